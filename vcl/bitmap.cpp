@@ -1,0 +1,205 @@
+#include "bitmap.h"
+
+#include <QFile>
+
+#include <set>
+
+#include "bitmap_p.h"
+#include "graphics_p.h"
+
+namespace {
+
+TPropInfo DataProp()
+{
+  // A 4-byte little-endian length, then the BMP file.
+  TPropInfo p;
+  p.Name = "Data";
+  p.Kind = TPropKind::Binary;
+  p.Get = [](const TPersistent& o) {
+    const auto bmp = static_cast<const TBitmap&>(o).SaveToBMP();
+    std::vector<std::uint8_t> out(4);
+    const auto n = static_cast<std::uint32_t>(bmp.size());
+    for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(n >> (8 * i));
+    out.insert(out.end(), bmp.begin(), bmp.end());
+    return TValue::Binary(std::move(out));
+  };
+  p.Set = [](TPersistent& o, const TValue& v) {
+    if (v.Type != TValue::Kind::Binary) throw EPropertyError("Invalid property value: Data expects binary data");
+    if (v.Bytes.size() < 4) throw EPropertyError("Bitmap data is too short");
+    std::uint32_t n = 0;
+    for (int i = 0; i < 4; ++i) n |= static_cast<std::uint32_t>(v.Bytes[static_cast<std::size_t>(i)]) << (8 * i);
+    if (n != v.Bytes.size() - 4) throw EPropertyError("Bitmap data length does not match its header");
+    static_cast<TBitmap&>(o).LoadFromBMP(std::vector<std::uint8_t>(v.Bytes.begin() + 4, v.Bytes.end()));
+  };
+  p.Stored = [](const TPersistent& o) { return !static_cast<const TBitmap&>(o).Empty(); };
+  return p;
+}
+
+void Put16(std::vector<std::uint8_t>& b, std::uint32_t v)
+{
+  b.push_back(static_cast<std::uint8_t>(v));
+  b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void Put32(std::vector<std::uint8_t>& b, std::uint32_t v)
+{
+  Put16(b, v & 0xFFFF);
+  Put16(b, v >> 16);
+}
+
+// The standard 16-colour palette, in the order 4-bit bitmaps use it.
+const QRgb kStandard16[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+                              0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+
+} // namespace
+
+const TClassInfo& TBitmap::StaticClassInfo()
+{
+  static const TClassInfo info("TBitmap", &TPersistent::StaticClassInfo(), {}, {DataProp()});
+  return info;
+}
+
+TBitmap::TBitmap() : d(std::make_unique<TBitmapPrivate>()) {}
+TBitmap::~TBitmap() = default;
+
+int TBitmap::Width() const { return d->Image.width(); }
+int TBitmap::Height() const { return d->Image.height(); }
+bool TBitmap::Empty() const { return d->Image.isNull() || d->Image.width() == 0 || d->Image.height() == 0; }
+
+void TBitmap::SetSize(int AWidth, int AHeight, TColor Fill)
+{
+  if (AWidth <= 0 || AHeight <= 0) {
+    Clear();
+    return;
+  }
+  d->Image = QImage(AWidth, AHeight, QImage::Format_RGB32);
+  d->Image.fill(ToQColor(Fill));
+  d->Source.clear();
+  Changed();
+}
+
+TColor TBitmap::GetPixel(int X, int Y) const
+{
+  if (Empty() || X < 0 || Y < 0 || X >= Width() || Y >= Height()) return clNone;
+  return FromQColor(QColor(d->Image.pixel(X, Y)));
+}
+
+void TBitmap::SetPixel(int X, int Y, TColor Color)
+{
+  if (Empty() || X < 0 || Y < 0 || X >= Width() || Y >= Height()) return;
+  d->Image.setPixel(X, Y, ToQColor(Color).rgb());
+  d->Source.clear();
+  Changed();
+}
+
+TColor TBitmap::TransparentColor() const { return Empty() ? clNone : GetPixel(0, Height() - 1); }
+
+void TBitmap::LoadFromBMP(const std::vector<std::uint8_t>& Bytes)
+{
+  QImage img;
+  if (Bytes.size() < 14 || Bytes[0] != 'B' || Bytes[1] != 'M' ||
+      !img.loadFromData(reinterpret_cast<const uchar*>(Bytes.data()), static_cast<int>(Bytes.size()), "BMP"))
+    throw EReadError("Bitmap image is not valid");
+  d->Image = img.convertToFormat(QImage::Format_RGB32);
+  d->Source = Bytes;
+  Changed();
+}
+
+std::vector<std::uint8_t> TBitmap::SaveToBMP() const
+{
+  if (Empty()) return {};
+  if (!d->Source.empty()) return d->Source;
+  const int w = Width(), h = Height();
+  std::vector<QRgb> palette;
+  std::set<QRgb> seen;
+  for (int y = 0; y < h && seen.size() <= 16; ++y)
+    for (int x = 0; x < w && seen.size() <= 16; ++x) seen.insert(d->Image.pixel(x, y) & 0xFFFFFF);
+  const bool indexed = seen.size() <= 16;
+  if (indexed) {
+    bool standard = true;
+    for (QRgb c : seen) standard = standard && std::find(std::begin(kStandard16), std::end(kStandard16), c) != std::end(kStandard16);
+    if (standard)
+      palette.assign(std::begin(kStandard16), std::end(kStandard16));
+    else
+      palette.assign(seen.begin(), seen.end());
+    palette.resize(16, 0);
+  }
+  const int bpp = indexed ? 4 : 24;
+  const std::uint32_t stride = ((static_cast<std::uint32_t>(w) * bpp + 31) / 32) * 4;
+  const std::uint32_t paletteBytes = indexed ? 16 * 4 : 0;
+  const std::uint32_t offset = 14 + 40 + paletteBytes;
+  const std::uint32_t imageBytes = stride * static_cast<std::uint32_t>(h);
+  std::vector<std::uint8_t> b;
+  b.reserve(offset + imageBytes);
+  b.push_back('B');
+  b.push_back('M');
+  Put32(b, offset + imageBytes);
+  Put32(b, 0);
+  Put32(b, offset);
+  Put32(b, 40);
+  Put32(b, static_cast<std::uint32_t>(w));
+  Put32(b, static_cast<std::uint32_t>(h));
+  Put16(b, 1);
+  Put16(b, static_cast<std::uint32_t>(bpp));
+  Put32(b, 0);
+  Put32(b, imageBytes);
+  Put32(b, 0);
+  Put32(b, 0);
+  Put32(b, indexed ? 16 : 0);
+  Put32(b, 0);
+  for (QRgb c : palette) {
+    b.push_back(static_cast<std::uint8_t>(qBlue(c)));
+    b.push_back(static_cast<std::uint8_t>(qGreen(c)));
+    b.push_back(static_cast<std::uint8_t>(qRed(c)));
+    b.push_back(0);
+  }
+  for (int y = h - 1; y >= 0; --y) {
+    std::vector<std::uint8_t> row(stride, 0);
+    for (int x = 0; x < w; ++x) {
+      const QRgb c = d->Image.pixel(x, y) & 0xFFFFFF;
+      if (indexed) {
+        const auto idx = static_cast<std::uint8_t>(std::find(palette.begin(), palette.end(), c) - palette.begin());
+        row[static_cast<std::size_t>(x / 2)] |= (x % 2 == 0) ? static_cast<std::uint8_t>(idx << 4) : idx;
+      } else {
+        row[static_cast<std::size_t>(x * 3)] = static_cast<std::uint8_t>(qBlue(c));
+        row[static_cast<std::size_t>(x * 3 + 1)] = static_cast<std::uint8_t>(qGreen(c));
+        row[static_cast<std::size_t>(x * 3 + 2)] = static_cast<std::uint8_t>(qRed(c));
+      }
+    }
+    b.insert(b.end(), row.begin(), row.end());
+  }
+  return b;
+}
+
+void TBitmap::LoadFromFile(const String& FileName)
+{
+  QFile f(QString::fromStdString(FileName));
+  if (!f.open(QIODevice::ReadOnly)) throw EFOpenError(FormatStr("Cannot open file %s", FileName));
+  const QByteArray data = f.readAll();
+  LoadFromBMP(std::vector<std::uint8_t>(data.begin(), data.end()));
+}
+
+void TBitmap::Assign(const TPersistent& Source)
+{
+  if (!Source.InheritsFrom(TBitmap::StaticClassInfo())) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  if (&Source == this) return;
+  const auto& src = static_cast<const TBitmap&>(Source);
+  d->Image = src.d->Image.copy();
+  d->Source = src.d->Source;
+  Changed();
+}
+
+void TBitmap::Clear()
+{
+  if (Empty() && d->Source.empty()) return;
+  d->Image = QImage();
+  d->Source.clear();
+  Changed();
+}
+
+void TBitmap::Changed()
+{
+  if (OnChange) OnChange(this);
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Private part of TBitmap. Private to vcl/.
+
+#include <QImage>
+
+#include "bitmap.h"
+
+class TBitmapPrivate {
+public:
+  QImage Image;                      // Format_RGB32; null when empty
+  std::vector<std::uint8_t> Source;  // the BMP bytes last loaded, while unchanged
+};

@@ -1,0 +1,115 @@
+#pragma once
+// Object model of the layer: TObject, TPersistent, TComponent and weak references.
+
+#include <memory>
+#include <vector>
+
+#include "events.h"
+#include "sysutils.h"
+
+class TClassInfo;
+
+// Declares the class-information accessors of a class; define StaticClassInfo() in
+// the class's source file (see typinfo.h).
+#define VCL_CLASS_INFO                                                                        \
+public:                                                                                       \
+  static const TClassInfo& StaticClassInfo();                                                 \
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+class TObject {
+public:
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject();
+
+  static const TClassInfo& StaticClassInfo();
+  virtual const TClassInfo& ClassInfo() const { return StaticClassInfo(); }
+  String ClassName() const;
+  bool InheritsFrom(const TClassInfo& Class) const;
+};
+
+class TPersistent : public TObject {
+  VCL_CLASS_INFO
+public:
+  // Copies Source into this object; raises EConvertError when the classes do not fit.
+  virtual void Assign(const TPersistent& Source);
+};
+
+enum TComponentStateFlag : unsigned {
+  csLoading = 1u << 0,    // stored properties are being read; Loaded follows
+  csDesigning = 1u << 1,  // lives in the design host, not in a running program
+  csDestroying = 1u << 2, // its destructor has started
+  csReading = 1u << 3,
+};
+using TComponentState = unsigned;
+
+class TComponent : public TPersistent {
+  VCL_CLASS_INFO
+public:
+  // A component owned by a designing owner is designing from its construction on.
+  explicit TComponent(TComponent* AOwner);
+  // Frees every owned component, last created first, then leaves the owner.
+  ~TComponent() override;
+
+  const String& GetName() const { return FName; }
+  // Raises EComponentError for a name that is not an identifier or that another
+  // component of the same owner already has.
+  void SetName(const String& Value);
+  TComponent* GetOwner() const { return FOwner; }
+
+  int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+  TComponent* Components(int Index) const;
+  TComponent* FindComponent(const String& AName) const;
+
+  TComponentState ComponentState() const { return FComponentState; }
+  bool IsDesigning() const { return (FComponentState & csDesigning) != 0; }
+  bool IsLoading() const { return (FComponentState & csLoading) != 0; }
+  // Used by the design host (and the form reader) to mark a component and what it owns.
+  void SetDesigning(bool Value, bool Recurse = true);
+  void SetLoading(bool Value);
+
+  // Runs once the stored properties are in place (form reader).
+  virtual void Loaded();
+
+  // Shared token that dies when the component starts its destruction.
+  const std::shared_ptr<void>& LifeToken() const { return FLifeToken; }
+
+protected:
+  // Moves an owned component to another owner (nullptr: no owner).
+  void InsertComponent(TComponent* AComponent);
+  void RemoveComponent(TComponent* AComponent);
+
+private:
+  String FName;
+  TComponent* FOwner = nullptr;
+  std::vector<TComponent*> FComponents;
+  TComponentState FComponentState = 0;
+  std::shared_ptr<void> FLifeToken;
+};
+
+// A reference to a component that may be freed meanwhile: Get() is nullptr from the
+// moment the component's destruction begins.
+template <class T>
+class TWeakRef {
+public:
+  TWeakRef() = default;
+  TWeakRef(T* Target) { Reset(Target); }
+  TWeakRef& operator=(T* Target)
+  {
+    Reset(Target);
+    return *this;
+  }
+  void Reset(T* Target = nullptr)
+  {
+    FPtr = Target;
+    FToken = Target ? std::weak_ptr<void>(Target->LifeToken()) : std::weak_ptr<void>();
+  }
+  T* Get() const { return FToken.expired() ? nullptr : FPtr; }
+  T* operator->() const { return Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+
+private:
+  T* FPtr = nullptr;
+  std::weak_ptr<void> FToken;
+};

@@ -1,0 +1,135 @@
+#pragma once
+// Colours and fonts.
+
+#include <cstdint>
+#include <optional>
+
+#include "classes.h"
+#include "typinfo.h"
+
+// An RGB value 0x00BBGGRR, or a system colour 0x800000nn that follows the desktop's
+// palette (see ColorToRGB).
+using TColor = std::int32_t;
+
+constexpr TColor SystemColor(unsigned Index) { return static_cast<TColor>(0x80000000u | Index); }
+
+constexpr TColor clScrollBar = SystemColor(0);
+constexpr TColor clBackground = SystemColor(1);
+constexpr TColor clActiveCaption = SystemColor(2);
+constexpr TColor clInactiveCaption = SystemColor(3);
+constexpr TColor clMenu = SystemColor(4);
+constexpr TColor clWindow = SystemColor(5);
+constexpr TColor clWindowFrame = SystemColor(6);
+constexpr TColor clMenuText = SystemColor(7);
+constexpr TColor clWindowText = SystemColor(8);
+constexpr TColor clCaptionText = SystemColor(9);
+constexpr TColor clActiveBorder = SystemColor(10);
+constexpr TColor clInactiveBorder = SystemColor(11);
+constexpr TColor clAppWorkSpace = SystemColor(12);
+constexpr TColor clHighlight = SystemColor(13);
+constexpr TColor clHighlightText = SystemColor(14);
+constexpr TColor clBtnFace = SystemColor(15);
+constexpr TColor clBtnShadow = SystemColor(16);
+constexpr TColor clGrayText = SystemColor(17);
+constexpr TColor clBtnText = SystemColor(18);
+constexpr TColor clInactiveCaptionText = SystemColor(19);
+constexpr TColor clBtnHighlight = SystemColor(20);
+constexpr TColor cl3DDkShadow = SystemColor(21);
+constexpr TColor cl3DLight = SystemColor(22);
+constexpr TColor clInfoText = SystemColor(23);
+constexpr TColor clInfoBk = SystemColor(24);
+
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clMaroon = 0x000080;
+constexpr TColor clGreen = 0x008000;
+constexpr TColor clOlive = 0x008080;
+constexpr TColor clNavy = 0x800000;
+constexpr TColor clPurple = 0x800080;
+constexpr TColor clTeal = 0x808000;
+constexpr TColor clGray = 0x808080;
+constexpr TColor clSilver = 0xC0C0C0;
+constexpr TColor clRed = 0x0000FF;
+constexpr TColor clLime = 0x00FF00;
+constexpr TColor clYellow = 0x00FFFF;
+constexpr TColor clBlue = 0xFF0000;
+constexpr TColor clFuchsia = 0xFF00FF;
+constexpr TColor clAqua = 0xFFFF00;
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clNone = 0x1FFFFFFF;
+
+constexpr TColor RGB(int R, int G, int B) { return static_cast<TColor>((B << 16) | (G << 8) | R); }
+
+// The RGB value a colour shows as now (system colours through the desktop palette).
+TColor ColorToRGB(TColor Color);
+// "clRed" for clRed; empty for a colour without a name.
+String ColorToIdent(TColor Color);
+std::optional<TColor> IdentToColor(const String& Ident);
+
+template <class C>
+TPropInfo ColorProp(const char* Name, TColor (C::*Get)() const, void (C::*Set)(TColor),
+                    std::optional<TColor> Default = {})
+{
+  auto toValue = [](TColor c) {
+    const String ident = ColorToIdent(c);
+    return ident.empty() ? TValue::Integer(c) : TValue::Ident(ident);
+  };
+  TPropInfo p;
+  p.Name = Name;
+  p.Kind = TPropKind::Color;
+  p.Get = [Get, toValue](const TPersistent& o) { return toValue((static_cast<const C&>(o).*Get)()); };
+  p.Set = [Set, n = p.Name](TPersistent& o, const TValue& v) {
+    if (v.Type == TValue::Kind::Ident) {
+      const auto c = IdentToColor(v.Str);
+      if (!c) throw EPropertyError("Invalid value " + v.Str + " for property " + n);
+      (static_cast<C&>(o).*Set)(*c);
+    } else if (v.Type == TValue::Kind::Integer) {
+      if (v.Int < INT32_MIN || v.Int > INT32_MAX) typinfo_detail::OutOfRange(n, v.Int, INT32_MIN, INT32_MAX);
+      (static_cast<C&>(o).*Set)(static_cast<TColor>(v.Int));
+    } else {
+      typinfo_detail::WrongType(n, "a colour");
+    }
+  };
+  if (Default) p.Default = toValue(*Default);
+  return p;
+}
+
+enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = unsigned; // bit i set = TFontStyle i
+
+constexpr int DEFAULT_CHARSET = 1;
+constexpr int ANSI_CHARSET = 0;
+
+// Font of a control. Height < 0 is the character height in pixels (without internal
+// leading), Height > 0 the cell height. OnChange runs after every change.
+class TFont : public TPersistent {
+  VCL_CLASS_INFO
+public:
+  TFont() = default;
+
+  String GetName() const { return FName; }
+  void SetName(const String& Value);
+  int GetHeight() const { return FHeight; }
+  void SetHeight(int Value);
+  // Points at 96 pixels per inch.
+  int GetSize() const;
+  void SetSize(int Value);
+  TColor GetColor() const { return FColor; }
+  void SetColor(TColor Value);
+  TFontStyles GetStyle() const { return FStyle; }
+  void SetStyle(TFontStyles Value);
+  int GetCharset() const { return FCharset; }
+  void SetCharset(int Value);
+
+  void Assign(const TPersistent& Source) override;
+  bool operator==(const TFont& o) const;
+
+  TNotifyEvent OnChange;
+
+private:
+  void Changed();
+  String FName = "MS Sans Serif";
+  int FHeight = -11;
+  TColor FColor = clWindowText;
+  TFontStyles FStyle = 0;
+  int FCharset = DEFAULT_CHARSET;
+};

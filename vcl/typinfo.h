@@ -1,0 +1,262 @@
+#pragma once
+// Published-property tables and the class registry. A class's table drives the
+// form reader and writer and the designer's property list.
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "classes.h"
+
+// A value as it stands in a form file.
+struct TValue {
+  enum class Kind { Integer, Ident, String, Set, List, Binary };
+  Kind Type = Kind::Integer;
+  std::int64_t Int = 0;
+  String Str;                     // Ident and String
+  std::vector<String> Items;      // Set (identifiers) and List (strings)
+  std::vector<std::uint8_t> Bytes; // Binary
+
+  static TValue Integer(std::int64_t v);
+  static TValue Ident(String v);
+  static TValue Text(String v);
+  static TValue SetOf(std::vector<String> v);
+  static TValue List(std::vector<String> v);
+  static TValue Binary(std::vector<std::uint8_t> v);
+  bool operator==(const TValue& o) const;
+  bool operator!=(const TValue& o) const { return !(*this == o); }
+};
+
+enum class TPropKind { Integer, Bool, String, Enum, Set, Color, Object, StringList, Binary, Event };
+
+// Names of an enumeration's or a set's elements, by ordinal.
+struct TEnumNames {
+  std::vector<std::pair<int, const char*>> Names;
+  const char* NameOf(int v) const;
+  std::optional<int> ValueOf(const String& name) const;
+};
+
+struct TPropInfo {
+  String Name;
+  TPropKind Kind = TPropKind::Integer;
+  // Value as stored; for Event the method name (empty when unassigned or unnamed).
+  std::function<TValue(const TPersistent&)> Get;
+  // Raises EPropertyError for a value of the wrong type or out of range.
+  std::function<void(TPersistent&, const TValue&)> Set;
+  // For Object: the nested persistent whose own properties are stored as Name.Sub.
+  std::function<TPersistent*(TPersistent&)> GetObject;
+  std::function<TNotifyEvent(const TPersistent&)> GetEvent;
+  std::function<void(TPersistent&, TNotifyEvent)> SetEvent;
+  // Written only when it differs from Default; with neither Default nor Stored it is
+  // always written.
+  std::optional<TValue> Default;
+  std::function<bool(const TPersistent&)> Stored;
+  const TEnumNames* Enum = nullptr;
+  std::int64_t Min = std::numeric_limits<std::int64_t>::min();
+  std::int64_t Max = std::numeric_limits<std::int64_t>::max();
+
+  bool IsStored(const TPersistent& Instance) const;
+};
+
+// A published method of a form class, bindable to events by name.
+struct TMethodInfo {
+  String Name;
+  std::function<TNotifyEvent(TPersistent& Root)> Bind;
+};
+
+class TClassInfo {
+public:
+  using Factory = std::function<TComponent*(TComponent* AOwner)>;
+
+  TClassInfo(String Name, const TClassInfo* Parent, Factory Create = {}, std::vector<TPropInfo> Props = {},
+             std::vector<TMethodInfo> Methods = {});
+
+  const String& Name() const { return FName; }
+  const TClassInfo* Parent() const { return FParent; }
+  bool InheritsFrom(const TClassInfo& Other) const;
+  // Creates an instance; nullptr for classes that cannot be created by name.
+  TComponent* Create(TComponent* AOwner) const { return FCreate ? FCreate(AOwner) : nullptr; }
+  bool CanCreate() const { return static_cast<bool>(FCreate); }
+
+  // Properties of the whole hierarchy, base classes first; a property redeclared by
+  // a descendant takes the place of the inherited one.
+  const std::vector<TPropInfo>& Properties() const;
+  const TPropInfo* FindProperty(const String& Name) const;
+  const TMethodInfo* FindMethod(const String& Name) const;
+
+private:
+  String FName;
+  const TClassInfo* FParent;
+  Factory FCreate;
+  std::vector<TPropInfo> FOwnProps;
+  std::vector<TMethodInfo> FMethods;
+  mutable std::vector<TPropInfo> FAllProps;
+  mutable bool FAllPropsBuilt = false;
+};
+
+// Class registry used by the form reader to create components by class name.
+void RegisterClass(const TClassInfo& Class);
+void UnRegisterClass(const TClassInfo& Class);
+const TClassInfo* FindClass(const String& Name);
+
+// ---- Builders for property tables -------------------------------------------------
+
+namespace typinfo_detail {
+[[noreturn]] void WrongType(const String& Prop, const char* Expected);
+[[noreturn]] void OutOfRange(const String& Prop, std::int64_t v, std::int64_t Min, std::int64_t Max);
+String ValueText(const TValue& v);
+} // namespace typinfo_detail
+
+template <class C, class V>
+TPropInfo IntProp(const char* Name, V (C::*Get)() const, void (C::*Set)(V), std::optional<std::int64_t> Default = {})
+{
+  static_assert(std::is_integral_v<V>);
+  TPropInfo p;
+  p.Name = Name;
+  p.Kind = TPropKind::Integer;
+  p.Min = std::numeric_limits<V>::min();
+  p.Max = static_cast<std::int64_t>(std::numeric_limits<V>::max());
+  p.Get = [Get](const TPersistent& o) { return TValue::Integer((static_cast<const C&>(o).*Get)()); };
+  const std::int64_t lo = p.Min, hi = p.Max;
+  p.Set = [Set, lo, hi, n = p.Name](TPersistent& o, const TValue& v) {
+    if (v.Type != TValue::Kind::Integer) typinfo_detail::WrongType(n, "an integer");
+    if (v.Int < lo || v.Int > hi) typinfo_detail::OutOfRange(n, v.Int, lo, hi);
+    (static_cast<C&>(o).*Set)(static_cast<V>(v.Int));
+  };
+  if (Default) p.Default = TValue::Integer(*Default);
+  return p;
+}
+
+template <class C>
+TPropInfo BoolProp(const char* Name, bool (C::*Get)() const, void (C::*Set)(bool), std::optional<bool> Default = {})
+{
+  TPropInfo p;
+  p.Name = Name;
+  p.Kind = TPropKind::Bool;
+  p.Get = [Get](const TPersistent& o) { return TValue::Ident((static_cast<const C&>(o).*Get)() ? "True" : "False"); };
+  p.Set = [Set, n = p.Name](TPersistent& o, const TValue& v) {
+    if (v.Type == TValue::Kind::Ident && (v.Str == "True" || v.Str == "False"))
+      (static_cast<C&>(o).*Set)(v.Str == "True");
+    else
+      typinfo_detail::WrongType(n, "True or False");
+  };
+  if (Default) p.Default = TValue::Ident(*Default ? "True" : "False");
+  return p;
+}
+
+template <class C>
+TPropInfo StrProp(const char* Name, String (C::*Get)() const, void (C::*Set)(const String&),
+                  std::optional<String> Default = {})
+{
+  TPropInfo p;
+  p.Name = Name;
+  p.Kind = TPropKind::String;
+  p.Get = [Get](const TPersistent& o) { return TValue::Text((static_cast<const C&>(o).*Get)()); };
+  p.Set = [Set, n = p.Name](TPersistent& o, const TValue& v) {
+    if (v.Type != TValue::Kind::String) typinfo_detail::WrongType(n, "a string");
+    (static_cast<C&>(o).*Set)(v.Str);
+  };
+  if (Default) p.Default = TValue::Text(*Default);
+  return p;
+}
+
+template <class C, class E>
+TPropInfo EnumProp(const char* Name, E (C::*Get)() const, void (C::*Set)(E), const TEnumNames& Names,
+                   std::optional<E> Default = {})
+{
+  TPropInfo p;
+  p.Name = Name;
+  p.Kind = TPropKind::Enum;
+  p.Enum = &Names;
+  p.Get = [Get, &Names](const TPersistent& o) {
+    return TValue::Ident(Names.NameOf(static_cast<int>((static_cast<const C&>(o).*Get)())));
+  };
+  p.Set = [Set, &Names, n = p.Name](TPersistent& o, const TValue& v) {
+    if (v.Type != TValue::Kind::Ident) typinfo_detail::WrongType(n, "an identifier");
+    const auto e = Names.ValueOf(v.Str);
+    if (!e) throw EPropertyError("Invalid value " + v.Str + " for property " + n);
+    (static_cast<C&>(o).*Set)(static_cast<E>(*e));
+  };
+  if (Default) p.Default = TValue::Ident(Names.NameOf(static_cast<int>(*Default)));
+  return p;
+}
+
+// A set stored as a bit mask whose bit i is element i of Names.
+template <class C, class S>
+TPropInfo SetProp(const char* Name, S (C::*Get)() const, void (C::*Set)(S), const TEnumNames& Names,
+                  std::optional<S> Default = {})
+{
+  auto toValue = [&Names](S s) {
+    std::vector<String> items;
+    for (const auto& [bit, name] : Names.Names)
+      if (s & (S(1) << bit)) items.emplace_back(name);
+    return TValue::SetOf(items);
+  };
+  TPropInfo p;
+  p.Name = Name;
+  p.Kind = TPropKind::Set;
+  p.Enum = &Names;
+  p.Get = [Get, toValue](const TPersistent& o) { return toValue((static_cast<const C&>(o).*Get)()); };
+  p.Set = [Set, &Names, n = p.Name](TPersistent& o, const TValue& v) {
+    if (v.Type != TValue::Kind::Set) typinfo_detail::WrongType(n, "a set");
+    S s = 0;
+    for (const auto& item : v.Items) {
+      const auto e = Names.ValueOf(item);
+      if (!e) throw EPropertyError("Invalid value " + item + " for property " + n);
+      s = static_cast<S>(s | (S(1) << *e));
+    }
+    (static_cast<C&>(o).*Set)(s);
+  };
+  if (Default) p.Default = toValue(*Default);
+  return p;
+}
+
+template <class C, class T>
+TPropInfo ObjectProp(const char* Name, T* (C::*Get)() const)
+{
+  TPropInfo p;
+  p.Name = Name;
+  p.Kind = TPropKind::Object;
+  p.GetObject = [Get](TPersistent& o) -> TPersistent* { return (static_cast<C&>(o).*Get)(); };
+  p.Stored = [Get](const TPersistent& o) {
+    TPersistent* sub = (static_cast<const C&>(o).*Get)();
+    if (!sub) return false;
+    for (const auto& q : sub->ClassInfo().Properties())
+      if (q.IsStored(*sub)) return true;
+    return false;
+  };
+  return p;
+}
+
+template <class C>
+TPropInfo EventProp(const char* Name, TNotifyEvent (C::*Get)() const, void (C::*Set)(TNotifyEvent))
+{
+  TPropInfo p;
+  p.Name = Name;
+  p.Kind = TPropKind::Event;
+  p.GetEvent = [Get](const TPersistent& o) { return (static_cast<const C&>(o).*Get)(); };
+  p.SetEvent = [Set](TPersistent& o, TNotifyEvent e) { (static_cast<C&>(o).*Set)(std::move(e)); };
+  p.Get = [Get](const TPersistent& o) { return TValue::Ident((static_cast<const C&>(o).*Get)().MethodName()); };
+  p.Stored = [Get](const TPersistent& o) { return !(static_cast<const C&>(o).*Get)().MethodName().empty(); };
+  return p;
+}
+
+// A published method of form class C, for binding events by name.
+template <class C>
+TMethodInfo Method(const char* Name, void (C::*M)(TObject*))
+{
+  return TMethodInfo{Name, [M, n = String(Name)](TPersistent& root) {
+                       C* self = &static_cast<C&>(root);
+                       return TNotifyEvent(n, [self, M](TObject* Sender) { (self->*M)(Sender); });
+                     }};
+}
+
+template <class T>
+TClassInfo::Factory FactoryOf()
+{
+  return [](TComponent* AOwner) -> TComponent* { return new T(AOwner); };
+}
