@@ -45,8 +45,7 @@ TComponent::TComponent(TComponent* AOwner) : FLifeToken(std::make_shared<char>(0
 
 TComponent::~TComponent()
 {
-  FComponentState |= csDestroying;
-  FLifeToken.reset();
+  Destroying();
   // Each owned component leaves this list in its own destructor.
   while (!FComponents.empty()) delete FComponents.back();
   if (FOwner) FOwner->RemoveComponent(this);
@@ -115,6 +114,19 @@ void TComponent::SetLoading(bool Value)
 }
 
 void TComponent::Loaded() {}
+
+void TComponent::Destroying()
+{
+  FComponentState |= csDestroying;
+  FLifeToken.reset();
+}
+
+void TComponent::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const
+{
+  if (Root != this) return;
+  for (TComponent* c : FComponents)
+    if (!c->GetParentComponent()) Proc(c);
+}
 
 void TComponent::InsertComponent(TComponent* AComponent)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Object model of the layer: TObject, TPersistent, TComponent and weak references.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,10 +73,22 @@ public:
   // Runs once the stored properties are in place (form reader).
   virtual void Loaded();
 
+  // Where the component shows in a form file's tree: the control it sits on, or
+  // nullptr for components listed directly under their owner.
+  virtual TComponent* GetParentComponent() const { return nullptr; }
+  // Called by the form reader before the properties of a nested object are read.
+  virtual void SetParentComponent(TComponent* Value) { (void)Value; }
+  // The components a form file lists inside this one, in order, when Root is the
+  // form being written: by default the components Root owns that have no parent.
+  virtual void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const;
+
   // Shared token that dies when the component starts its destruction.
   const std::shared_ptr<void>& LifeToken() const { return FLifeToken; }
 
 protected:
+  // Marks the component as being destroyed and lets its weak references go; each
+  // destructor that still has work to do calls it first.
+  void Destroying();
   // Moves an owned component to another owner (nullptr: no owner).
   void InsertComponent(TComponent* AComponent);
   void RemoveComponent(TComponent* AComponent);
