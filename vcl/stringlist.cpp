@@ -108,6 +108,12 @@ void TStrings::Assign(const std::vector<String>& Lines)
   Changed();
 }
 
+void TStrings::Assign(std::vector<String>&& Lines)
+{
+  FItems = std::move(Lines);
+  Changed();
+}
+
 void TStrings::Changed()
 {
   if (OnChange) OnChange(this);

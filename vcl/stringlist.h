@@ -1,9 +1,18 @@
 #pragma once
 // Ordered lists of strings.
 
+#include <cstddef>
 #include <vector>
 
 #include "classes.h"
+
+// How LoadFromFile turns a file's bytes into lines.
+struct TTextRules {
+  // A Ctrl-Z character (26) ends the text.
+  bool CtrlZEndsText = false;
+  // A line keeps at most this many characters; 0 for no limit.
+  std::size_t MaxLineLength = 0;
+};
 
 class TStrings : public TPersistent {
   VCL_CLASS_INFO
@@ -27,7 +36,20 @@ public:
   // Copies the lines of another list; the two lists stay independent.
   void Assign(const TPersistent& Source) override;
   void Assign(const std::vector<String>& Lines);
+  void Assign(std::vector<String>&& Lines);
   const std::vector<String>& Lines() const { return FItems; }
+
+  // Replaces all lines with the lines of a text file. CR LF, a lone LF and a lone CR
+  // each end a line; a last line without an end is a line; an end at the very end
+  // of the file adds no empty line. Text that is valid UTF-8 is read as UTF-8 (a
+  // leading byte-order mark is dropped), anything else as Windows-1252. When the
+  // file cannot be opened or read, raises EFOpenError "Cannot open file <name>" and
+  // leaves the list as it was.
+  void LoadFromFile(const String& FileName);
+  // The same rules for text already in memory.
+  void SetTextBytes(const char* Data, std::size_t Size);
+  const TTextRules& GetTextRules() const { return FTextRules; }
+  void SetTextRules(const TTextRules& Value) { FTextRules = Value; }
 
   // Called after every change of the lines.
   TNotifyEvent OnChange;
@@ -35,6 +57,7 @@ public:
 protected:
   void Changed();
   std::vector<String> FItems;
+  TTextRules FTextRules;
 };
 
 class TStringList : public TStrings {

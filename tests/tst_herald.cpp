@@ -1,0 +1,380 @@
+#include <QtTest>
+
+#include "heraldfixture.h"
+#include "edit.h"
+#include "speedbutton.h"
+#include "timer.h"
+
+class tst_Herald : public QObject {
+  Q_OBJECT
+private slots:
+  void creationValues();
+  void resizeCentresLockButton_data();
+  void resizeCentresLockButton();
+  void gettersReturnTheField();
+  void docksAlongTheBottom();
+  void caption_data();
+  void caption();
+  void cycleOnDrivenClock();
+  void clearedInTheSameTickWhenWarningTimeIsShorter();
+  void secondWarningWaitsForTheColourPhase();
+  void warningWhileShowingReplacesIt();
+  void warningTimeChangeTakesEffectNextTick();
+  void beeps();
+  void levelOutsideRangeIsClamped_data();
+  void levelOutsideRangeIsClamped();
+  void codeMadePanelKeepsItsColours();
+  void warningFromOnTimerRunsItsWholeCycle();
+  void destroyingThePanelEndsTheWait();
+  void terminateEndsTheWait();
+  void idleTickStopsTheTimer();
+  void realClockAndEventLoop();
+};
+
+void tst_Herald::creationValues()
+{
+  HeraldFixture f;
+  THerald* h = f.Herald;
+  QCOMPARE(QString::fromStdString(h->GetCaption()), QString());
+  QCOMPARE(h->GetAlign(), alBottom);
+  QCOMPARE(h->TControl::GetAlign(), alBottom);
+  QVERIFY(!h->Timer()->GetEnabled());
+  QCOMPARE(h->Timer()->GetInterval(), Cardinal(100));
+  QVERIFY(!h->LockButton()->GetVisible());
+  QVERIFY(h->KeyEdit() != nullptr);
+  QCOMPARE(h->KeyEdit()->GetWidth(), 0);
+  QVERIFY(!h->KeyEdit()->GetTabStop());
+  QCOMPARE(h->GetColorTime(), THeraldInt(1000));
+  QCOMPARE(h->GetWarningTime(), THeraldInt(5000));
+  QCOMPARE(h->GetUnlockKey(), Word(27));
+  QVERIFY(h->GetDoBeep());
+  for (TColor c : {h->GetWarningBGColor0(), h->GetWarningBGColor1(), h->GetWarningBGColor2()}) QCOMPARE(c, clBtnFace);
+  for (TColor c : {h->GetWarningFGColor0(), h->GetWarningFGColor1(), h->GetWarningFGColor2()})
+    QCOMPARE(c, clWindowText);
+  QCOMPARE(h->GetLockButtonHeight(), THeraldInt(18));
+  QCOMPARE(h->GetLockButtonWidth(), THeraldInt(18));
+  QCOMPARE(h->GetLockButtonLeft(), THeraldInt(2));
+  QCOMPARE(h->GetLockButtonNumGlyphs(), 1);
+  QVERIFY(h->GetGlyph()->Empty());
+  QCOMPARE(h->GetMsgText()->Count(), 0);
+  QCOMPARE(h->State(), THeraldInt(THerald::stIdle));
+  QVERIFY(!h->Busy());
+
+  // Made without a parent, nothing is centred yet: the stored top stands.
+  THerald loose(nullptr);
+  QCOMPARE(loose.GetLockButtonTop(), THeraldInt(2));
+  QCOMPARE(loose.LockButton()->GetTop(), 2);
+  QCOMPARE(loose.LockButton()->GetWidth(), 18);
+}
+
+void tst_Herald::resizeCentresLockButton_data()
+{
+  QTest::addColumn<int>("height");
+  QTest::addColumn<int>("buttonHeight");
+  QTest::addColumn<int>("top");
+  QTest::newRow("20 high") << 20 << 18 << 1;
+  QTest::newRow("21 high") << 21 << 18 << 1;
+  QTest::newRow("15 high") << 15 << 18 << -2;
+  QTest::newRow("odd button") << 30 << 11 << 10;
+}
+
+void tst_Herald::resizeCentresLockButton()
+{
+  QFETCH(int, height);
+  QFETCH(int, buttonHeight);
+  QFETCH(int, top);
+  HeraldFixture f;
+  f.Herald->SetLockButtonHeight(static_cast<THeraldInt>(buttonHeight));
+  f.Herald->SetHeight(height + 7);
+  f.Herald->SetHeight(height);
+  QCOMPARE(int(f.Herald->GetLockButtonTop()), top);
+  QCOMPARE(f.Herald->LockButton()->GetTop(), top);
+  QCOMPARE(f.Herald->LockButton()->GetHeight(), buttonHeight);
+}
+
+void tst_Herald::gettersReturnTheField()
+{
+  HeraldFixture f;
+  f.Herald->SetLockButtonHeight(14);
+  f.Herald->SetLockButtonWidth(15);
+  f.Herald->SetLockButtonLeft(5);
+  f.Herald->LockButton()->SetBounds(40, 3, 9, 9);
+  QCOMPARE(f.Herald->GetLockButtonHeight(), THeraldInt(14));
+  QCOMPARE(f.Herald->GetLockButtonWidth(), THeraldInt(15));
+  QCOMPARE(f.Herald->GetLockButtonLeft(), THeraldInt(5));
+}
+
+void tst_Herald::docksAlongTheBottom()
+{
+  HeraldFixture f;
+  f.Show();
+  QCOMPARE(f.Herald->GetLeft(), 0);
+  QCOMPARE(f.Herald->GetWidth(), 400);
+  QCOMPARE(f.Herald->GetTop(), 180);
+  // The user makes the window larger.
+  f.Form->Handle()->resize(500, 300);
+  QTRY_COMPARE(f.Form->ClientWidth(), 500);
+  QCOMPARE(f.Herald->GetWidth(), 500);
+  QCOMPARE(f.Herald->GetTop(), 280);
+  QCOMPARE(f.Herald->Handle()->geometry(), QRect(0, 280, 500, 20));
+  // A taller strip stays docked and keeps its button centred.
+  f.Herald->SetHeight(30);
+  QCOMPARE(f.Herald->GetTop(), 270);
+  QCOMPARE(f.Herald->GetLockButtonTop(), THeraldInt(6));
+}
+
+void tst_Herald::caption_data()
+{
+  QTest::addColumn<QStringList>("lines");
+  QTest::addColumn<QString>("msg");
+  QTest::addColumn<QString>("caption");
+  const QStringList three{"Serious Error", "Warning", "Message"};
+  QTest::newRow("empty list shows the text") << QStringList() << "Serious Error" << "Serious Error";
+  QTest::newRow("empty list, number") << QStringList() << "3" << "3";
+  QTest::newRow("empty message") << QStringList() << "" << "";
+  QTest::newRow("line 2") << three << "2" << "Warning";
+  QTest::newRow("line 3") << three << "3" << "Message";
+  QTest::newRow("zero") << three << "0" << "Message 0 not found";
+  QTest::newRow("past the end") << three << "4" << "Message 4 not found";
+  QTest::newRow("negative") << three << "-1" << "Message -1 not found";
+  QTest::newRow("not a number") << three << "abc" << "abc";
+  QTest::newRow("leading zero keeps the text") << QStringList{"a", "b", "c", "d", "e"} << "07"
+                                               << "Message 07 not found";
+  QTest::newRow("hex") << three << "$2" << "Warning";
+  QTest::newRow("too large for an integer") << three << "99999999999" << "99999999999";
+  QTest::newRow("empty text with a list") << three << "" << "";
+}
+
+void tst_Herald::caption()
+{
+  QFETCH(QStringList, lines);
+  QFETCH(QString, msg);
+  QFETCH(QString, caption);
+  HeraldFixture f;
+  for (const QString& l : lines) f.Herald->GetMsgText()->Add(l.toStdString());
+  f.Herald->Warning(msg.toStdString(), 0, false);
+  QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), caption);
+  QCOMPARE(f.Herald->State(), THeraldInt(THerald::stColored));
+}
+
+void tst_Herald::cycleOnDrivenClock()
+{
+  HeraldFixture f;
+  f.Herald->SetWarningBGColor1(clYellow);
+  f.Herald->SetWarningFGColor1(clNavy);
+  f.Herald->Warning("Serious Error", 1, false);
+  QCOMPARE(f.Herald->GetColor(), clYellow);
+  QCOMPARE(f.Herald->GetFont()->GetColor(), clNavy);
+  QVERIFY(f.Herald->Busy());
+  QVERIFY(f.Herald->Timer()->GetEnabled());
+
+  TClock::Advance(1000); // 10 ticks: still coloured
+  QCOMPARE(f.Herald->Elapsed(), THeraldInt(1000));
+  QCOMPARE(f.Herald->GetColor(), clYellow);
+  TClock::Advance(100); // the 11th
+  QCOMPARE(f.Herald->GetColor(), clBtnFace);
+  QCOMPARE(f.Herald->GetFont()->GetColor(), clWindowText);
+  QVERIFY(!f.Herald->Busy());
+  QCOMPARE(f.Herald->State(), THeraldInt(THerald::stShowing));
+  QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("Serious Error"));
+
+  TClock::Advance(3900); // 50 ticks
+  QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("Serious Error"));
+  QCOMPARE(f.TimerEvents, 0);
+  TClock::Advance(100); // the 51st
+  QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString());
+  QCOMPARE(f.TimerEvents, 1);
+  QCOMPARE(f.Herald->State(), THeraldInt(THerald::stIdle));
+  QVERIFY(!f.Herald->Timer()->GetEnabled());
+  TClock::Advance(10000);
+  QCOMPARE(f.TimerEvents, 1);
+}
+
+void tst_Herald::clearedInTheSameTickWhenWarningTimeIsShorter()
+{
+  HeraldFixture f;
+  f.Herald->SetColorTime(300);
+  f.Herald->SetWarningTime(200);
+  f.Herald->SetWarningBGColor0(clRed);
+  f.Herald->Warning("x", 0, false);
+  TClock::Advance(300);
+  QCOMPARE(f.Herald->GetColor(), clRed);
+  QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("x"));
+  TClock::Advance(100);
+  QCOMPARE(f.Herald->GetColor(), clBtnFace);
+  QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString());
+  QCOMPARE(f.TimerEvents, 1);
+  QVERIFY(!f.Herald->Busy());
+}
+
+void tst_Herald::secondWarningWaitsForTheColourPhase()
+{
+  HeraldFixture f;
+  f.Herald->Warning("first", 0, false);
+  TClock::Advance(300);
+  f.Herald->Warning("second", 2, false);
+  // It waited in the first one's colour phase, which ended with the 11th tick.
+  QCOMPARE(TClock::Now(), std::int64_t(1100));
+  QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("second"));
+  QCOMPARE(f.Herald->Elapsed(), THeraldInt(0));
+  QCOMPARE(f.Herald->State(), THeraldInt(THerald::stColored));
+  TClock::Advance(5100);
+  QCOMPARE(f.TimerEvents, 1);
+  QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString());
+}
+
+void tst_Herald::warningWhileShowingReplacesIt()
+{
+  HeraldFixture f;
+  f.Herald->Warning("first", 0, false);
+  TClock::Advance(2000);
+  QCOMPARE(f.Herald->State(), THeraldInt(THerald::stShowing));
+  f.Herald->Warning("second", 1, false);
+  QCOMPARE(TClock::Now(), std::int64_t(2000));
+  QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("second"));
+  QCOMPARE(f.Herald->Elapsed(), THeraldInt(0));
+  QVERIFY(f.Herald->Timer()->GetEnabled());
+  // The first display would have ended at 5100 ms; only the second one's end counts.
+  TClock::Advance(3200);
+  QCOMPARE(f.TimerEvents, 0);
+  QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("second"));
+  TClock::Advance(1900);
+  QCOMPARE(f.TimerEvents, 1);
+}
+
+void tst_Herald::warningTimeChangeTakesEffectNextTick()
+{
+  HeraldFixture f;
+  f.Herald->Warning("x", 0, false);
+  TClock::Advance(2000);
+  f.Herald->SetWarningTime(2000);
+  QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("x"));
+  TClock::Advance(100);
+  QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString());
+  QCOMPARE(f.TimerEvents, 1);
+}
+
+void tst_Herald::beeps()
+{
+  HeraldFixture f;
+  f.Herald->SetDoBeep(false);
+  f.Herald->Warning("quiet", 0, false);
+  QVERIFY(f.Beeps.empty());
+  TClock::Advance(1100);
+  f.Herald->SetDoBeep(true);
+  f.Herald->Warning("loud", 0, false);
+  TClock::Advance(1100);
+  f.Herald->Warning("louder", 0, false);
+  QCOMPARE(f.Beeps, (std::vector<unsigned>{MB_ICONEXCLAMATION, MB_ICONEXCLAMATION}));
+}
+
+void tst_Herald::levelOutsideRangeIsClamped_data()
+{
+  QTest::addColumn<int>("level");
+  QTest::addColumn<int>("shown");
+  QTest::newRow("-1") << -1 << 0;
+  QTest::newRow("3") << 3 << 2;
+  QTest::newRow("large") << 30000 << 2;
+  QTest::newRow("most negative") << int(std::numeric_limits<THeraldInt>::min()) << 0;
+}
+
+void tst_Herald::levelOutsideRangeIsClamped()
+{
+  QFETCH(int, level);
+  QFETCH(int, shown);
+  HeraldFixture f;
+  f.Herald->SetWarningBGColor0(clRed);
+  f.Herald->SetWarningBGColor2(clLime);
+  f.Herald->Warning("x", static_cast<THeraldInt>(level), false);
+  QCOMPARE(f.Herald->GetColor(), shown == 0 ? clRed : clLime);
+}
+
+void tst_Herald::codeMadePanelKeepsItsColours()
+{
+  HeraldFixture f;
+  f.Herald->SetWarningBGColor0(clRed);
+  f.Herald->Warning("x", 0, false);
+  TClock::Advance(1100);
+  QCOMPARE(f.Herald->GetColor(), clBtnFace);
+  QCOMPARE(f.Herald->GetFont()->GetColor(), clWindowText);
+}
+
+void tst_Herald::warningFromOnTimerRunsItsWholeCycle()
+{
+  HeraldFixture f;
+  int chained = 0;
+  f.Herald->SetOnTimer([&](TObject* sender) {
+    QCOMPARE(sender, static_cast<TObject*>(f.Herald));
+    if (chained++ == 0) f.Herald->Warning("next", 1, false);
+  });
+  f.Herald->Warning("first", 0, false);
+  TClock::Advance(5100);
+  QCOMPARE(chained, 1);
+  QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("next"));
+  QCOMPARE(f.Herald->State(), THeraldInt(THerald::stColored));
+  TClock::Advance(1100);
+  QVERIFY(!f.Herald->Busy());
+  TClock::Advance(4000);
+  QCOMPARE(chained, 2);
+  QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString());
+  QCOMPARE(f.Herald->State(), THeraldInt(THerald::stIdle));
+}
+
+void tst_Herald::destroyingThePanelEndsTheWait()
+{
+  HeraldFixture f;
+  f.Herald->Warning("first", 0, false);
+  TClock::At(500, [&] { delete f.Herald; });
+  f.Herald->Warning("second", 0, false); // returns once the panel is gone
+  QCOMPARE(TClock::Now(), std::int64_t(500));
+  QCOMPARE(f.Form->ComponentCount(), 0);
+  TClock::Advance(6000);
+}
+
+void tst_Herald::terminateEndsTheWait()
+{
+  HeraldFixture f;
+  f.Herald->Warning("first", 0, false);
+  TClock::At(400, [] { Application->Terminate(); });
+  f.Herald->Warning("second", 0, false);
+  QVERIFY(Application->Terminated());
+  QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("first"));
+}
+
+void tst_Herald::idleTickStopsTheTimer()
+{
+  HeraldFixture f;
+  f.Herald->Timer()->SetEnabled(true);
+  TClock::Advance(100);
+  QVERIFY(!f.Herald->Timer()->GetEnabled());
+  QCOMPARE(f.Herald->Elapsed(), THeraldInt(0));
+}
+
+void tst_Herald::realClockAndEventLoop()
+{
+  TClock::Real();
+  std::vector<unsigned> beeps;
+  SetBeepRecorder([&](unsigned t) { beeps.push_back(t); });
+  TForm form(nullptr);
+  auto* h = new THerald(&form);
+  h->SetParent(&form);
+  int ended = 0;
+  h->SetOnTimer([&](TObject*) { ++ended; });
+  h->SetWarningBGColor0(clRed);
+  h->SetColorTime(150);
+  h->SetWarningTime(300);
+  form.Show();
+  QElapsedTimer clock;
+  clock.start();
+  h->Warning("real", 0, false);
+  QCOMPARE(h->GetColor(), clRed);
+  QTRY_COMPARE(h->GetColor(), clBtnFace);
+  QTRY_COMPARE(ended, 1);
+  QVERIFY(clock.elapsed() >= 400);
+  QCOMPARE(QString::fromStdString(h->GetCaption()), QString());
+  QCOMPARE(beeps.size(), std::size_t(1));
+  SetBeepRecorder({});
+}
+
+QTEST_MAIN(tst_Herald)
+#include "tst_herald.moc"

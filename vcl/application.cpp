@@ -1,0 +1,160 @@
+#include "application.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <memory>
+
+#include "clock.h"
+#include "controls_p.h"
+#include "forms.h"
+#include "typinfo.h"
+
+class TApplicationPrivate {
+public:
+  std::unique_ptr<QApplication> OwnApp;
+};
+
+namespace {
+
+TApplication& TheApplication()
+{
+  // Never destroyed: forms left at exit go with the Qt application (see Initialize).
+  static TApplication* app = new TApplication;
+  return *app;
+}
+
+TScreen& TheScreen()
+{
+  static TScreen* screen = new TScreen;
+  return *screen;
+}
+
+void DestroyApplicationComponents()
+{
+  TApplication& app = TheApplication();
+  while (app.ComponentCount() > 0) delete app.Components(app.ComponentCount() - 1);
+}
+
+} // namespace
+
+TApplication* const Application = &TheApplication();
+TScreen* const Screen = &TheScreen();
+
+const TClassInfo& TApplication::StaticClassInfo()
+{
+  static const TClassInfo info("TApplication", &TComponent::StaticClassInfo());
+  return info;
+}
+
+TApplication::TApplication() : TComponent(nullptr), d(std::make_unique<TApplicationPrivate>()) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize(int& argc, char** argv)
+{
+  if (!QCoreApplication::instance()) d->OwnApp = std::make_unique<QApplication>(argc, argv);
+  // The forms the application owns go before the Qt application does.
+  qAddPostRoutine(DestroyApplicationComponents);
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { Application->FTerminated = true; });
+}
+
+bool TApplication::Initialized() const { return QCoreApplication::instance() != nullptr; }
+
+void TApplication::Run()
+{
+  if (FMainForm && !FMainForm->GetVisible()) FMainForm->Show();
+  if (!FTerminated) QApplication::exec();
+  DestroyApplicationComponents();
+}
+
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void TApplication::HandleMessage()
+{
+  if (TClock::IsDriven()) {
+    // The waiting loop checks its condition between calls; only when the clock has
+    // had nothing to move on to for a long run of calls is the wait stuck for good.
+    // The clock moves on only when nothing else was left to handle.
+    static int idleCalls = 0;
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    if (dispatcher && dispatcher->processEvents(QEventLoop::AllEvents)) {
+      idleCalls = 0;
+      return;
+    }
+    if (TClock::Step())
+      idleCalls = 0;
+    else if (++idleCalls > 10000)
+      qFatal("A wait on the driven clock has nothing left to wait for: schedule what ends it with TClock::At");
+    return;
+  }
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void TApplication::Terminate()
+{
+  FTerminated = true;
+  if (QCoreApplication::instance()) {
+    QCoreApplication::exit(0);
+    if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+  }
+}
+
+bool TApplication::Terminated() const { return FTerminated; }
+
+void TApplication::ResetTerminated() { FTerminated = false; }
+
+void TApplication::HandleException(const std::exception& Error)
+{
+  const auto* e = dynamic_cast<const Exception*>(&Error);
+  ShowMessageBox(e ? e->Message() : String(Error.what()));
+}
+
+void TApplication::ShowMessageBox(const String& Text)
+{
+  if (FMessageBoxHook) {
+    FMessageBoxHook(Text);
+    return;
+  }
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  QMessageBox::critical(QApplication::activeWindow(), QString::fromStdString(FTitle), QString::fromStdString(Text));
+}
+
+void TApplication::SetMessageBoxHook(std::function<void(const String&)> Hook) { FMessageBoxHook = std::move(Hook); }
+
+// ---- TScreen ----------------------------------------------------------------------
+
+const TClassInfo& TScreen::StaticClassInfo()
+{
+  static const TClassInfo info("TScreen", &TComponent::StaticClassInfo());
+  return info;
+}
+
+TWinControl* TScreen::ActiveControl() const
+{
+  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+    TControl* c = ControlOfHandle(w);
+    if (c && c->InheritsFrom(TWinControl::StaticClassInfo())) return static_cast<TWinControl*>(c);
+  }
+  return nullptr;
+}
+
+TForm* TScreen::ActiveForm() const
+{
+  TControl* c = ControlOf(QApplication::activeWindow());
+  return c && c->InheritsFrom(TForm::StaticClassInfo()) ? static_cast<TForm*>(c) : nullptr;
+}
+
+int TScreen::Width() const
+{
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().width() : 0;
+}
+
+int TScreen::Height() const
+{
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().height() : 0;
+}

@@ -1,0 +1,519 @@
+#include "controls.h"
+
+#include <QHash>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "application.h"
+#include "controls_p.h"
+#include "graphics_p.h"
+
+const TEnumNames AlignNames{
+    {{alNone, "alNone"}, {alTop, "alTop"}, {alBottom, "alBottom"}, {alLeft, "alLeft"}, {alRight, "alRight"},
+     {alClient, "alClient"}}};
+
+// ---- Handles ----------------------------------------------------------------------
+
+namespace {
+QHash<const QWidget*, TControl*>& HandleMap()
+{
+  static QHash<const QWidget*, TControl*> map;
+  return map;
+}
+} // namespace
+
+TControl* ControlOfHandle(const QWidget* Widget) { return HandleMap().value(Widget, nullptr); }
+
+TControl* ControlOf(const QWidget* Widget)
+{
+  for (const QWidget* w = Widget; w; w = w->parentWidget())
+    if (TControl* c = ControlOfHandle(w)) return c;
+  return nullptr;
+}
+
+void RegisterHandle(QWidget* Widget, TControl* Control) { HandleMap().insert(Widget, Control); }
+void UnregisterHandle(QWidget* Widget) { HandleMap().remove(Widget); }
+
+void QueueExitCheck(QWidget* Widget, TWinControl* Control)
+{
+  TWeakRef<TWinControl> target(Control);
+  QPointer<QWidget> handle(Widget);
+  QTimer::singleShot(0, Widget, [target, handle] {
+    TWinControl* c = target.Get();
+    if (!c || !handle) return;
+    QWidget* now = QApplication::focusWidget();
+    if (!now || now == handle.data()) return;
+    if (now->window() != handle->window()) return;
+    c->DoExit();
+  });
+}
+
+void CallHandler(const std::function<void()>& Handler)
+{
+  try {
+    Handler();
+  } catch (const std::exception& e) {
+    Application->HandleException(e);
+  } catch (...) {
+    Application->HandleException(Exception("Unknown error"));
+  }
+}
+
+// ---- TControl ---------------------------------------------------------------------
+
+const TClassInfo& TControl::StaticClassInfo()
+{
+  static const TClassInfo info("TControl", &TComponent::StaticClassInfo(), {},
+                               {
+                                   IntProp<TControl, int>("Left", &TControl::GetLeft, &TControl::SetLeft),
+                                   IntProp<TControl, int>("Top", &TControl::GetTop, &TControl::SetTop),
+                                   IntProp<TControl, int>("Width", &TControl::GetWidth, &TControl::SetWidth),
+                                   IntProp<TControl, int>("Height", &TControl::GetHeight, &TControl::SetHeight),
+                               });
+  return info;
+}
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner), d(std::make_unique<TControlPrivate>()), FFont(std::make_unique<TFont>())
+{
+  FFont->OnChange = [this](TObject*) {
+    if (!FFontFromParent) FParentFont = false;
+    FontChanged();
+  };
+}
+
+TControl::~TControl()
+{
+  Destroying();
+  if (FParent) FParent->RemoveControl(this);
+  FParent = nullptr;
+  if (d->Handle) {
+    UnregisterHandle(d->Handle);
+    delete d->Handle.data();
+  }
+}
+
+QWidget* TControl::Handle() const { return d->Handle.data(); }
+
+void TControl::SetHandle(QWidget* Widget)
+{
+  d->Handle = Widget;
+  Widget->setAttribute(Qt::WA_DeleteOnClose, false);
+  FWidth = Widget->width();
+  FHeight = Widget->height();
+  Widget->setFont(ToQFont(*FFont));
+}
+
+void TControl::SetAcceptsClickFocus(bool Value) { d->AcceptsClickFocus = Value; }
+
+void TControl::SetParent(TWinControl* AParent)
+{
+  if (AParent == FParent) return;
+  for (TControl* p = AParent; p; p = p->FParent)
+    if (p == this) throw EComponentError("A control cannot have itself as its parent");
+  if (FParent) FParent->RemoveControl(this);
+  FParent = AParent;
+  if (QWidget* h = Handle()) {
+    h->setParent(AParent ? AParent->Handle() : nullptr);
+    if (AParent) {
+      ApplyBounds();
+      h->setVisible(FVisible);
+    }
+  }
+  if (AParent) {
+    AParent->InsertControl(this);
+    ParentPropertiesChanged();
+  }
+}
+
+TComponent* TControl::GetParentComponent() const { return FParent; }
+
+void TControl::SetParentComponent(TComponent* Value)
+{
+  if (Value && Value->InheritsFrom(TWinControl::StaticClassInfo())) SetParent(static_cast<TWinControl*>(Value));
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+  AWidth = std::max(0, AWidth);
+  AHeight = std::max(0, AHeight);
+  const bool sized = AWidth != FWidth || AHeight != FHeight;
+  if (!sized && ALeft == FLeft && ATop == FTop) return;
+  FLeft = ALeft;
+  FTop = ATop;
+  FWidth = AWidth;
+  FHeight = AHeight;
+  ApplyBounds();
+  if (sized) Resize();
+  if (FParent && FAlign != alNone && !FParent->FAligning) FParent->Realign();
+}
+
+void TControl::ApplyBounds()
+{
+  if (QWidget* h = Handle()) h->setGeometry(FLeft, FTop, FWidth, FHeight);
+}
+
+void TControl::HandleResized(int AWidth, int AHeight)
+{
+  const int w = AWidth + (FWidth - ClientWidth());
+  const int h = AHeight + (FHeight - ClientHeight());
+  if (w == FWidth && h == FHeight) return;
+  FWidth = w;
+  FHeight = h;
+  Resize();
+}
+
+void TControl::HandleMoved(int ALeft, int ATop)
+{
+  FLeft = ALeft;
+  FTop = ATop;
+}
+
+void TControl::Resize() {}
+
+void TControl::SetAlign(TAlign Value)
+{
+  if (Value == FAlign) return;
+  FAlign = Value;
+  if (FParent) FParent->Realign();
+}
+
+void TControl::SetVisible(bool Value)
+{
+  if (Value == FVisible) return;
+  FVisible = Value;
+  VisibleChanged();
+  if (FParent && FAlign != alNone) FParent->Realign();
+}
+
+void TControl::VisibleChanged()
+{
+  if (QWidget* h = Handle())
+    if (FParent) h->setVisible(FVisible);
+}
+
+void TControl::SetEnabled(bool Value)
+{
+  if (Value == FEnabled) return;
+  FEnabled = Value;
+  if (QWidget* h = Handle()) h->setEnabled(Value);
+}
+
+void TControl::SetColor(TColor Value)
+{
+  FParentColor = false;
+  if (Value == FColor) return;
+  FColor = Value;
+  ColorChanged();
+}
+
+void TControl::SetParentColor(bool Value)
+{
+  if (Value == FParentColor) return;
+  FParentColor = Value;
+  ParentPropertiesChanged();
+}
+
+void TControl::SetFont(const TFont* Value)
+{
+  if (Value) FFont->Assign(*Value);
+}
+
+void TControl::SetParentFont(bool Value)
+{
+  if (Value == FParentFont) return;
+  FParentFont = Value;
+  ParentPropertiesChanged();
+}
+
+void TControl::SetText(const String& Value)
+{
+  if (Value == FText) return;
+  FText = Value;
+  TextChanged();
+}
+
+void TControl::SetHint(const String& Value)
+{
+  FHint = Value;
+  ApplyHint();
+}
+
+void TControl::SetShowHint(bool Value)
+{
+  FParentShowHint = false;
+  FShowHint = Value;
+  ApplyHint();
+  if (InheritsFrom(TWinControl::StaticClassInfo()))
+    for (TControl* c : static_cast<TWinControl*>(this)->FControls) c->ParentPropertiesChanged();
+}
+
+void TControl::SetParentShowHint(bool Value)
+{
+  FParentShowHint = Value;
+  ParentPropertiesChanged();
+}
+
+bool TControl::ShowHintInEffect() const
+{
+  if (FParentShowHint && FParent) return FParent->ShowHintInEffect();
+  return FShowHint;
+}
+
+void TControl::ApplyHint()
+{
+  if (QWidget* h = Handle()) h->setToolTip(ShowHintInEffect() ? QString::fromStdString(FHint) : QString());
+}
+
+void TControl::ParentPropertiesChanged()
+{
+  if (!FParent) return;
+  if (FParentColor && FColor != FParent->FColor) {
+    FColor = FParent->FColor;
+    ColorChanged();
+  }
+  if (FParentFont) {
+    FFontFromParent = true;
+    FFont->Assign(*FParent->FFont);
+    FFontFromParent = false;
+  }
+  ApplyHint();
+  if (InheritsFrom(TWinControl::StaticClassInfo()))
+    for (TControl* c : static_cast<TWinControl*>(this)->FControls) c->ParentPropertiesChanged();
+}
+
+void TControl::TextChanged() {}
+
+void TControl::ColorChanged() { Invalidate(); }
+
+void TControl::FontChanged()
+{
+  if (QWidget* h = Handle()) h->setFont(ToQFont(*FFont));
+}
+
+void TControl::Update()
+{
+  if (QWidget* h = Handle()) h->repaint();
+}
+
+void TControl::Invalidate()
+{
+  if (QWidget* h = Handle()) h->update();
+}
+
+void TControl::Click()
+{
+  const TNotifyEvent handler = OnClick;
+  if (handler) CallHandler([&] { handler(this); });
+}
+
+// ---- TGraphicControl --------------------------------------------------------------
+
+const TClassInfo& TGraphicControl::StaticClassInfo()
+{
+  static const TClassInfo info("TGraphicControl", &TControl::StaticClassInfo());
+  return info;
+}
+
+// ---- TWinControl ------------------------------------------------------------------
+
+const TClassInfo& TWinControl::StaticClassInfo()
+{
+  static const TClassInfo info("TWinControl", &TControl::StaticClassInfo());
+  return info;
+}
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+TWinControl::~TWinControl()
+{
+  Destroying();
+  FDestroyingChildren = true;
+  while (!FControls.empty()) delete FControls.back();
+}
+
+TControl* TWinControl::Controls(int Index) const
+{
+  if (Index < 0 || Index >= ControlCount()) throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+  return FControls[static_cast<std::size_t>(Index)];
+}
+
+void TWinControl::InsertControl(TControl* Control)
+{
+  FControls.push_back(Control);
+  if (Control->InheritsFrom(TWinControl::StaticClassInfo())) {
+    FTabList.push_back(static_cast<TWinControl*>(Control));
+    UpdateTabOrder();
+  }
+  if (Control->GetAlign() != alNone) Realign();
+}
+
+void TWinControl::RemoveControl(TControl* Control)
+{
+  FControls.erase(std::remove(FControls.begin(), FControls.end(), Control), FControls.end());
+  FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), Control), FTabList.end());
+  if (!FDestroyingChildren && !(ComponentState() & csDestroying) && Control->GetAlign() != alNone) Realign();
+}
+
+void TWinControl::Realign()
+{
+  if (FAligning || (ComponentState() & csDestroying)) return;
+  FAligning = true;
+  int left = 0, top = 0, right = ClientWidth(), bottom = ClientHeight();
+  for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) {
+    for (TControl* c : FControls) {
+      if (c->GetAlign() != a || !c->GetVisible()) continue;
+      const int w = c->GetWidth(), h = c->GetHeight();
+      switch (a) {
+      case alTop:
+        c->SetBounds(left, top, right - left, h);
+        top += h;
+        break;
+      case alBottom:
+        c->SetBounds(left, bottom - h, right - left, h);
+        bottom -= h;
+        break;
+      case alLeft:
+        c->SetBounds(left, top, w, bottom - top);
+        left += w;
+        break;
+      case alRight:
+        c->SetBounds(right - w, top, w, bottom - top);
+        right -= w;
+        break;
+      case alClient: c->SetBounds(left, top, right - left, bottom - top); break;
+      default: break;
+      }
+    }
+  }
+  FAligning = false;
+}
+
+void TWinControl::Resize()
+{
+  Realign();
+  TControl::Resize();
+}
+
+void TWinControl::ColorChanged()
+{
+  TControl::ColorChanged();
+  for (TControl* c : FControls) c->ParentPropertiesChanged();
+}
+
+void TWinControl::FontChanged()
+{
+  TControl::FontChanged();
+  for (TControl* c : FControls) c->ParentPropertiesChanged();
+}
+
+bool TWinControl::CanFocus() const
+{
+  for (const TControl* c = this; c; c = c->GetParent())
+    if (!c->GetVisible() || !c->GetEnabled()) return false;
+  return Handle() != nullptr;
+}
+
+void TWinControl::SetFocus()
+{
+  if (!CanFocus()) return;
+  Handle()->setFocus(Qt::OtherFocusReason);
+}
+
+bool TWinControl::Focused() const { return Handle() && Handle()->hasFocus(); }
+
+void TWinControl::SetTabStop(bool Value)
+{
+  FTabStop = Value;
+  ApplyFocusPolicy();
+  if (GetParent()) GetParent()->UpdateTabOrder();
+}
+
+void TWinControl::ApplyFocusPolicy()
+{
+  if (QWidget* h = Handle())
+    h->setFocusPolicy(FTabStop ? Qt::StrongFocus : (d->AcceptsClickFocus ? Qt::ClickFocus : Qt::NoFocus));
+}
+
+int TWinControl::GetTabOrder() const
+{
+  if (IsLoading() && FStoredTabOrder >= 0) return FStoredTabOrder;
+  if (!GetParent()) return -1;
+  const auto& list = GetParent()->FTabList;
+  return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void TWinControl::SetTabOrder(int Value)
+{
+  // Siblings read later may come before this one: the order is settled in Loaded.
+  if (IsLoading()) {
+    FStoredTabOrder = Value;
+    return;
+  }
+  TWinControl* p = GetParent();
+  if (!p) return;
+  auto& list = p->FTabList;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  const auto at = static_cast<std::size_t>(std::clamp(Value, 0, static_cast<int>(list.size())));
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), this);
+  p->UpdateTabOrder();
+}
+
+void TWinControl::UpdateTabOrder()
+{
+  QWidget* prev = nullptr;
+  for (TWinControl* c : FTabList) {
+    QWidget* h = c->Handle();
+    if (!h) continue;
+    c->ApplyFocusPolicy();
+    if (c->FTabStop) {
+      if (prev) QWidget::setTabOrder(prev, h);
+      prev = h;
+    }
+  }
+}
+
+void TWinControl::Loaded()
+{
+  TControl::Loaded();
+  std::stable_sort(FTabList.begin(), FTabList.end(), [](const TWinControl* a, const TWinControl* b) {
+    const int x = a->FStoredTabOrder < 0 ? INT32_MAX : a->FStoredTabOrder;
+    const int y = b->FStoredTabOrder < 0 ? INT32_MAX : b->FStoredTabOrder;
+    return x < y;
+  });
+  UpdateTabOrder();
+}
+
+void TWinControl::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const
+{
+  for (TControl* c : FControls)
+    if (c->GetOwner() == Root) Proc(c);
+  TComponent::GetChildren(Proc, Root);
+}
+
+void TWinControl::DoEnter()
+{
+  if (ComponentState() & csDestroying) return;
+  const TNotifyEvent handler = OnEnter;
+  if (handler) CallHandler([&] { handler(this); });
+}
+
+void TWinControl::DoExit()
+{
+  if (ComponentState() & csDestroying) return;
+  const TNotifyEvent handler = OnExit;
+  if (handler) CallHandler([&] { handler(this); });
+}
+
+bool TWinControl::DoKeyDown(Word& Key, TShiftState Shift)
+{
+  if (ComponentState() & csDestroying) return true;
+  KeyDown(Key, Shift);
+  return Key != 0;
+}
+
+void TWinControl::KeyDown(Word& Key, TShiftState Shift)
+{
+  const TKeyEvent handler = OnKeyDown;
+  if (handler) CallHandler([&] { handler(this, Key, Shift); });
+}

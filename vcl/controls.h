@@ -1,0 +1,225 @@
+#pragma once
+// Controls: TControl (something that shows on a window) and TWinControl (a control
+// that can hold other controls and take the keyboard focus).
+//
+// Each control has a Qt widget as its handle; the control owns the handle. Owner
+// (who frees it) and Parent (where it shows) are separate: a parent frees the
+// controls it holds when it goes, an owner the components it owns, and each control
+// leaves both lists in its destructor, so any order of destruction is safe.
+
+#include <memory>
+#include <vector>
+
+#include "classes.h"
+#include "graphics.h"
+
+class QWidget;
+class TWinControl;
+class TControlPrivate;
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+extern const TEnumNames AlignNames;
+
+enum TShiftStateFlag : unsigned {
+  ssShift = 1u << 0,
+  ssAlt = 1u << 1,
+  ssCtrl = 1u << 2,
+  ssLeft = 1u << 3,
+  ssRight = 1u << 4,
+  ssMiddle = 1u << 5,
+  ssDouble = 1u << 6,
+};
+using TShiftState = unsigned;
+
+// Key-down handler: Key is a 16-bit virtual-key code (see vkeys.h); setting it to 0
+// stops the key.
+using TKeyEvent = TMethodEvent<TObject*, Word&, TShiftState>;
+
+class TControl : public TComponent {
+  VCL_CLASS_INFO
+public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  TWinControl* GetParent() const { return FParent; }
+  virtual void SetParent(TWinControl* AParent);
+
+  int GetLeft() const { return FLeft; }
+  int GetTop() const { return FTop; }
+  int GetWidth() const { return FWidth; }
+  int GetHeight() const { return FHeight; }
+  void SetLeft(int Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+  void SetTop(int Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+  void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+  void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+  // Moves and sizes the control; a change of size calls Resize, and the parent
+  // re-docks its aligned controls.
+  virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  virtual int ClientWidth() const { return FWidth; }
+  virtual int ClientHeight() const { return FHeight; }
+
+  TAlign GetAlign() const { return FAlign; }
+  // alBottom: spans the parent's client width along its bottom edge, and follows
+  // the parent's resizes (likewise alTop, alLeft, alRight, alClient).
+  void SetAlign(TAlign Value);
+
+  bool GetVisible() const { return FVisible; }
+  void SetVisible(bool Value);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  bool GetEnabled() const { return FEnabled; }
+  void SetEnabled(bool Value);
+
+  TColor GetColor() const { return FColor; }
+  void SetColor(TColor Value);
+  bool GetParentColor() const { return FParentColor; }
+  void SetParentColor(bool Value);
+  TFont* GetFont() const { return FFont.get(); }
+  // Copies Value into the control's font.
+  void SetFont(const TFont* Value);
+  bool GetParentFont() const { return FParentFont; }
+  void SetParentFont(bool Value);
+
+  String GetCaption() const { return FText; }
+  void SetCaption(const String& Value) { SetText(Value); }
+  String GetText() const { return FText; }
+  void SetText(const String& Value);
+
+  String GetHint() const { return FHint; }
+  void SetHint(const String& Value);
+  bool GetShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value);
+  bool GetParentShowHint() const { return FParentShowHint; }
+  void SetParentShowHint(bool Value);
+
+  // Repaints at once, before returning.
+  void Update();
+  // Asks for a repaint when the event loop next runs.
+  void Invalidate();
+
+  TNotifyEvent GetOnClick() const { return OnClick; }
+  void SetOnClick(TNotifyEvent Value) { OnClick = std::move(Value); }
+  TNotifyEvent OnClick;
+
+  // The Qt widget that shows the control; for the layer and for tests.
+  QWidget* Handle() const;
+
+  TComponent* GetParentComponent() const override;
+  void SetParentComponent(TComponent* Value) override;
+
+  // Layer internals: the handle reports what the user changed.
+  void TextFromHandle(const String& Value) { FText = Value; }
+  void HandleResized(int AWidth, int AHeight);
+  void HandleMoved(int ALeft, int ATop);
+  virtual void Click();
+
+protected:
+  // Takes ownership of the widget that shows this control; called once by the
+  // constructor of each concrete control.
+  void SetHandle(QWidget* Widget);
+  // Called after every change of size, once the new size is in place.
+  virtual void Resize();
+  // Geometry of the handle for the control's bounds (forms add their frame).
+  virtual void ApplyBounds();
+  virtual void TextChanged();
+  virtual void ColorChanged();
+  virtual void FontChanged();
+  virtual void VisibleChanged();
+  void ParentPropertiesChanged();
+  bool ShowHintInEffect() const;
+  // Whether a click gives the focus to a control that is not a tab stop.
+  void SetAcceptsClickFocus(bool Value);
+  friend class TWinControl;
+
+  int FLeft = 0;
+  int FTop = 0;
+  int FWidth = 0;
+  int FHeight = 0;
+
+private:
+  void ApplyHint();
+  std::unique_ptr<TControlPrivate> d;
+  TWinControl* FParent = nullptr;
+  TAlign FAlign = alNone;
+  bool FVisible = true;
+  bool FEnabled = true;
+  TColor FColor = clBtnFace;
+  bool FParentColor = false;
+  std::unique_ptr<TFont> FFont;
+  bool FParentFont = true;
+  bool FFontFromParent = false;
+  String FText;
+  String FHint;
+  bool FShowHint = false;
+  bool FParentShowHint = true;
+};
+
+// A control that shows itself without taking the focus (labels, speed buttons).
+class TGraphicControl : public TControl {
+  VCL_CLASS_INFO
+public:
+  explicit TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
+};
+
+class TWinControl : public TControl {
+  VCL_CLASS_INFO
+public:
+  explicit TWinControl(TComponent* AOwner);
+  // Frees the controls it holds, last added first.
+  ~TWinControl() override;
+
+  int ControlCount() const { return static_cast<int>(FControls.size()); }
+  TControl* Controls(int Index) const;
+
+  // Gives the keyboard focus to this control (when it can take it).
+  virtual void SetFocus();
+  bool Focused() const;
+  bool CanFocus() const;
+
+  bool GetTabStop() const { return FTabStop; }
+  void SetTabStop(bool Value);
+  int GetTabOrder() const;
+  void SetTabOrder(int Value);
+
+  TNotifyEvent OnEnter;
+  // Fired when the focus moves from this control to another control of the same
+  // window; not when the whole window loses the focus.
+  TNotifyEvent OnExit;
+  TKeyEvent OnKeyDown;
+
+  void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const override;
+  // Puts the controls read from a form file in their stored tab order.
+  void Loaded() override;
+
+  // Re-docks the aligned controls inside the client area.
+  void Realign();
+
+  // Layer internals: called by the handle.
+  void DoEnter();
+  void DoExit();
+  // Returns false when the key was stopped.
+  bool DoKeyDown(Word& Key, TShiftState Shift);
+
+protected:
+  virtual void KeyDown(Word& Key, TShiftState Shift);
+  void Resize() override;
+  void ColorChanged() override;
+  void FontChanged() override;
+  void InsertControl(TControl* Control);
+  void RemoveControl(TControl* Control);
+  void UpdateTabOrder();
+  void ApplyFocusPolicy();
+  friend class TControl;
+
+private:
+  std::vector<TControl*> FControls;
+  std::vector<TWinControl*> FTabList;
+  bool FTabStop = false;
+  int FStoredTabOrder = -1; // while loading
+  bool FAligning = false;
+  bool FDestroyingChildren = false;
+};
+
+// Runs a handler of the application's; an exception it raises goes to the
+// application's default error handling instead of into the event loop.
+void CallHandler(const std::function<void()>& Handler);

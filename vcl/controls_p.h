@@ -1,0 +1,95 @@
+#pragma once
+// Handles of controls: Qt widgets that report back to the control they show.
+// Private to vcl/.
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
+#include "controls.h"
+#include "vkeys_p.h"
+
+class TControlPrivate {
+public:
+  QPointer<QWidget> Handle;
+  bool AcceptsClickFocus = false;
+};
+
+// The control whose handle is Widget, or nullptr.
+TControl* ControlOfHandle(const QWidget* Widget);
+// The control that shows Widget: its own, or that of the nearest ancestor.
+TControl* ControlOf(const QWidget* Widget);
+void RegisterHandle(QWidget* Widget, TControl* Control);
+void UnregisterHandle(QWidget* Widget);
+
+// Posts the exit check of a control that lost the focus: the exit counts when the
+// focus went to another control of the same window.
+void QueueExitCheck(QWidget* Widget, TWinControl* Control);
+
+template <class Base>
+class TControlHandle : public Base {
+public:
+  template <class... A>
+  explicit TControlHandle(TControl* Control, A&&... Args) : Base(std::forward<A>(Args)...), FControl(Control)
+  {
+    RegisterHandle(this, Control);
+  }
+  ~TControlHandle() override { UnregisterHandle(this); }
+
+  TControl* Control() const { return FControl; }
+  TWinControl* WinControl() const
+  {
+    return FControl && FControl->InheritsFrom(TWinControl::StaticClassInfo()) ? static_cast<TWinControl*>(FControl)
+                                                                               : nullptr;
+  }
+
+protected:
+  void resizeEvent(QResizeEvent* e) override
+  {
+    Base::resizeEvent(e);
+    if (this->isWindow() && FControl) FControl->HandleResized(this->width(), this->height());
+  }
+  void moveEvent(QMoveEvent* e) override
+  {
+    Base::moveEvent(e);
+    if (this->isWindow() && FControl) FControl->HandleMoved(this->x(), this->y());
+  }
+  void focusInEvent(QFocusEvent* e) override
+  {
+    Base::focusInEvent(e);
+    if (TWinControl* w = WinControl()) w->DoEnter();
+  }
+  void focusOutEvent(QFocusEvent* e) override
+  {
+    Base::focusOutEvent(e);
+    // Losing the focus with the window, or to a popup, is no move to another control.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (TWinControl* w = WinControl()) QueueExitCheck(this, w);
+  }
+  bool event(QEvent* e) override
+  {
+    // Keys reach OnKeyDown of the focused control only, not of the parents that an
+    // unhandled key travels on to.
+    if (e->type() == QEvent::KeyPress && QApplication::focusWidget() == this) {
+      if (TWinControl* w = WinControl()) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        Word key = VirtualKeyOf(*k);
+        if (key != 0) {
+          QPointer<QWidget> self(this);
+          const bool go_on = w->DoKeyDown(key, ShiftStateOf(k->modifiers()));
+          if (!self) return true;
+          if (!go_on) {
+            e->accept();
+            return true;
+          }
+        }
+      }
+    }
+    return Base::event(e);
+  }
+
+private:
+  TControl* FControl;
+};

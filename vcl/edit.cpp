@@ -1,0 +1,59 @@
+#include "edit.h"
+
+#include <QLineEdit>
+
+#include "controls_p.h"
+#include "graphics_p.h"
+#include "publish_p.h"
+
+const TClassInfo& TCustomEdit::StaticClassInfo()
+{
+  static const TClassInfo info("TCustomEdit", &TWinControl::StaticClassInfo());
+  return info;
+}
+
+const TClassInfo& TEdit::StaticClassInfo()
+{
+  static const TClassInfo info(
+      "TEdit", &TCustomEdit::StaticClassInfo(), FactoryOf<TEdit>(),
+      {publish::Color(clWindow), publish::Enabled(), publish::Font(), publish::ParentColor(false),
+       publish::ParentFont(), publish::ParentShowHint(), publish::ShowHint(), publish::Hint(),
+       BoolProp<TCustomEdit>("ReadOnly", &TCustomEdit::GetReadOnly, &TCustomEdit::SetReadOnly, false),
+       publish::TabOrder(), publish::TabStop(true), publish::Text(), publish::Visible()});
+  return info;
+}
+
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner)
+{
+  auto* h = new TControlHandle<QLineEdit>(this);
+  h->resize(121, 21);
+  QObject::connect(h, &QLineEdit::textEdited, [this](const QString& text) {
+    TextFromHandle(text.toStdString());
+    const TNotifyEvent handler = OnChange;
+    if (handler) CallHandler([&] { handler(this); });
+  });
+  SetHandle(h);
+  SetColor(clWindow);
+  SetAcceptsClickFocus(true);
+  SetTabStop(true);
+}
+
+void TCustomEdit::SetReadOnly(bool Value)
+{
+  FReadOnly = Value;
+  static_cast<QLineEdit*>(Handle())->setReadOnly(Value);
+}
+
+void TCustomEdit::TextChanged()
+{
+  static_cast<QLineEdit*>(Handle())->setText(QString::fromStdString(GetText()));
+  const TNotifyEvent handler = OnChange;
+  if (handler) CallHandler([&] { handler(this); });
+}
+
+void TCustomEdit::ColorChanged()
+{
+  QPalette pal = Handle()->palette();
+  pal.setColor(QPalette::Base, ToQColor(GetColor()));
+  Handle()->setPalette(pal);
+}

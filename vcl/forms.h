@@ -1,0 +1,60 @@
+#pragma once
+// Forms: top-level windows.
+
+#include "controls.h"
+
+enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
+extern const TEnumNames PositionNames;
+
+class TForm : public TWinControl {
+  VCL_CLASS_INFO
+public:
+  // A hidden 320 x 240 window with a sizeable frame.
+  explicit TForm(TComponent* AOwner);
+  ~TForm() override;
+
+  // Width and Height are the outer size with the frame; the client area is
+  // FrameWidth narrower and FrameHeight lower.
+  static constexpr int FrameWidth = 8;
+  static constexpr int FrameHeight = 27;
+  int ClientWidth() const override;
+  int ClientHeight() const override;
+  void SetClientWidth(int Value);
+  void SetClientHeight(int Value);
+  int GetClientWidth() const { return ClientWidth(); }
+  int GetClientHeight() const { return ClientHeight(); }
+
+  TPosition GetPosition() const { return FPosition; }
+  void SetPosition(TPosition Value) { FPosition = Value; }
+  int GetPixelsPerInch() const { return FPixelsPerInch; }
+  void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
+  int GetTextHeight() const { return FTextHeight; }
+  void SetTextHeight(int Value) { FTextHeight = Value; }
+
+  // Closes the window; closing the main form ends the application.
+  void Close();
+
+  // Runs OnCreate; form classes call it once their stored definition is read.
+  void DoCreate();
+
+  TNotifyEvent GetOnCreate() const { return OnCreate; }
+  void SetOnCreate(TNotifyEvent Value) { OnCreate = std::move(Value); }
+  TNotifyEvent GetOnDestroy() const { return OnDestroy; }
+  void SetOnDestroy(TNotifyEvent Value) { OnDestroy = std::move(Value); }
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnDestroy;
+
+  // Internals: the window was closed by the user or by Close.
+  void HandleClosed();
+
+protected:
+  void ApplyBounds() override;
+  void TextChanged() override;
+  void ColorChanged() override;
+  void VisibleChanged() override;
+
+private:
+  TPosition FPosition = poDesigned;
+  int FPixelsPerInch = 96;
+  int FTextHeight = 13;
+};

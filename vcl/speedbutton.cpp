@@ -1,0 +1,125 @@
+#include "speedbutton.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "bitmap_p.h"
+#include "controls_p.h"
+#include "graphics_p.h"
+#include "publish_p.h"
+
+namespace {
+
+class SpeedButtonHandle : public TControlHandle<QWidget> {
+public:
+  explicit SpeedButtonHandle(TSpeedButton* Button) : TControlHandle<QWidget>(Button), FButton(Button) {}
+
+protected:
+  void paintEvent(QPaintEvent*) override
+  {
+    QPainter p(this);
+    const QRect r = rect();
+    const bool pressed = FButton->IsPressed();
+    p.fillRect(r, ToQColor(clBtnFace));
+    if (r.width() > 1 && r.height() > 1) {
+      const QColor light = ToQColor(clBtnHighlight), dark = ToQColor(clBtnShadow);
+      p.setPen(pressed ? dark : light);
+      p.drawLine(r.topLeft(), r.topRight());
+      p.drawLine(r.topLeft(), r.bottomLeft());
+      p.setPen(pressed ? light : dark);
+      p.drawLine(r.bottomLeft(), r.bottomRight());
+      p.drawLine(r.topRight(), r.bottomRight());
+    }
+    const TBitmap* glyph = FButton->GetGlyph();
+    if (!glyph->Empty()) {
+      const QImage& image = glyph->Private()->Image;
+      const int n = FButton->GetNumGlyphs();
+      const int w = image.width() / n;
+      int index = 0;
+      if (!FButton->GetEnabled() && n >= 2)
+        index = 1;
+      else if (pressed && n >= 3)
+        index = 2;
+      QImage part = image.copy(index * w, 0, w, image.height()).convertToFormat(QImage::Format_ARGB32);
+      const QRgb transparent = image.pixel(0, image.height() - 1) & 0xFFFFFF;
+      for (int y = 0; y < part.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
+        for (int x = 0; x < part.width(); ++x)
+          if ((line[x] & 0xFFFFFF) == transparent) line[x] = 0;
+      }
+      int x = (r.width() - part.width()) / 2, y = (r.height() - part.height()) / 2;
+      if (pressed) {
+        ++x;
+        ++y;
+      }
+      if (!FButton->GetEnabled() && n < 2) p.setOpacity(0.4);
+      p.drawImage(x, y, part);
+    } else if (!FButton->GetCaption().empty()) {
+      p.setFont(ToQFont(*FButton->GetFont()));
+      p.setPen(ToQColor(FButton->GetFont()->GetColor()));
+      p.drawText(r, Qt::AlignCenter, QString::fromStdString(FButton->GetCaption()));
+    }
+  }
+  void mousePressEvent(QMouseEvent* e) override
+  {
+    if (e->button() == Qt::LeftButton && FButton->GetEnabled()) FButton->SetPressed(true);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override
+  {
+    if (e->button() != Qt::LeftButton || !FButton->IsPressed()) return;
+    FButton->SetPressed(false);
+    if (rect().contains(e->position().toPoint())) FButton->Click();
+  }
+
+private:
+  TSpeedButton* FButton;
+};
+
+} // namespace
+
+const TClassInfo& TSpeedButton::StaticClassInfo()
+{
+  static const TClassInfo info(
+      "TSpeedButton", &TGraphicControl::StaticClassInfo(), FactoryOf<TSpeedButton>(),
+      {publish::Caption(), publish::Enabled(), publish::Font(), ObjectProp<TSpeedButton, TBitmap>("Glyph", &TSpeedButton::GetGlyph),
+       IntProp<TSpeedButton, int>("NumGlyphs", &TSpeedButton::GetNumGlyphs, &TSpeedButton::SetNumGlyphs, 1),
+       publish::ParentFont(), publish::ParentShowHint(), publish::ShowHint(), publish::Hint(), publish::Visible(),
+       publish::OnClick()});
+  return info;
+}
+
+TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), FGlyph(std::make_unique<TBitmap>())
+{
+  auto* h = new SpeedButtonHandle(this);
+  h->resize(25, 25);
+  h->setFocusPolicy(Qt::NoFocus);
+  SetHandle(h);
+  FGlyph->OnChange = [this](TObject*) { Invalidate(); };
+}
+
+TSpeedButton::~TSpeedButton() { Destroying(); }
+
+void TSpeedButton::SetGlyph(const TBitmap* Value)
+{
+  if (Value)
+    FGlyph->Assign(*Value);
+  else
+    FGlyph->Clear();
+}
+
+void TSpeedButton::SetNumGlyphs(int Value)
+{
+  if (Value < 1 || Value > 4) throw EPropertyError("NumGlyphs must be 1 to 4, not " + IntToStr(Value));
+  if (Value == FNumGlyphs) return;
+  FNumGlyphs = Value;
+  Invalidate();
+}
+
+void TSpeedButton::SetPressed(bool Value)
+{
+  if (Value == FPressed) return;
+  FPressed = Value;
+  Update();
+}
+
+void TSpeedButton::TextChanged() { Invalidate(); }

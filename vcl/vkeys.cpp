@@ -1,0 +1,118 @@
+#include "vkeys_p.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+// Letters and digits by their place on the keyboard (X11 key codes, evdev + 8), so
+// that a layout with other letters still gives the codes of the same keys.
+Word FromX11KeyCode(quint32 code)
+{
+  static const struct {
+    quint32 Code;
+    char Key;
+  } places[] = {
+      {10, '1'}, {11, '2'}, {12, '3'}, {13, '4'}, {14, '5'}, {15, '6'}, {16, '7'}, {17, '8'}, {18, '9'},
+      {19, '0'}, {24, 'Q'}, {25, 'W'}, {26, 'E'}, {27, 'R'}, {28, 'T'}, {29, 'Y'}, {30, 'U'}, {31, 'I'},
+      {32, 'O'}, {33, 'P'}, {38, 'A'}, {39, 'S'}, {40, 'D'}, {41, 'F'}, {42, 'G'}, {43, 'H'}, {44, 'J'},
+      {45, 'K'}, {46, 'L'}, {52, 'Z'}, {53, 'X'}, {54, 'C'}, {55, 'V'}, {56, 'B'}, {57, 'N'}, {58, 'M'},
+  };
+  for (const auto& p : places)
+    if (p.Code == code) return static_cast<Word>(p.Key);
+  return 0;
+}
+
+} // namespace
+
+Word VirtualKeyOf(const QKeyEvent& Event)
+{
+  const int key = Event.key();
+  const bool keypad = Event.modifiers() & Qt::KeypadModifier;
+  if (keypad && key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<Word>(VK_NUMPAD0 + (key - Qt::Key_0));
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<Word>(key); // same codes
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<Word>(key);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<Word>(VK_F1 + (key - Qt::Key_F1));
+  switch (key) {
+  case Qt::Key_Escape: return VK_ESCAPE;
+  case Qt::Key_Return:
+  case Qt::Key_Enter: return VK_RETURN;
+  case Qt::Key_Tab:
+  case Qt::Key_Backtab: return VK_TAB;
+  case Qt::Key_Backspace: return VK_BACK;
+  case Qt::Key_Space: return VK_SPACE;
+  case Qt::Key_PageUp: return VK_PRIOR;
+  case Qt::Key_PageDown: return VK_NEXT;
+  case Qt::Key_End: return VK_END;
+  case Qt::Key_Home: return VK_HOME;
+  case Qt::Key_Left: return VK_LEFT;
+  case Qt::Key_Up: return VK_UP;
+  case Qt::Key_Right: return VK_RIGHT;
+  case Qt::Key_Down: return VK_DOWN;
+  case Qt::Key_Insert: return VK_INSERT;
+  case Qt::Key_Delete: return VK_DELETE;
+  case Qt::Key_Help: return VK_HELP;
+  case Qt::Key_Print: return VK_SNAPSHOT;
+  case Qt::Key_Pause: return VK_PAUSE;
+  case Qt::Key_Clear: return VK_CLEAR;
+  case Qt::Key_Shift: return VK_SHIFT;
+  case Qt::Key_Control: return VK_CONTROL;
+  case Qt::Key_Alt:
+  case Qt::Key_AltGr: return VK_MENU;
+  case Qt::Key_CapsLock: return VK_CAPITAL;
+  case Qt::Key_NumLock: return VK_NUMLOCK;
+  case Qt::Key_ScrollLock: return VK_SCROLL;
+  case Qt::Key_Meta:
+  case Qt::Key_Super_L: return VK_LWIN;
+  case Qt::Key_Super_R: return VK_RWIN;
+  case Qt::Key_Menu: return VK_APPS;
+  case Qt::Key_Asterisk: return keypad ? VK_MULTIPLY : '8';
+  case Qt::Key_Plus: return keypad ? VK_ADD : 187;
+  case Qt::Key_Minus: return keypad ? VK_SUBTRACT : 189;
+  case Qt::Key_Slash: return keypad ? VK_DIVIDE : 191;
+  case Qt::Key_Period: return keypad ? VK_DECIMAL : 190;
+  case Qt::Key_Comma: return keypad ? VK_DECIMAL : 188;
+  // The shifted digits of the common layout are still the digit keys.
+  case Qt::Key_Exclam: return '1';
+  case Qt::Key_At: return '2';
+  case Qt::Key_NumberSign: return '3';
+  case Qt::Key_Dollar: return '4';
+  case Qt::Key_Percent: return '5';
+  case Qt::Key_AsciiCircum: return '6';
+  case Qt::Key_Ampersand: return '7';
+  case Qt::Key_ParenLeft: return '9';
+  case Qt::Key_ParenRight: return '0';
+  case Qt::Key_Semicolon:
+  case Qt::Key_Colon: return 186;
+  case Qt::Key_Equal: return 187;
+  case Qt::Key_Less: return 188;
+  case Qt::Key_Underscore: return 189;
+  case Qt::Key_Greater: return 190;
+  case Qt::Key_Question: return 191;
+  case Qt::Key_QuoteLeft:
+  case Qt::Key_AsciiTilde: return 192;
+  case Qt::Key_BracketLeft:
+  case Qt::Key_BraceLeft: return 219;
+  case Qt::Key_Backslash:
+  case Qt::Key_Bar: return 220;
+  case Qt::Key_BracketRight:
+  case Qt::Key_BraceRight: return 221;
+  case Qt::Key_Apostrophe:
+  case Qt::Key_QuoteDbl: return 222;
+  default: break;
+  }
+  // A letter or digit of another layout: the key's place decides.
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) return FromX11KeyCode(Event.nativeScanCode());
+  return 0;
+}
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons)
+{
+  TShiftState s = 0;
+  if (Modifiers & Qt::ShiftModifier) s |= ssShift;
+  if (Modifiers & Qt::AltModifier) s |= ssAlt;
+  if (Modifiers & Qt::ControlModifier) s |= ssCtrl;
+  if (Buttons & Qt::LeftButton) s |= ssLeft;
+  if (Buttons & Qt::RightButton) s |= ssRight;
+  if (Buttons & Qt::MiddleButton) s |= ssMiddle;
+  return s;
+}

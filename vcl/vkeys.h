@@ -1,0 +1,41 @@
+#pragma once
+// Virtual-key codes as key-down handlers receive them, whatever the keyboard layout.
+
+#include "sysutils.h"
+
+constexpr Word VK_BACK = 8;
+constexpr Word VK_TAB = 9;
+constexpr Word VK_CLEAR = 12;
+constexpr Word VK_RETURN = 13;
+constexpr Word VK_SHIFT = 16;
+constexpr Word VK_CONTROL = 17;
+constexpr Word VK_MENU = 18; // Alt
+constexpr Word VK_PAUSE = 19;
+constexpr Word VK_CAPITAL = 20;
+constexpr Word VK_ESCAPE = 27;
+constexpr Word VK_SPACE = 32;
+constexpr Word VK_PRIOR = 33; // Page Up
+constexpr Word VK_NEXT = 34;  // Page Down
+constexpr Word VK_END = 35;
+constexpr Word VK_HOME = 36;
+constexpr Word VK_LEFT = 37;
+constexpr Word VK_UP = 38;
+constexpr Word VK_RIGHT = 39;
+constexpr Word VK_DOWN = 40;
+constexpr Word VK_SNAPSHOT = 44;
+constexpr Word VK_INSERT = 45;
+constexpr Word VK_DELETE = 46;
+constexpr Word VK_HELP = 47;
+// '0'..'9' are 48..57 and 'A'..'Z' 65..90.
+constexpr Word VK_LWIN = 91;
+constexpr Word VK_RWIN = 92;
+constexpr Word VK_APPS = 93;
+constexpr Word VK_NUMPAD0 = 96; // ..VK_NUMPAD9 = 105
+constexpr Word VK_MULTIPLY = 106;
+constexpr Word VK_ADD = 107;
+constexpr Word VK_SUBTRACT = 109;
+constexpr Word VK_DECIMAL = 110;
+constexpr Word VK_DIVIDE = 111;
+constexpr Word VK_F1 = 112; // ..VK_F24 = 135
+constexpr Word VK_NUMLOCK = 144;
+constexpr Word VK_SCROLL = 145;
