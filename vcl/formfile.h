@@ -34,5 +34,6 @@ void ReadComponentText(const String& Text, TComponent* Root, const String& Sourc
 TComponent* CreateComponentFromText(const String& Text, TComponent* Owner, const String& SourceName = String());
 
 // The form file text of Root and the components it lists (GetChildren): each
-// property that is stored (see TPropInfo::IsStored), in table order.
+// property that is stored (see TPropInfo::IsStored), in table order. Raises Exception
+// for a tree nested deeper than ReadComponentText accepts (128 objects).
 String WriteComponentText(const TComponent& Root);
