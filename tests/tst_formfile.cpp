@@ -293,7 +293,7 @@ void tst_FormFile::roundTrip()
 
   const String text = WriteComponentText(form);
   TTestForm copy(nullptr);
-  ReadComponentText(text, &copy, "roundtrip.dfm");
+  ReadComponentText(text, &copy, "roundtrip.form");
 
   QCOMPARE(DescribeTree(copy), DescribeTree(form));
   QCOMPARE(QString::fromStdString(WriteComponentText(copy)), QString::fromStdString(text));
@@ -548,6 +548,8 @@ void tst_FormFile::malformed_data()
   QTest::newRow("no object keyword") << "obj F: TTestForm\nend\n" << 1 << "Expected 'object'";
   QTest::newRow("root of another class") << "object F: TTestItem\nend\n" << 1 << "TTestItem";
   QTest::newRow("unknown property of the root") << head + "  Bogus = 1\nend\n" << 3 << "Unknown property 'Bogus'";
+  QTest::newRow("CRLF line ends") << "object F: TTestForm\r\n  Caption = 'changed'\r\n  Bogus = 1\r\nend\r\n" << 3
+                                  << "Unknown property 'Bogus'";
   QTest::newRow("missing =") << item + "    Count 5" + tail << 4 << "'='";
   QTest::newRow("unknown class") << head + "  object I: TNoSuchClass\n  end\nend\n" << 3 << "TNoSuchClass";
   QTest::newRow("class without factory") << head + "  object I: TTestAbstract\n  end\nend\n" << 3 << "cannot be created";
@@ -575,6 +577,8 @@ void tst_FormFile::malformed_data()
   QTest::newRow("property after an object") << head + "  object I: TTestItem\n  end\n  Caption = 'x'\nend\n" << 5
                                             << "properties go before";
   QTest::newRow("huge number") << item + "    Count = 99999999999999999999" + tail << 4 << "too large";
+  QTest::newRow("smallest 64-bit number") << item + "    Count = -9223372036854775808" + tail << 4 << "range";
+  QTest::newRow("below the 64-bit range") << item + "    Count = -9223372036854775809" + tail << 4 << "too large";
   QTest::newRow("number with letters") << item + "    Count = 12ab" + tail << 4 << "Invalid number";
   QTest::newRow("invalid character") << item + "    Count = @" + tail << 4 << "Invalid character '@'";
   QTest::newRow("unterminated string") << item + "    Caption = 'abc" + tail << 4 << "Unterminated string";
@@ -609,11 +613,11 @@ void tst_FormFile::malformed()
   auto* existing = new TTestItem(&form);
   existing->SetName("Existing");
   try {
-    ReadComponentText(text.toStdString(), &form, "test.dfm");
+    ReadComponentText(text.toStdString(), &form, "test.form");
     QFAIL("no EReadError");
   } catch (const EReadError& e) {
     const QString message = QString::fromStdString(e.Message());
-    QVERIFY2(message.startsWith("test.dfm line " + QString::number(line) + ": "), qPrintable(message));
+    QVERIFY2(message.startsWith("test.form line " + QString::number(line) + ": "), qPrintable(message));
     QVERIFY2(message.contains(what), qPrintable(message));
   }
   QCOMPARE(form.ComponentCount(), 1);
@@ -634,7 +638,7 @@ void tst_FormFile::loadedErrorPropagates()
                       "end\n";
   TTestForm form(nullptr);
   try {
-    ReadComponentText(text, &form, "test.dfm");
+    ReadComponentText(text, &form, "test.form");
     QFAIL("no exception");
   } catch (const EFOpenError& e) {
     QCOMPARE(e.Message(), String("Cannot open file /nonexistent/x.bmp"));
@@ -673,7 +677,7 @@ void tst_FormFile::createFromText()
       "object Form3: TTestForm\n  object Item1: TTestItem\n    Count = 'x'\n  end\nend\n",
   };
   for (const char* text : bad) {
-    QVERIFY_THROWS_EXCEPTION(EReadError, CreateComponentFromText(text, &owner, "bad.dfm"));
+    QVERIFY_THROWS_EXCEPTION(EReadError, CreateComponentFromText(text, &owner, "bad.form"));
     QCOMPARE(owner.ComponentCount(), 1);
   }
 }

@@ -32,7 +32,7 @@ struct TFormObject {
 // Parses a whole form file; raises EReadError naming SourceName and the line.
 TFormObject ParseFormText(const String& Text, const String& SourceName);
 
-// "form.dfm line 12: What", or "line 12: What" without a source name.
+// "main.form line 12: What", or "line 12: What" without a source name.
 String ErrorText(const String& SourceName, int Line, const String& What);
 [[noreturn]] void ThrowReadError(const String& SourceName, int Line, const String& What);
 
