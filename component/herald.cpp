@@ -9,6 +9,7 @@
 #include "speedbutton.h"
 #include "timer.h"
 #include "typinfo.h"
+#include "vkeys.h"
 
 namespace {
 
@@ -112,6 +113,14 @@ THerald::THerald(TComponent* AOwner) : TCustomPanel(AOwner)
   FLockButton->Hide();
   FLockButton->SetBounds(FLockButtonLeft, FLockButtonTop, FLockButtonWidth, FLockButtonHeight);
   FLockButton->OnClick = [this](TObject* Sender) { LockButtonClick(Sender); };
+  FLockButton->SetAccessibleRole(TAccessibleRole::PushButton);
+  FLockButton->SetAccessibleName("Unlock");
+  FLockButton->SetShowHint(true);
+
+  // Screen readers hear the strip as a status bar whose name is the message; the
+  // hidden key edit reads as the instruction, not as an empty text box.
+  SetAccessibleRole(TAccessibleRole::StatusBar);
+  if (FKeyEdit) FKeyEdit->SetAccessibleRole(TAccessibleRole::StaticText);
 
   // A panel made in code is never loaded: without this it would turn black at the
   // end of its first colour phase.
@@ -244,6 +253,7 @@ void THerald::Warning(const String& Msg, THeraldInt Level, bool Lock)
   const int level = std::clamp<int>(Level, 0, 2);
   SetColorCombination(FWarningFGColor[level], FWarningBGColor[level]);
   Update();
+  AccessibleNotify(level == 0 ? TAccessibleChange::Alert : TAccessibleChange::Name);
   if (FDoBeep) MessageBeep(MB_ICONEXCLAMATION);
 
   if (Lock)
@@ -269,6 +279,7 @@ void THerald::TimerTick(TObject*)
   if (FState == stShowing && FElapsed > FWarningTime) {
     FTimer->SetEnabled(false);
     SetCaption(String());
+    AccessibleNotify(TAccessibleChange::Name);
     // Idle before the handler runs: a Warning it starts must keep its own state.
     FState = stIdle;
     const TNotifyEvent handler = FOnTimer;
@@ -281,8 +292,14 @@ void THerald::TimerTick(TObject*)
 void THerald::Lock(const TWeakRef<THerald>& Self)
 {
   if (!FPrevFocus.Get()) FPrevFocus = Screen->ActiveControl();
+  const String how = "Locked: press " + VirtualKeyName(FUnlockKey) + " or click the padlock to continue";
+  FLockButton->SetHint("Unlock (" + VirtualKeyName(FUnlockKey) + ")");
   FLockButton->Show();
-  if (FKeyEdit) FKeyEdit->SetFocus();
+  SetAccessibleDescription(how);
+  if (FKeyEdit) {
+    FKeyEdit->SetAccessibleName(GetCaption() + ". " + how);
+    FKeyEdit->SetFocus();
+  }
   while (FLockButton->GetVisible()) {
     Application->HandleMessage();
     if (!Self.Get() || Application->Terminated()) return;
@@ -313,6 +330,7 @@ void THerald::CheckUnlock(Word& Key)
   }
   Key = 0;
   FLockButton->Hide();
+  SetAccessibleDescription(String());
   if (TWinControl* prev = FPrevFocus.Get()) prev->SetFocus();
   FPrevFocus.Reset();
   FTimer->SetEnabled(true);
