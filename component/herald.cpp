@@ -16,6 +16,16 @@ namespace {
 #ifdef HERALD_COMPACT
 constexpr std::size_t kMaxMsgFileName = 79;
 constexpr TTextRules kMsgFileRules{true, 255};
+
+// The first Max characters of a UTF-8 text. Cutting bytes could split a character
+// and leave a name that is no longer valid text.
+String FirstCharacters(const String& S, std::size_t Max)
+{
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < S.size(); ++i)
+    if ((static_cast<unsigned char>(S[i]) & 0xC0) != 0x80 && chars++ == Max) return S.substr(0, i);
+  return S;
+}
 #else
 constexpr TTextRules kMsgFileRules{};
 #endif
@@ -173,7 +183,7 @@ void THerald::SetMsgText(const TStrings* Value)
 void THerald::SetMsgFile(const String& Value)
 {
 #ifdef HERALD_COMPACT
-  FMsgFile = Value.substr(0, kMaxMsgFileName);
+  FMsgFile = FirstCharacters(Value, kMaxMsgFileName);
 #else
   FMsgFile = Value;
 #endif
