@@ -101,6 +101,11 @@ String TPackageManager::Load(const String& Path)
     throw EPackageError(what + " is a run-time package; only design-time packages can be installed");
   if (name == kVclPackageName) throw EPackageError(what + ": package " + name + " is part of this host already");
   if (IsLoaded(name)) throw EPackageError("Package " + name + " is already loaded (from " + PathOf(name) + ")");
+  // The palette is the process's: a package another host of this process has loaded
+  // is on it already.
+  TComponentPalette& palette = TComponentPalette::Instance();
+  if (!palette.PackageEntries(name).empty())
+    throw EPackageError("Package " + name + " is already loaded by another design host of this program");
   for (const char* const* r = info->Requires; r && *r; ++r)
     if (String(*r) != kVclPackageName && !IsLoaded(*r))
       throw EPackageError(what + " requires package " + *r + ", which is not loaded");
@@ -111,7 +116,6 @@ String TPackageManager::Load(const String& Path)
     throw EPackageError(what + ": initialization failed: " + e.what());
   }
 
-  TComponentPalette& palette = TComponentPalette::Instance();
   // Undoes Register and the units' initialization when the load fails from here on.
   auto undo = [&] {
     palette.EndRegistration();
