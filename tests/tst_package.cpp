@@ -425,6 +425,9 @@ void tst_Package::windowShowsPaletteDropsAndEdits()
   // Choose the entry, click the form: a strip is dropped, selected and listed.
   window.Window()->Show();
   window.Surface()->ShowForm();
+  // Regression: a tab bar filled before it was first shown kept the zero height it
+  // had while empty, and the page tabs did not show.
+  QVERIFY(tabs->height() >= tabs->sizeHint().height());
   QTest::mouseClick(entry, Qt::LeftButton);
   QCOMPARE(f.Host.GetDropClass(), FindClass("THerald"));
   QWidget* formHandle = f.Host.Form()->Handle();

@@ -186,4 +186,6 @@ void TPaletteView::Rebuild()
   }
   p->RowLayout->addStretch();
   p->Updating = false;
+  // A tab bar not yet shown keeps the size it had for its layout: tell it.
+  p->Tabs->updateGeometry();
 }
