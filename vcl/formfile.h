@@ -15,8 +15,9 @@
 //     end
 //   end
 //
-// Values: integers, 'strings' ('' for a quote, #nnn for a character code, pieces
-// joined with +), identifiers, [sets], ( string lists ) and { hex } binary data.
+// Values: integers, 'strings' ('' for a quote, #nnn for a character by its Unicode
+// code point, pieces joined with +), identifiers, [sets], ( string lists ) and
+// { hex } binary data.
 // Events name a published method of the root's class.
 
 #include "classes.h"
@@ -25,8 +26,9 @@
 // properties, creates the nested components (owned by Root, parented to the object
 // they are nested in), then calls Loaded on every component read. SourceName goes
 // into error messages. A malformed text raises EReadError naming the line; the
-// components created by the failed read are freed. Errors raised by Loaded itself
-// propagate unchanged.
+// components created by the failed read are freed and Root gets its previous name
+// and property values back. Errors raised by Loaded itself propagate unchanged,
+// after the same clean-up.
 void ReadComponentText(const String& Text, TComponent* Root, const String& SourceName = String());
 
 // Creates the root object by its registered class name, owned by Owner, then reads
@@ -34,5 +36,6 @@ void ReadComponentText(const String& Text, TComponent* Root, const String& Sourc
 TComponent* CreateComponentFromText(const String& Text, TComponent* Owner, const String& SourceName = String());
 
 // The form file text of Root and the components it lists (GetChildren): each
-// property that is stored (see TPropInfo::IsStored), in table order.
+// property that is stored (see TPropInfo::IsStored), in table order. Raises Exception
+// for a tree nested deeper than ReadComponentText accepts (128 objects).
 String WriteComponentText(const TComponent& Root);
