@@ -28,6 +28,8 @@ TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner), FLines(std::make_unique<
   auto* h = new TControlHandle<QPlainTextEdit>(this);
   h->resize(185, 89);
   h->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // Tab moves to the next control, as in every other control of a form.
+  h->setTabChangesFocus(true);
   QObject::connect(h, &QPlainTextEdit::textChanged, [this] {
     if (!FSyncing) LinesFromHandle(Editor(this)->toPlainText().toStdString());
   });

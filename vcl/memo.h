@@ -9,7 +9,8 @@
 class TMemo : public TWinControl {
   VCL_CLASS_INFO
 public:
-  // 185 x 89, clWindow, no lines, long lines wrapped at the edge, a tab stop.
+  // 185 x 89, clWindow, no lines, long lines wrapped at the edge, a tab stop. The
+  // tab key moves the focus on rather than typing a tab.
   explicit TMemo(TComponent* AOwner);
   ~TMemo() override;
 
