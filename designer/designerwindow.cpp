@@ -1,6 +1,7 @@
 #include "designerwindow.h"
 
 #include "application.h"
+#include "dialogs.h"
 #include "designsurface.h"
 #include "edit.h"
 #include "paletteview.h"
@@ -12,7 +13,7 @@ namespace {
 
 constexpr int kBarHeight = 30;
 constexpr int kLabelWidth = 72;
-constexpr int kEditWidth = 380;
+constexpr int kEditWidth = 320;
 constexpr int kButtonWidth = 72;
 
 } // namespace
@@ -23,12 +24,17 @@ TDesignerWindow::TDesignerWindow(TDesignHost& Host) : FHost(Host), FWindow(std::
   FWindow->SetCaption("Herald designer");
   FWindow->SetBounds(40, 40, 760 + TForm::FrameWidth, 520 + TForm::FrameHeight);
 
+  FOpenDialog = new TOpenDialog(FWindow.get());
+
   TPanel* packageBar = AddBar("Package:", FPackagePath);
-  AddButton(packageBar, "Load", kLabelWidth + kEditWidth + 8, kButtonWidth)->OnClick = [this](TObject*) {
-    LoadPackage(FPackagePath->GetText());
+  int left = kLabelWidth + kEditWidth + 8;
+  AddButton(packageBar, "Browse...", left, kButtonWidth)->OnClick = [this](TObject*) { BrowsePackage(); };
+  left += kButtonWidth + 4;
+  AddButton(packageBar, "Load", left, kButtonWidth)->OnClick = [this](TObject*) { LoadPackage(FPackagePath->GetText()); };
+  left += kButtonWidth + 4;
+  AddButton(packageBar, "Unload", left, kButtonWidth)->OnClick = [this](TObject*) {
+    UnloadPackage(FPackagePath->GetText());
   };
-  AddButton(packageBar, "Unload", kLabelWidth + kEditWidth + 12 + kButtonWidth, kButtonWidth)->OnClick =
-      [this](TObject*) { UnloadPackage(FPackagePath->GetText()); };
 
   FPalette = new TPaletteView(FWindow.get());
   FPalette->SetParent(FWindow.get());
@@ -37,7 +43,9 @@ TDesignerWindow::TDesignerWindow(TDesignHost& Host) : FHost(Host), FWindow(std::
   FPalette->OnSelect = [this](TObject*) { FHost.SetDropClass(FPalette->GetSelected()); };
 
   TPanel* formBar = AddBar("Form file:", FFormPath);
-  int left = kLabelWidth + kEditWidth + 8;
+  left = kLabelWidth + kEditWidth + 8;
+  AddButton(formBar, "Browse...", left, kButtonWidth)->OnClick = [this](TObject*) { BrowseForm(); };
+  left += kButtonWidth + 4;
   AddButton(formBar, "Open", left, kButtonWidth)->OnClick = [this](TObject*) { OpenForm(FFormPath->GetText()); };
   left += kButtonWidth + 4;
   AddButton(formBar, "Save", left, kButtonWidth)->OnClick = [this](TObject*) { SaveForm(FFormPath->GetText()); };
@@ -193,6 +201,25 @@ bool TDesignerWindow::SaveForm(const String& FileName)
     Fail(e.what());
     return false;
   }
+}
+
+bool TDesignerWindow::BrowsePackage()
+{
+  FOpenDialog->SetTitle("Load a design-time package");
+  FOpenDialog->SetFilter("Packages (*.so)|*.so|All files|*");
+  FOpenDialog->SetFileName(FPackagePath->GetText());
+  if (!FOpenDialog->Execute()) return false;
+  FPackagePath->SetText(FOpenDialog->GetFileName());
+  return LoadPackage(FOpenDialog->GetFileName());
+}
+
+bool TDesignerWindow::BrowseForm()
+{
+  FOpenDialog->SetTitle("Open a form file");
+  FOpenDialog->SetFilter("Form files (*.dfm)|*.dfm|All files|*");
+  FOpenDialog->SetFileName(FFormPath->GetText());
+  if (!FOpenDialog->Execute()) return false;
+  return OpenForm(FOpenDialog->GetFileName());
 }
 
 String TDesignerWindow::Status() const { return FStatus->GetCaption(); }

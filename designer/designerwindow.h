@@ -9,6 +9,7 @@
 #include "designhost.h"
 
 class TEdit;
+class TOpenDialog;
 class TPanel;
 class TPaletteView;
 class TPropertyList;
@@ -34,6 +35,10 @@ public:
   bool UnloadPackage(const String& Name);
   bool OpenForm(const String& FileName);
   bool SaveForm(const String& FileName);
+  // Ask for the library or the form file with the file-open dialog, then load or
+  // open it; a cancelled dialog changes nothing.
+  bool BrowsePackage();
+  bool BrowseForm();
   String Status() const;
 
   // Shows the window and the design form and runs until the window is closed.
@@ -55,5 +60,6 @@ private:
   TEdit* FPackagePath = nullptr;
   TEdit* FFormPath = nullptr;
   TPanel* FStatus = nullptr;
+  TOpenDialog* FOpenDialog = nullptr;
   TWeakRef<TForm> FShownForm;
 };

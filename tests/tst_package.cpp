@@ -16,6 +16,7 @@
 #include "designerwindow.h"
 #include "designhost.h"
 #include "designsurface.h"
+#include "dialogs.h"
 #include "edit.h"
 #include "formfile.h"
 #include "paletteview.h"
@@ -71,6 +72,7 @@ private slots:
   void refusedLibraries_data();
   void refusedLibraries();
   void requirementMetByALoadedPackage();
+  void failingRegisterLeavesNothingBehind_data();
   void failingRegisterLeavesNothingBehind();
   void propertyText_data();
   void propertyText();
@@ -336,20 +338,34 @@ void tst_Package::requirementMetByALoadedPackage()
   QVERIFY(packages.Loaded().empty());
 }
 
+void tst_Package::failingRegisterLeavesNothingBehind_data()
+{
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("fails after registering a class")
+      << QStringLiteral(BADREGISTER_PACKAGE)
+      << QStringLiteral("Register failed: RegisterComponents: class 1 of page Probes is null");
+  QTest::newRow("registers a class under a taken name")
+      << QStringLiteral(CLASHINGNAME_PACKAGE) << QStringLiteral("Register failed: A class named TPanel is already registered");
+}
+
 void tst_Package::failingRegisterLeavesNothingBehind()
 {
+  QFETCH(QString, path);
+  QFETCH(QString, message);
   HostFixture f;
   QString error;
   try {
-    f.Host.Packages().Load(BADREGISTER_PACKAGE);
+    f.Host.Packages().Load(path.toStdString());
   } catch (const EPackageError& e) {
     error = Q(e.Message());
   }
-  QVERIFY2(error.contains(QStringLiteral("Register failed: RegisterComponents: class 1 of page Probes is null")),
-           qPrintable(error));
-  // What Register had registered before it failed is gone with the library.
+  QVERIFY2(error.endsWith(message), qPrintable(error));
+  // What Register had registered before it failed is gone with the library, and the
+  // layer's own class keeps its name.
   QVERIFY(TComponentPalette::Instance().Pages().empty());
   QVERIFY(!FindClass("TProbe"));
+  QCOMPARE(FindClass("TPanel"), &TPanel::StaticClassInfo());
   QVERIFY(f.Host.Packages().Loaded().empty());
 }
 
@@ -461,6 +477,20 @@ void tst_Package::windowShowsPaletteDropsAndEdits()
   QCOMPARE(window.Surface()->GetForm(), f.Host.Form());
   QCOMPARE(Q(GetPropertyText(*f.Host.Form()->FindComponent("Herald1"), "ColorTime")), QStringLiteral("1500"));
   QVERIFY(!window.OpenForm(dir.filePath(QStringLiteral("missing.dfm")).toStdString()));
+  QVERIFY(f.Host.Form()->FindComponent("Herald1"));
+
+  // Through the file-open dialog: a cancel changes nothing, a choice opens the file.
+  TWeakRef<TForm> opened(f.Host.Form());
+  TOpenDialog::SetExecuteHook([](TOpenDialog&) { return false; });
+  QVERIFY(!window.BrowseForm());
+  QCOMPARE(f.Host.Form(), opened.Get());
+  TOpenDialog::SetExecuteHook([&](TOpenDialog& d) {
+    d.SetFileName(file);
+    return true;
+  });
+  QVERIFY(window.BrowseForm());
+  TOpenDialog::SetExecuteHook({});
+  QVERIFY(!opened.Get());
   QVERIFY(f.Host.Form()->FindComponent("Herald1"));
 
   // The Delete key frees the selection; unloading clears the palette view.

@@ -28,6 +28,9 @@ void RegisterComponents(const String& Page, const std::vector<const TClassInfo*>
                                   " of page " + Page + " is null");
     if (!c->CanCreate()) throw EComponentError("Class " + c->Name() + " cannot be created and so cannot be registered");
     if (palette.Find(c->Name())) throw EComponentError("A component class named " + c->Name() + " is already registered");
+    // Another class of that name (one of the layer's, say) would be lost to form files.
+    if (const TClassInfo* known = FindClass(c->Name()); known && known != c)
+      throw EComponentError("A class named " + c->Name() + " is already registered");
     for (std::size_t j = 0; j < i; ++j)
       if (Classes[j] && SameText(Classes[j]->Name(), c->Name()))
         throw EComponentError("Class " + c->Name() + " is listed twice for page " + Page);

@@ -3,6 +3,7 @@
 //   PKG_NEEDSMISSING  requires a package no host has
 //   PKG_NEEDSHERALD   requires the package Herald
 //   PKG_BADREGISTER   registers a class, then fails in Register
+//   PKG_CLASHINGNAME  registers a class under the name of one of the layer's
 #include "package.h"
 #include "typinfo.h"
 
@@ -16,15 +17,21 @@ public:
 
 const TClassInfo& TProbe::StaticClassInfo()
 {
+#ifdef PKG_CLASHINGNAME
+  static const TClassInfo info("TPanel", &TComponent::StaticClassInfo(), FactoryOf<TProbe>());
+#else
   static const TClassInfo info("TProbe", &TComponent::StaticClassInfo(), FactoryOf<TProbe>());
+#endif
   return info;
 }
 
 void Register()
 {
-#ifdef PKG_BADREGISTER
+#if defined(PKG_BADREGISTER)
   RegisterComponents("Probes", {&TProbe::StaticClassInfo()});
   RegisterComponents("Probes", {nullptr});
+#elif defined(PKG_CLASHINGNAME)
+  RegisterComponents("Probes", {&TProbe::StaticClassInfo()});
 #endif
 }
 
@@ -42,6 +49,10 @@ const std::uint32_t kFlags = pfDesignOnly;
 const char* const kRequires[] = {kVclPackageName, "Herald", nullptr};
 #elif defined(PKG_BADREGISTER)
 const char* const kName = "BadRegister";
+const std::uint32_t kFlags = pfDesignOnly;
+const char* const kRequires[] = {kVclPackageName, nullptr};
+#elif defined(PKG_CLASHINGNAME)
+const char* const kName = "ClashingName";
 const std::uint32_t kFlags = pfDesignOnly;
 const char* const kRequires[] = {kVclPackageName, nullptr};
 #else
