@@ -27,7 +27,7 @@
 
 namespace {
 
-// A host of its own for each test; its messages boxes are recorded.
+// A host of its own for each test; its message boxes are recorded.
 struct HostFixture {
   TDesignHost Host;
   std::vector<String> Messages;
