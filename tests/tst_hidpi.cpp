@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "bitmap_p.h"
 #include "heraldfixture.h"
 #include "speedbutton.h"
 
@@ -11,7 +12,31 @@ class tst_HiDpi : public QObject {
 private slots:
   void glyphPixelsStayWhole();
   void stripStaysDockedAndCentred();
+  void paletteIconStaysCrisp();
 };
+
+void tst_HiDpi::paletteIconStaysCrisp()
+{
+  QImage art(32, 32, QImage::Format_RGB32);
+  art.fill(Qt::lightGray);
+  for (int y = 10; y <= 18; ++y) art.setPixel(15, y, qRgb(0, 255, 0));
+  const QIcon icon = PixelArtIcon(art);
+  const qreal dpr = qApp->devicePixelRatio();
+  const QImage shown = icon.pixmap(QSize(32, 32), dpr).toImage().convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(shown.width(), qRound(32 * dpr));
+  // Only the two colours of the art: nothing smoothed in between.
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      const QRgb c = shown.pixel(x, y) & 0xFFFFFF;
+      QVERIFY2(c == (QColor(Qt::lightGray).rgb() & 0xFFFFFF) || c == 0x00FF00, qPrintable(QString::number(c, 16)));
+    }
+  if (dpr == 2.0) {
+    QCOMPARE(shown.pixel(30, 20) & 0xFFFFFF, 0x00FF00u);
+    QCOMPARE(shown.pixel(31, 37) & 0xFFFFFF, 0x00FF00u);
+    QVERIFY((shown.pixel(29, 20) & 0xFFFFFF) != 0x00FF00u);
+    QVERIFY((shown.pixel(32, 20) & 0xFFFFFF) != 0x00FF00u);
+  }
+}
 
 void tst_HiDpi::glyphPixelsStayWhole()
 {
