@@ -1,3 +1,4 @@
+#include <cctype>
 #include "formparser_p.h"
 
 #include <cstdint>
@@ -120,6 +121,8 @@ public:
       t.Text.assign(FText, start, FPos - start);
     } else if (IsDigit(c) || (c == '-' && FPos + 1 < FText.size() && IsDigit(FText[FPos + 1]))) {
       ReadNumber(t);
+    } else if (c == '$') {
+      ReadHexNumber(t);
     } else if (c == '\'' || c == '#') {
       ReadString(t);
     } else if (c == '{') {
@@ -172,6 +175,28 @@ private:
     if (tooLarge) Fail(FLine, "Number too large: " + FText.substr(start, FPos - start));
     t.Kind = TTok::Integer;
     t.Int = negative ? static_cast<std::int64_t>(0 - v) : static_cast<std::int64_t>(v);
+  }
+
+  // $hex: an unsigned 32-bit pattern (colours are often written so), read as its
+  // signed value, as the platform stores them.
+  void ReadHexNumber(TToken& t)
+  {
+    const std::size_t start = FPos++;
+    std::uint64_t v = 0;
+    std::size_t digits = 0;
+    while (FPos < FText.size() && std::isxdigit(static_cast<unsigned char>(FText[FPos]))) {
+      const char h = FText[FPos];
+      v = v * 16 + static_cast<std::uint64_t>(IsDigit(h) ? h - '0' : (std::tolower(static_cast<unsigned char>(h)) - 'a' + 10));
+      ++digits;
+      ++FPos;
+    }
+    if (digits == 0 || (FPos < FText.size() && IsIdentChar(FText[FPos]))) {
+      while (FPos < FText.size() && IsIdentChar(FText[FPos])) ++FPos;
+      Fail(FLine, "Invalid number '" + FText.substr(start, FPos - start) + "'");
+    }
+    if (digits > 8) Fail(FLine, "Number too large: " + FText.substr(start, FPos - start));
+    t.Kind = TTok::Integer;
+    t.Int = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
   }
 
   // Quoted pieces and #nnn codes that touch each other form one string: 'a'#13#10'b'.

@@ -1,0 +1,179 @@
+#include <QtTest>
+
+#include "formfile.h"
+#include "forms.h"
+#include "herald.h"
+#include "speedbutton.h"
+#include "typinfo.h"
+
+// A form class with handlers that form files bind by name.
+class TTestForm : public TForm {
+  VCL_CLASS_INFO
+public:
+  explicit TTestForm(TComponent* AOwner) : TForm(AOwner) {}
+  void HeraldTimer(TObject*) { ++Timers; }
+  void HeraldUnlock(TObject*) { ++Unlocks; }
+  int Timers = 0;
+  int Unlocks = 0;
+};
+
+const TClassInfo& TTestForm::StaticClassInfo()
+{
+  static const TClassInfo info("TTestForm", &TForm::StaticClassInfo(), FactoryOf<TTestForm>(), {},
+                               {Method<TTestForm>("HeraldTimer", &TTestForm::HeraldTimer),
+                                Method<TTestForm>("HeraldUnlock", &TTestForm::HeraldUnlock)});
+  return info;
+}
+
+namespace {
+
+String FormText(const String& heraldBody)
+{
+  return "object TestForm: TTestForm\n"
+         "  object Herald1: THerald\n" +
+         heraldBody +
+         "  end\n"
+         "end\n";
+}
+
+THerald* HeraldOf(TForm& form) { return static_cast<THerald*>(form.FindComponent("Herald1")); }
+
+} // namespace
+
+class tst_HeraldForm : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() { RegisterClass(THerald::StaticClassInfo()); }
+  void onlyStoredColourChanges();
+  void freshStripStoresOnlyWhatIsAlwaysStored();
+  void roundTrip();
+  void loadedTakesTheStoredColours();
+  void badValuesAreRefusedWithTheirLine_data();
+  void badValuesAreRefusedWithTheirLine();
+};
+
+void tst_HeraldForm::onlyStoredColourChanges()
+{
+  TTestForm form(nullptr);
+  ReadComponentText(FormText("    WarningBGColor0 = clRed\n"), &form, "test.dfm");
+  THerald* h = HeraldOf(form);
+  QVERIFY(h);
+  QCOMPARE(h->GetParent(), static_cast<TWinControl*>(&form));
+  QCOMPARE(h->GetWarningBGColor0(), clRed);
+  QCOMPARE(h->GetWarningBGColor1(), clBtnFace);
+  QCOMPARE(h->GetWarningBGColor2(), clBtnFace);
+  for (TColor c : {h->GetWarningFGColor0(), h->GetWarningFGColor1(), h->GetWarningFGColor2()})
+    QCOMPARE(c, clWindowText);
+  QCOMPARE(h->GetAlign(), alBottom);
+  QCOMPARE(h->GetColorTime(), THeraldInt(1000));
+}
+
+void tst_HeraldForm::freshStripStoresOnlyWhatIsAlwaysStored()
+{
+  TTestForm form(nullptr);
+  auto* h = new THerald(&form);
+  h->SetName("Herald1");
+  h->SetParent(&form);
+  const QString text = QString::fromStdString(WriteComponentText(form));
+  for (const char* stored : {"Align = alBottom", "LockButtonHeight = 18", "LockButtonWidth = 18", "LockButtonTop = ",
+                             "LockButtonLeft = 2", "LockButtonNumGlyphs = 1", "ColorTime = 1000",
+                             "WarningTime = 5000"})
+    QVERIFY2(text.contains(stored), stored);
+  for (const char* defaulted : {"WarningBGColor", "WarningFGColor", "DoBeep", "UnlockKey", "MsgFile", "MsgText",
+                                "LockButtonGlyph", "OnTimer", "OnUnlock"})
+    QVERIFY2(!text.contains(defaulted), defaulted);
+  // Nothing of the strip's own children is written.
+  QCOMPARE(text.count("object "), 2);
+}
+
+void tst_HeraldForm::roundTrip()
+{
+  TTestForm form(nullptr);
+  const String text = FormText(
+      "    Caption = ' '\n"
+      "    LockButtonTop = 1\n"
+      "    LockButtonNumGlyphs = 2\n"
+      "    ColorTime = 300\n"
+      "    WarningTime = 2000\n"
+      "    WarningBGColor1 = clYellow\n"
+      "    WarningFGColor2 = $00123456\n"
+      "    DoBeep = False\n"
+      "    UnlockKey = 13\n"
+      "    MsgText.Strings = (\n"
+      "      'first'\n"
+      "      'it''s second')\n"
+      "    OnTimer = HeraldTimer\n"
+      "    OnUnlock = HeraldUnlock\n");
+  ReadComponentText(text, &form, "test.dfm");
+  THerald* h = HeraldOf(form);
+  h->SetHeight(20);
+  TBitmap glyph;
+  glyph.SetSize(32, 16, clOlive);
+  glyph.SetPixel(3, 3, clBlack);
+  h->SetGlyph(&glyph);
+
+  const String written = WriteComponentText(form);
+  TTestForm again(nullptr);
+  ReadComponentText(written, &again, "again.dfm");
+  THerald* g = HeraldOf(again);
+  QVERIFY(g);
+  for (const TPropInfo& p : THerald::StaticClassInfo().Properties()) {
+    if (p.Kind == TPropKind::Object || p.Kind == TPropKind::Event) continue;
+    QVERIFY2(p.Get(*h) == p.Get(*g), p.Name.c_str());
+  }
+  QCOMPARE(g->GetMsgText()->Lines(), (std::vector<String>{"first", "it's second"}));
+  QCOMPARE(g->GetGlyph()->GetPixel(3, 3), clBlack);
+  QCOMPARE(g->GetGlyph()->Width(), 32);
+  QCOMPARE(g->GetLockButtonNumGlyphs(), 2);
+  QCOMPARE(g->GetWarningFGColor2(), TColor(0x123456));
+  QVERIFY(!g->GetDoBeep());
+  QCOMPARE(g->GetUnlockKey(), Word(13));
+  g->GetOnTimer()(g);
+  g->GetOnUnlock()(g);
+  QCOMPARE(again.Timers, 1);
+  QCOMPARE(again.Unlocks, 1);
+  QCOMPARE(WriteComponentText(again), written);
+}
+
+void tst_HeraldForm::loadedTakesTheStoredColours()
+{
+  TTestForm form(nullptr);
+  ReadComponentText(FormText("    Color = clAqua\n"
+                             "    Font.Color = clNavy\n"
+                             "    ParentFont = False\n"),
+                    &form, "test.dfm");
+  THerald* h = HeraldOf(form);
+  QCOMPARE(h->SavedColor(), clAqua);
+  QCOMPARE(h->SavedFontColor(), clNavy);
+}
+
+void tst_HeraldForm::badValuesAreRefusedWithTheirLine_data()
+{
+  QTest::addColumn<QString>("body");
+  QTest::addColumn<QString>("words");
+  QTest::newRow("unknown property") << "    Shout = 1\n" << "line 3";
+  QTest::newRow("string for integer") << "    ColorTime = 'soon'\n" << "line 3";
+  QTest::newRow("unlock key past 16 bits") << "    UnlockKey = 65536\n" << "line 3";
+  QTest::newRow("glyph count 5") << "    LockButtonNumGlyphs = 5\n" << "line 3";
+  QTest::newRow("unknown colour") << "    WarningBGColor0 = clPlaid\n" << "line 3";
+  QTest::newRow("unknown method") << "    OnTimer = NoSuchHandler\n" << "line 3";
+  QTest::newRow("bad bitmap") << "    LockButtonGlyph.Data = {0400000001020304}\n" << "line 3";
+}
+
+void tst_HeraldForm::badValuesAreRefusedWithTheirLine()
+{
+  QFETCH(QString, body);
+  QFETCH(QString, words);
+  TTestForm form(nullptr);
+  try {
+    ReadComponentText(FormText(body.toStdString()), &form, "bad.dfm");
+    QFAIL("no error");
+  } catch (const EReadError& e) {
+    QVERIFY2(QString::fromStdString(e.Message()).contains(words), e.what());
+    QVERIFY2(QString::fromStdString(e.Message()).startsWith("bad.dfm"), e.what());
+  }
+  QCOMPARE(form.ComponentCount(), 0);
+}
+
+QTEST_MAIN(tst_HeraldForm)
+#include "tst_heraldform.moc"

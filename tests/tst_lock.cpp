@@ -1,0 +1,385 @@
+#include <QtTest>
+
+#include "edit.h"
+#include "heraldfixture.h"
+#include "speedbutton.h"
+#include "timer.h"
+#include "vkeys.h"
+
+namespace {
+
+// Sends a key through the window system's path: to whatever has the focus.
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+  QWidget* target = QApplication::focusWidget();
+  QVERIFY(target);
+  QTest::keyClick(target, key, modifiers);
+}
+
+QString CaptionOf(const THerald* h) { return QString::fromStdString(h->GetCaption()); }
+
+} // namespace
+
+// A strip on a shown form, with a text box that has the focus before each lock.
+struct LockFixture : HeraldFixture {
+  TEdit* Other = nullptr;
+  LockFixture()
+  {
+    Other = new TEdit(Form.get());
+    Other->SetParent(Form.get());
+    Other->SetBounds(10, 10, 100, 24);
+    Herald->SetWarningBGColor0(clRed);
+    Show();
+    Other->SetFocus();
+    QTRY_VERIFY(Other->Focused());
+  }
+  QWidget* KeyEditHandle() const { return Herald->KeyEdit()->Handle(); }
+};
+
+class tst_Lock : public QObject {
+  Q_OBJECT
+private slots:
+  void escapeUnlocks();
+  void wrongKeyBeepsAndStaysLocked();
+  void padlockClickUnlocks();
+  void clickElsewhereHasItsEffectButFocusComesBack();
+  void tabCannotMoveTheFocusAway_data();
+  void tabCannotMoveTheFocusAway();
+  void enterAsUnlockKey();
+  void withoutPreviousFocusTheFocusStaysInTheKeyEdit();
+  void nestedLockKeepsTheFirstPreviousFocus();
+  void secondWarningWaitsForUnlockAndColourPhase();
+  void hidingTheButtonOtherwiseEndsTheWait();
+  void quitEndsTheLock();
+  void closingTheMainWindowEndsTheLock();
+  void destroyingThePanelEndsTheLock();
+  void destroyedPreviousFocusIsNotTouched();
+  void windowDeactivationIsNoExit();
+  void designModeHasNoKeyEdit();
+  void virtualKeyCodes_data();
+  void virtualKeyCodes();
+  void zeroedKeyGoesNoFurther();
+};
+
+void tst_Lock::escapeUnlocks()
+{
+  LockFixture f;
+  bool lockedDuringWait = false;
+  TClock::At(700, [&] {
+    lockedDuringWait = f.Herald->Locked() && f.Herald->KeyEdit()->Focused() && f.Herald->GetColor() == clRed;
+    Press(Qt::Key_Escape);
+  });
+  f.Herald->Warning("Serious Error", 0, true);
+  QCOMPARE(TClock::Now(), std::int64_t(700));
+  QVERIFY(lockedDuringWait);
+  QVERIFY(!f.Herald->Locked());
+  QVERIFY(!f.Herald->LockButton()->GetVisible());
+  QTRY_VERIFY(f.Other->Focused());
+  QCOMPARE(f.UnlockEvents, 1);
+  QCOMPARE(f.Beeps, std::vector<unsigned>{MB_ICONEXCLAMATION});
+  QVERIFY(f.Herald->PrevFocus() == nullptr);
+  // The times count from the key press, not from the call.
+  TClock::Advance(1000);
+  QCOMPARE(f.Herald->GetColor(), clRed);
+  TClock::Advance(100);
+  QCOMPARE(f.Herald->GetColor(), clBtnFace);
+  TClock::Advance(3900);
+  QCOMPARE(CaptionOf(f.Herald), QString("Serious Error"));
+  TClock::Advance(100);
+  QCOMPARE(CaptionOf(f.Herald), QString());
+  QCOMPARE(f.TimerEvents, 1);
+  QCOMPARE(f.UnlockEvents, 1);
+}
+
+void tst_Lock::wrongKeyBeepsAndStaysLocked()
+{
+  LockFixture f;
+  f.Herald->SetDoBeep(false);
+  bool stillLocked = false;
+  TClock::At(100, [] { Press(Qt::Key_Return); });
+  TClock::At(200, [&] { stillLocked = f.Herald->Locked() && f.Herald->KeyEdit()->Focused(); });
+  TClock::At(300, [] { Press(Qt::Key_Escape); });
+  f.Herald->Warning("x", 0, true);
+  QCOMPARE(TClock::Now(), std::int64_t(300));
+  QVERIFY(stillLocked);
+  QCOMPARE(f.Beeps, std::vector<unsigned>{MB_OK});
+  QCOMPARE(f.UnlockEvents, 1);
+}
+
+void tst_Lock::padlockClickUnlocks()
+{
+  LockFixture f;
+  TClock::At(100, [&] { QTest::mouseClick(f.Herald->LockButton()->Handle(), Qt::LeftButton); });
+  f.Herald->Warning("x", 0, true);
+  QVERIFY(!f.Herald->Locked());
+  QTRY_VERIFY(f.Other->Focused());
+  QCOMPARE(f.UnlockEvents, 1);
+  QVERIFY(f.Herald->Timer()->GetEnabled());
+}
+
+void tst_Lock::clickElsewhereHasItsEffectButFocusComesBack()
+{
+  LockFixture f;
+  auto* second = new TEdit(f.Form.get());
+  second->SetParent(f.Form.get());
+  second->SetBounds(10, 50, 100, 24);
+  auto* button = new TSpeedButton(f.Form.get());
+  button->SetParent(f.Form.get());
+  button->SetBounds(150, 10, 60, 24);
+  int clicks = 0;
+  button->OnClick = [&](TObject*) { ++clicks; };
+  bool focusBack = false;
+  TClock::At(100, [&] {
+    QTest::mouseClick(second->Handle(), Qt::LeftButton);
+    QTest::mouseClick(button->Handle(), Qt::LeftButton);
+  });
+  TClock::At(200, [&] { focusBack = f.Herald->KeyEdit()->Focused(); });
+  TClock::At(300, [] { Press(Qt::Key_Escape); });
+  f.Herald->Warning("x", 0, true);
+  QVERIFY(focusBack);
+  QCOMPARE(clicks, 1);
+  QTRY_VERIFY(f.Other->Focused());
+}
+
+void tst_Lock::tabCannotMoveTheFocusAway_data()
+{
+  QTest::addColumn<bool>("backwards");
+  QTest::newRow("Tab") << false;
+  QTest::newRow("Shift+Tab") << true;
+}
+
+void tst_Lock::tabCannotMoveTheFocusAway()
+{
+  QFETCH(bool, backwards);
+  LockFixture f;
+  f.Herald->SetDoBeep(false);
+  bool focusBack = false;
+  TClock::At(100, [&] { Press(backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier); });
+  TClock::At(200, [&] { focusBack = f.Herald->KeyEdit()->Focused(); });
+  TClock::At(300, [] { Press(Qt::Key_Escape); });
+  f.Herald->Warning("x", 0, true);
+  QVERIFY(focusBack);
+  // Tab is a wrong key like any other; so is the Shift key pressed with it.
+  QCOMPARE(f.Beeps, std::vector<unsigned>(backwards ? 2 : 1, MB_OK));
+}
+
+void tst_Lock::enterAsUnlockKey()
+{
+  LockFixture f;
+  f.Herald->SetDoBeep(false);
+  f.Herald->SetUnlockKey(VK_RETURN);
+  bool lockedAfterEscape = false;
+  TClock::At(100, [] { Press(Qt::Key_Escape); });
+  TClock::At(200, [&] {
+    lockedAfterEscape = f.Herald->Locked();
+    Press(Qt::Key_Return);
+  });
+  f.Herald->Warning("x", 0, true);
+  QVERIFY(lockedAfterEscape);
+  QCOMPARE(TClock::Now(), std::int64_t(200));
+  QCOMPARE(f.Beeps, std::vector<unsigned>{MB_OK});
+}
+
+void tst_Lock::withoutPreviousFocusTheFocusStaysInTheKeyEdit()
+{
+  LockFixture f;
+  f.Other->Handle()->clearFocus();
+  QVERIFY(Screen->ActiveControl() == nullptr);
+  TClock::At(100, [] { Press(Qt::Key_Escape); });
+  f.Herald->Warning("x", 0, true);
+  QVERIFY(!f.Herald->Locked());
+  QVERIFY(f.Herald->KeyEdit()->Focused());
+}
+
+void tst_Lock::nestedLockKeepsTheFirstPreviousFocus()
+{
+  LockFixture f;
+  // A display still timed from before keeps counting during the lock, so its colour
+  // phase can end while the strip is locked and let a nested warning in.
+  f.Herald->Warning("earlier", 1, false);
+  TClock::Advance(2000);
+  TWinControl* prevDuringNested = nullptr;
+  bool nestedReturned = false;
+  TClock::At(3500, [&] {
+    f.Herald->Warning("nested", 2, true);
+    nestedReturned = true;
+  });
+  TClock::At(3600, [&] {
+    prevDuringNested = f.Herald->PrevFocus();
+    Press(Qt::Key_Escape);
+  });
+  f.Herald->Warning("first", 0, true);
+  QVERIFY(nestedReturned);
+  QCOMPARE(prevDuringNested, static_cast<TWinControl*>(f.Other));
+  QTRY_VERIFY(f.Other->Focused());
+  QCOMPARE(CaptionOf(f.Herald), QString("nested"));
+}
+
+void tst_Lock::secondWarningWaitsForUnlockAndColourPhase()
+{
+  LockFixture f;
+  std::int64_t returnedAt = -1;
+  TClock::At(100, [&] {
+    f.Herald->Warning("second", 1, false);
+    returnedAt = TClock::Now();
+  });
+  TClock::At(500, [] { Press(Qt::Key_Escape); });
+  f.Herald->Warning("first", 0, true);
+  QCOMPARE(returnedAt, std::int64_t(1600));
+  QCOMPARE(CaptionOf(f.Herald), QString("second"));
+  QCOMPARE(f.UnlockEvents, 1);
+}
+
+void tst_Lock::hidingTheButtonOtherwiseEndsTheWait()
+{
+  LockFixture f;
+  TClock::At(100, [&] { f.Herald->LockButton()->Hide(); });
+  f.Herald->Warning("x", 0, true);
+  QCOMPARE(f.UnlockEvents, 0);
+  QVERIFY(!f.Herald->Timer()->GetEnabled());
+  QVERIFY(f.Herald->KeyEdit()->Focused());
+}
+
+void tst_Lock::quitEndsTheLock()
+{
+  LockFixture f;
+  TClock::At(300, [] { Application->Terminate(); });
+  f.Herald->Warning("x", 0, true);
+  QVERIFY(Application->Terminated());
+  QCOMPARE(TClock::Now(), std::int64_t(300));
+}
+
+void tst_Lock::closingTheMainWindowEndsTheLock()
+{
+  LockFixture f;
+  Application->SetMainForm(f.Form.get());
+  TClock::At(300, [&] { f.Form->Close(); });
+  f.Herald->Warning("x", 0, true);
+  QVERIFY(Application->Terminated());
+  QVERIFY(!f.Form->GetVisible());
+  Application->SetMainForm(nullptr);
+}
+
+void tst_Lock::destroyingThePanelEndsTheLock()
+{
+  LockFixture f;
+  TClock::At(300, [&] { delete f.Herald; });
+  f.Herald->Warning("x", 0, true);
+  QCOMPARE(TClock::Now(), std::int64_t(300));
+  QCOMPARE(f.Form->ComponentCount(), 1); // the other text box
+}
+
+void tst_Lock::destroyedPreviousFocusIsNotTouched()
+{
+  LockFixture f;
+  TClock::At(200, [&] { delete f.Other; });
+  TClock::At(300, [] { Press(Qt::Key_Escape); });
+  f.Herald->Warning("x", 0, true);
+  QVERIFY(!f.Herald->Locked());
+  QVERIFY(f.Herald->KeyEdit()->Focused());
+  QCOMPARE(f.UnlockEvents, 1);
+}
+
+void tst_Lock::windowDeactivationIsNoExit()
+{
+  LockFixture f;
+  TForm other(nullptr);
+  bool focusStayedAway = false;
+  bool focusCameBack = false;
+  TClock::At(100, [&] {
+    other.Show();
+    other.Handle()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(other.Handle()));
+  });
+  TClock::At(200, [&] {
+    focusStayedAway = QApplication::activeWindow() == other.Handle() && !f.Herald->KeyEdit()->Focused();
+    f.Form->Handle()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.Form->Handle()));
+  });
+  TClock::At(300, [&] {
+    focusCameBack = f.Herald->KeyEdit()->Focused();
+    Press(Qt::Key_Escape);
+  });
+  f.Herald->Warning("x", 0, true);
+  QVERIFY(focusStayedAway);
+  QVERIFY(focusCameBack);
+  QTRY_VERIFY(f.Other->Focused());
+}
+
+void tst_Lock::designModeHasNoKeyEdit()
+{
+  TForm form(nullptr);
+  form.SetDesigning(true);
+  auto* h = new THerald(&form);
+  QVERIFY(h->IsDesigning());
+  QVERIFY(h->KeyEdit() == nullptr);
+  QVERIFY(h->LockButton() != nullptr);
+  QVERIFY(!h->LockButton()->GetVisible());
+  QCOMPARE(h->ControlCount(), 1);
+}
+
+void tst_Lock::virtualKeyCodes_data()
+{
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<int>("code");
+  QTest::addColumn<unsigned>("shift");
+  QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << 27 << 0u;
+  QTest::newRow("Return") << int(Qt::Key_Return) << 0 << 13 << 0u;
+  QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 13 << 0u;
+  QTest::newRow("letter a") << int(Qt::Key_A) << 0 << 65 << 0u;
+  QTest::newRow("letter Z with Shift") << int(Qt::Key_Z) << int(Qt::ShiftModifier) << 90 << unsigned(ssShift);
+  QTest::newRow("digit 0") << int(Qt::Key_0) << 0 << 48 << 0u;
+  QTest::newRow("Shift+1") << int(Qt::Key_Exclam) << int(Qt::ShiftModifier) << 49 << unsigned(ssShift);
+  QTest::newRow("keypad 5") << int(Qt::Key_5) << int(Qt::KeypadModifier) << 101 << 0u;
+  QTest::newRow("F1") << int(Qt::Key_F1) << 0 << 112 << 0u;
+  QTest::newRow("F12 with Ctrl") << int(Qt::Key_F12) << int(Qt::ControlModifier) << 123 << unsigned(ssCtrl);
+  QTest::newRow("Left") << int(Qt::Key_Left) << 0 << 37 << 0u;
+  QTest::newRow("Down with Alt") << int(Qt::Key_Down) << int(Qt::AltModifier) << 40 << unsigned(ssAlt);
+  QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << 46 << 0u;
+  QTest::newRow("Space") << int(Qt::Key_Space) << 0 << 32 << 0u;
+  QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << 9 << 0u;
+  QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << 8 << 0u;
+}
+
+void tst_Lock::virtualKeyCodes()
+{
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(int, code);
+  QFETCH(unsigned, shift);
+  TForm form(nullptr);
+  auto* edit = new TEdit(&form);
+  edit->SetParent(&form);
+  std::vector<std::pair<int, unsigned>> seen;
+  edit->OnKeyDown = [&](TObject*, Word& k, TShiftState s) { seen.emplace_back(k, s); };
+  form.Show();
+  form.Handle()->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form.Handle()));
+  edit->SetFocus();
+  QTest::keyClick(edit->Handle(), static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+  // A modifier is a key of its own and comes first.
+  QCOMPARE(seen.size(), std::size_t(modifiers & ~int(Qt::KeypadModifier) ? 2 : 1));
+  if (seen.size() == 2) QVERIFY(seen[0].first == VK_SHIFT || seen[0].first == VK_CONTROL || seen[0].first == VK_MENU);
+  QCOMPARE(seen.back().first, code);
+  QCOMPARE(seen.back().second, shift);
+}
+
+void tst_Lock::zeroedKeyGoesNoFurther()
+{
+  TForm form(nullptr);
+  auto* edit = new TEdit(&form);
+  edit->SetParent(&form);
+  edit->OnKeyDown = [](TObject*, Word& k, TShiftState) {
+    if (k == 'X') k = 0;
+  };
+  form.Show();
+  form.Handle()->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form.Handle()));
+  edit->SetFocus();
+  QTest::keyClicks(edit->Handle(), "axb");
+  QCOMPARE(QString::fromStdString(edit->GetText()), QString("ab"));
+}
+
+QTEST_MAIN(tst_Lock)
+#include "tst_lock.moc"
