@@ -138,6 +138,7 @@ private slots:
   void controls_data();
   void controls();
   void tabKeyFollowsTheTabOrder();
+  void memoLinesFollowTheUserAndTheCode();
   void resizeKeepsTheStripDocked();
   void row1LocksBeepsAndEscapeUnlocks();
   void row2ShowsWarningOnYellowUnlocked();
@@ -339,6 +340,26 @@ void tst_Showcase::tabKeyFollowsTheTabOrder()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   }
   QCOMPARE(order, expected);
+}
+
+void tst_Showcase::memoLinesFollowTheUserAndTheCode()
+{
+  ShowcaseFixture f;
+  f.Show();
+  TMemo* memo = f.Form->Memo1;
+  auto* editor = static_cast<QPlainTextEdit*>(memo->Handle());
+  memo->SetFocus();
+  editor->moveCursor(QTextCursor::End);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTest::keyClicks(editor, "typed");
+  QCOMPARE(memo->GetLines()->Count(), 11);
+  QCOMPARE(Q(memo->GetLines()->Strings(10)), QString("typed"));
+  QCOMPARE(Q(memo->GetLines()->Strings(9)), QString("when using this component all color combinations can be used"));
+  memo->GetLines()->Clear();
+  QCOMPARE(editor->toPlainText(), QString());
+  memo->GetLines()->Add("one");
+  memo->GetLines()->Add("two");
+  QCOMPARE(editor->toPlainText(), QString("one\ntwo"));
 }
 
 void tst_Showcase::resizeKeepsTheStripDocked()
