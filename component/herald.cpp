@@ -9,12 +9,23 @@
 #include "speedbutton.h"
 #include "timer.h"
 #include "typinfo.h"
+#include "vkeys.h"
 
 namespace {
 
 #ifdef HERALD_COMPACT
 constexpr std::size_t kMaxMsgFileName = 79;
 constexpr TTextRules kMsgFileRules{true, 255};
+
+// The first Max characters of a UTF-8 text. Cutting bytes could split a character
+// and leave a name that is no longer valid text.
+String FirstCharacters(const String& S, std::size_t Max)
+{
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < S.size(); ++i)
+    if ((static_cast<unsigned char>(S[i]) & 0xC0) != 0x80 && chars++ == Max) return S.substr(0, i);
+  return S;
+}
 #else
 constexpr TTextRules kMsgFileRules{};
 #endif
@@ -112,6 +123,14 @@ THerald::THerald(TComponent* AOwner) : TCustomPanel(AOwner)
   FLockButton->Hide();
   FLockButton->SetBounds(FLockButtonLeft, FLockButtonTop, FLockButtonWidth, FLockButtonHeight);
   FLockButton->OnClick = [this](TObject* Sender) { LockButtonClick(Sender); };
+  FLockButton->SetAccessibleRole(TAccessibleRole::PushButton);
+  FLockButton->SetAccessibleName("Unlock");
+  FLockButton->SetShowHint(true);
+
+  // Screen readers hear the strip as a status bar whose name is the message; the
+  // hidden key edit reads as the instruction, not as an empty text box.
+  SetAccessibleRole(TAccessibleRole::StatusBar);
+  if (FKeyEdit) FKeyEdit->SetAccessibleRole(TAccessibleRole::StaticText);
 
   // A panel made in code is never loaded: without this it would turn black at the
   // end of its first colour phase.
@@ -164,7 +183,7 @@ void THerald::SetMsgText(const TStrings* Value)
 void THerald::SetMsgFile(const String& Value)
 {
 #ifdef HERALD_COMPACT
-  FMsgFile = Value.substr(0, kMaxMsgFileName);
+  FMsgFile = FirstCharacters(Value, kMaxMsgFileName);
 #else
   FMsgFile = Value;
 #endif
@@ -244,6 +263,7 @@ void THerald::Warning(const String& Msg, THeraldInt Level, bool Lock)
   const int level = std::clamp<int>(Level, 0, 2);
   SetColorCombination(FWarningFGColor[level], FWarningBGColor[level]);
   Update();
+  AccessibleNotify(level == 0 ? TAccessibleChange::Alert : TAccessibleChange::Name);
   if (FDoBeep) MessageBeep(MB_ICONEXCLAMATION);
 
   if (Lock)
@@ -269,6 +289,7 @@ void THerald::TimerTick(TObject*)
   if (FState == stShowing && FElapsed > FWarningTime) {
     FTimer->SetEnabled(false);
     SetCaption(String());
+    AccessibleNotify(TAccessibleChange::Name);
     // Idle before the handler runs: a Warning it starts must keep its own state.
     FState = stIdle;
     const TNotifyEvent handler = FOnTimer;
@@ -281,8 +302,14 @@ void THerald::TimerTick(TObject*)
 void THerald::Lock(const TWeakRef<THerald>& Self)
 {
   if (!FPrevFocus.Get()) FPrevFocus = Screen->ActiveControl();
+  const String how = "Locked: press " + VirtualKeyName(FUnlockKey) + " or click the padlock to continue";
+  FLockButton->SetHint("Unlock (" + VirtualKeyName(FUnlockKey) + ")");
   FLockButton->Show();
-  if (FKeyEdit) FKeyEdit->SetFocus();
+  SetAccessibleDescription(how);
+  if (FKeyEdit) {
+    FKeyEdit->SetAccessibleName(GetCaption() + ". " + how);
+    FKeyEdit->SetFocus();
+  }
   while (FLockButton->GetVisible()) {
     Application->HandleMessage();
     if (!Self.Get() || Application->Terminated()) return;
@@ -313,6 +340,7 @@ void THerald::CheckUnlock(Word& Key)
   }
   Key = 0;
   FLockButton->Hide();
+  SetAccessibleDescription(String());
   if (TWinControl* prev = FPrevFocus.Get()) prev->SetFocus();
   FPrevFocus.Reset();
   FTimer->SetEnabled(true);

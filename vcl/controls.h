@@ -15,6 +15,15 @@
 
 class QWidget;
 class TWinControl;
+
+// What a control is to screen readers.
+enum class TAccessibleRole { Default, StatusBar, StaticText, PushButton };
+// Changes that screen readers are told of.
+enum class TAccessibleChange {
+  Name,        // the accessible name (by default the caption) changed
+  Description, // the accessible description changed
+  Alert,       // an urgent message: an alert, then the name change
+};
 class TControlPrivate;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
@@ -91,6 +100,16 @@ public:
   void SetShowHint(bool Value);
   bool GetParentShowHint() const { return FParentShowHint; }
   void SetParentShowHint(bool Value);
+
+  // Accessibility. The name is the caption unless set; an empty text restores that.
+  TAccessibleRole GetAccessibleRole() const;
+  void SetAccessibleRole(TAccessibleRole Value);
+  String GetAccessibleName() const;
+  void SetAccessibleName(const String& Value);
+  String GetAccessibleDescription() const;
+  void SetAccessibleDescription(const String& Value);
+  // Tells screen readers (when one listens) of a change.
+  void AccessibleNotify(TAccessibleChange Change);
 
   // Repaints at once, before returning.
   void Update();

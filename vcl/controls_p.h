@@ -15,6 +15,9 @@ class TControlPrivate {
 public:
   QPointer<QWidget> Handle;
   bool AcceptsClickFocus = false;
+  TAccessibleRole Role = TAccessibleRole::Default;
+  String AccessibleName;        // empty: the caption
+  String AccessibleDescription;
 };
 
 // The control whose handle is Widget, or nullptr.

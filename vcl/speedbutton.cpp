@@ -53,7 +53,16 @@ protected:
         ++y;
       }
       if (!FButton->GetEnabled() && n < 2) p.setOpacity(0.4);
-      p.drawImage(x, y, part);
+      // Pixel art stays crisp on dense screens: each pixel becomes a block of whole
+      // device pixels (nearest neighbour, never smoothed).
+      const qreal dpr = devicePixelRatioF();
+      if (dpr != 1.0) {
+        const QSize logical = part.size();
+        part = part.scaled(qRound(logical.width() * dpr), qRound(logical.height() * dpr), Qt::IgnoreAspectRatio,
+                           Qt::FastTransformation);
+        part.setDevicePixelRatio(dpr);
+      }
+      p.drawImage(QPointF(x, y), part);
     } else if (!FButton->GetCaption().empty()) {
       p.setFont(ToQFont(*FButton->GetFont()));
       p.setPen(ToQColor(FButton->GetFont()->GetColor()));

@@ -44,7 +44,7 @@ public:
   // of the file adds no empty line. Text that is valid UTF-8 is read as UTF-8 (a
   // leading byte-order mark is dropped), anything else as Windows-1252. When the
   // file cannot be opened or read, raises EFOpenError "Cannot open file <name>" and
-  // leaves the list as it was.
+  // leaves the list as it was; a directory, device or pipe counts as such a file.
   void LoadFromFile(const String& FileName);
   // The same rules for text already in memory.
   void SetTextBytes(const char* Data, std::size_t Size);

@@ -1,8 +1,15 @@
 // Reading text files into string lists.
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "stringlist.h"
 
@@ -140,9 +147,62 @@ std::vector<String> SplitLines(const char* data, std::size_t size, const TTextRu
   return lines;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
+// Owns a file descriptor.
+class TFileHandle {
+public:
+  explicit TFileHandle(int Fd) : FFd(Fd) {}
+  ~TFileHandle()
+  {
+    if (FFd >= 0) ::close(FFd);
+  }
+  TFileHandle(const TFileHandle&) = delete;
+  TFileHandle& operator=(const TFileHandle&) = delete;
+  int Get() const { return FFd; }
+
+private:
+  int FFd;
 };
+
+// The whole content of a regular file, read in one go into a buffer sized from the
+// file's reported size. False when the file cannot be opened or read, or is no
+// regular file: a directory has no text, and a device or pipe may never end.
+bool ReadWholeFile(const String& FileName, std::unique_ptr<char[]>& Data, std::size_t& Size)
+{
+  // A name with a NUL in it would open a different file.
+  if (FileName.find('\0') != String::npos) return false;
+  // Without O_NONBLOCK, opening a pipe that nobody writes to would wait for ever.
+  TFileHandle f(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (f.Get() < 0) return false;
+  struct stat st;
+  if (::fstat(f.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+
+  // One byte more than reported, so that a file of the reported size is known to be
+  // complete after one read; files that report 0 (those of /proc) or that grow while
+  // being read get a larger buffer.
+  std::size_t capacity = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1;
+  if (capacity < 4096) capacity = 4096;
+  std::unique_ptr<char[]> buffer(new char[capacity]);
+  std::size_t used = 0;
+  for (;;) {
+    if (used == capacity) {
+      const std::size_t larger = capacity * 2;
+      std::unique_ptr<char[]> grown(new char[larger]);
+      std::memcpy(grown.get(), buffer.get(), used);
+      buffer = std::move(grown);
+      capacity = larger;
+    }
+    const ssize_t n = ::read(f.Get(), buffer.get() + used, capacity - used);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  Data = std::move(buffer);
+  Size = used;
+  return true;
+}
 
 } // namespace
 
@@ -153,23 +213,11 @@ void TStrings::SetTextBytes(const char* Data, std::size_t Size)
 
 void TStrings::LoadFromFile(const String& FileName)
 {
-  const String error = FormatStr("Cannot open file %s", FileName);
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(FileName.c_str(), "rb"));
-  if (!f) throw EFOpenError(error);
-  // Read in large blocks until the end: sizes reported for special files lie.
-  String data;
-  std::size_t used = 0;
-  if (std::fseek(f.get(), 0, SEEK_END) == 0) {
-    const long size = std::ftell(f.get());
-    if (size > 0) data.resize(static_cast<std::size_t>(size));
-    std::fseek(f.get(), 0, SEEK_SET);
-  }
-  for (;;) {
-    if (used == data.size()) data.resize(std::max<std::size_t>(data.size() * 2, 1 << 16));
-    const std::size_t n = std::fread(&data[used], 1, data.size() - used, f.get());
-    used += n;
-    if (n == 0) break;
-  }
-  if (std::ferror(f.get())) throw EFOpenError(error);
-  Assign(SplitLines(data.data(), used, FTextRules));
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+  if (!ReadWholeFile(FileName, data, size)) throw EFOpenError(FormatStr("Cannot open file %s", FileName));
+  std::vector<String> lines = SplitLines(data.get(), size, FTextRules);
+  // The bytes are no longer needed: give them back before the lines take their place.
+  data.reset();
+  Assign(std::move(lines));
 }

@@ -116,3 +116,32 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Butto
   if (Buttons & Qt::MiddleButton) s |= ssMiddle;
   return s;
 }
+
+String VirtualKeyName(Word Key)
+{
+  if ((Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z')) return String(1, static_cast<char>(Key));
+  if (Key >= VK_F1 && Key <= VK_F1 + 23) return "F" + IntToStr(Key - VK_F1 + 1);
+  if (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD0 + 9) return "Num " + IntToStr(Key - VK_NUMPAD0);
+  switch (Key) {
+  case VK_ESCAPE: return "Escape";
+  case VK_RETURN: return "Enter";
+  case VK_TAB: return "Tab";
+  case VK_BACK: return "Backspace";
+  case VK_SPACE: return "Space";
+  case VK_PRIOR: return "Page Up";
+  case VK_NEXT: return "Page Down";
+  case VK_END: return "End";
+  case VK_HOME: return "Home";
+  case VK_LEFT: return "Left";
+  case VK_UP: return "Up";
+  case VK_RIGHT: return "Right";
+  case VK_DOWN: return "Down";
+  case VK_INSERT: return "Insert";
+  case VK_DELETE: return "Delete";
+  case VK_SHIFT: return "Shift";
+  case VK_CONTROL: return "Ctrl";
+  case VK_MENU: return "Alt";
+  case VK_PAUSE: return "Pause";
+  default: return "key " + IntToStr(Key);
+  }
+}

@@ -39,3 +39,6 @@ constexpr Word VK_DIVIDE = 111;
 constexpr Word VK_F1 = 112; // ..VK_F24 = 135
 constexpr Word VK_NUMLOCK = 144;
 constexpr Word VK_SCROLL = 145;
+
+// A readable name of a key: "Escape", "Enter", "F5", "A", or "key 233".
+String VirtualKeyName(Word Key);

@@ -1,0 +1,62 @@
+// Runs with QT_SCALE_FACTOR set by CTest (2 and 1.5).
+#include <QtTest>
+
+#include <set>
+
+#include "heraldfixture.h"
+#include "speedbutton.h"
+
+class tst_HiDpi : public QObject {
+  Q_OBJECT
+private slots:
+  void glyphPixelsStayWhole();
+  void stripStaysDockedAndCentred();
+};
+
+void tst_HiDpi::glyphPixelsStayWhole()
+{
+  HeraldFixture f;
+  TBitmap glyph;
+  glyph.SetSize(32, 16, clOlive);
+  for (int y = 3; y <= 10; ++y) glyph.SetPixel(5, y, clBlack); // an upright edge
+  f.Herald->SetGlyph(&glyph);
+  f.Herald->SetLockButtonNumGlyphs(2);
+  f.Show();
+  f.Herald->LockButton()->Show();
+  QWidget* button = f.Herald->LockButton()->Handle();
+  const qreal dpr = button->devicePixelRatioF();
+  QVERIFY(dpr > 1.0);
+  const QImage img = button->grab().toImage();
+  QCOMPARE(img.width(), qRound(18 * dpr));
+  // The glyph is centred in the 18 x 18 button: its pixel (5, y) lands at 1 + 5.
+  const QColor face = img.pixelColor(qRound(2 * dpr), qRound(2 * dpr));
+  std::set<QRgb> colours;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) colours.insert(img.pixel(x, y) & 0xFFFFFF);
+  // Nothing blurred: no colour in between the face, the frame and the black edge.
+  for (QRgb c : colours)
+    QVERIFY2(qGray(c) == 0 || c == (face.rgb() & 0xFFFFFF) || qRed(c) == qGreen(c), qPrintable(QString::number(c, 16)));
+  if (dpr == 2.0) {
+    const int row = 2 * (1 + 6);
+    QCOMPARE(img.pixel(2 * 6, row) & 0xFFFFFF, 0u);
+    QCOMPARE(img.pixel(2 * 6 + 1, row) & 0xFFFFFF, 0u);
+    QVERIFY((img.pixel(2 * 6 - 1, row) & 0xFFFFFF) != 0u);
+    QVERIFY((img.pixel(2 * 6 + 2, row) & 0xFFFFFF) != 0u);
+  }
+}
+
+void tst_HiDpi::stripStaysDockedAndCentred()
+{
+  HeraldFixture f;
+  f.Show();
+  f.Form->Handle()->resize(451, 301);
+  QTRY_COMPARE(f.Form->ClientWidth(), 451);
+  QCOMPARE(f.Herald->GetWidth(), 451);
+  QCOMPARE(f.Herald->GetTop(), 281);
+  QCOMPARE(f.Herald->Handle()->geometry(), QRect(0, 281, 451, 20));
+  QCOMPARE(f.Herald->LockButton()->GetTop(), 1);
+  QCOMPARE(f.Herald->LockButton()->Handle()->y(), 1);
+}
+
+QTEST_MAIN(tst_HiDpi)
+#include "tst_hidpi.moc"
