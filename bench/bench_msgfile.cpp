@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -54,6 +55,25 @@ double GetlineRead(const std::string& path, std::vector<std::string>& lines)
   return bench::WallSeconds() - t;
 }
 
+// Not a figure: the least any loader into a list of strings has to do, the lines
+// copied into strings of their own from bytes already in memory.
+double Floor(const std::string& path, std::vector<std::string>& lines)
+{
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
+  RawRead(path, bytes, size);
+  const char* data = bytes.get();
+  const double t = bench::WallSeconds();
+  lines.reserve(kLines);
+  for (const char* p = data; p < data + size;) {
+    const char* q = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(data + size - p)));
+    if (!q) q = data + size;
+    lines.emplace_back(p, q);
+    p = q + 1;
+  }
+  return bench::WallSeconds() - t;
+}
+
 double Load(const std::string& path, std::unique_ptr<TStringList>& list)
 {
   const double t = bench::WallSeconds();
@@ -67,7 +87,7 @@ double Load(const std::string& path, std::unique_ptr<TStringList>& list)
 int RunMsgFile(int&, char**)
 {
   const std::string path = WriteFile();
-  std::vector<double> raw, getline, load;
+  std::vector<double> raw, getline, load, floor;
   for (int round = 0; round < 6; ++round) {
     {
       std::unique_ptr<char[]> buffer;
@@ -80,6 +100,10 @@ int RunMsgFile(int&, char**)
       if (lines.size() != kLines) std::fprintf(stderr, "getline: %zu lines\n", lines.size());
     }
     {
+      std::vector<std::string> lines;
+      floor.push_back(Floor(path, lines));
+    }
+    {
       std::unique_ptr<TStringList> list;
       load.push_back(Load(path, list));
       if (list->Count() != kLines) std::fprintf(stderr, "LoadFromFile: %d lines\n", list->Count());
@@ -89,11 +113,15 @@ int RunMsgFile(int&, char**)
   raw.erase(raw.begin());
   getline.erase(getline.begin());
   load.erase(load.begin());
+  floor.erase(floor.begin());
   std::remove(path.c_str());
   const double l = bench::Median(load);
   bench::Figure("msgfile_load_vs_raw", l / bench::Median(raw), 3);
   bench::Figure("msgfile_load_vs_getline", l / bench::Median(getline), 3);
-  std::fprintf(stderr, "  LoadFromFile %.1f ms, one read %.1f ms, getline %.1f ms\n", l * 1e3,
-               bench::Median(raw) * 1e3, bench::Median(getline) * 1e3);
+  std::fprintf(stderr,
+               "  LoadFromFile %.1f ms, one read %.1f ms, getline %.1f ms; the lines copied from memory alone %.1f ms "
+               "(%.2f of getline)\n",
+               l * 1e3, bench::Median(raw) * 1e3, bench::Median(getline) * 1e3, bench::Median(floor) * 1e3,
+               bench::Median(floor) / bench::Median(getline));
   return 0;
 }
