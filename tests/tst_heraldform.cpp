@@ -47,6 +47,7 @@ private slots:
   void onlyStoredColourChanges();
   void freshStripStoresOnlyWhatIsAlwaysStored();
   void roundTrip();
+  void shownFormKeepsItsStoredPlace();
   void loadedTakesTheStoredColours();
   void badValuesAreRefusedWithTheirLine_data();
   void badValuesAreRefusedWithTheirLine();
@@ -132,6 +133,30 @@ void tst_HeraldForm::roundTrip()
   g->GetOnUnlock()(g);
   QCOMPARE(again.Timers, 1);
   QCOMPARE(again.Unlocks, 1);
+  QCOMPARE(WriteComponentText(again), written);
+}
+
+// Showing a form reported a move made before the frame's size was known, so each
+// write and read of a shown form moved it by the frame.
+void tst_HeraldForm::shownFormKeepsItsStoredPlace()
+{
+  const String text = "object TestForm: TTestForm\n"
+                      "  Left = 100\n"
+                      "  Top = 50\n"
+                      "  Visible = True\n"
+                      "  object Herald1: THerald\n"
+                      "  end\n"
+                      "end\n";
+  TTestForm form(nullptr);
+  ReadComponentText(text, &form, "shown.dfm");
+  QApplication::processEvents();
+  QVERIFY(form.Handle()->isVisible());
+  QCOMPARE(form.GetLeft(), 100);
+  QCOMPARE(form.GetTop(), 50);
+  const String written = WriteComponentText(form);
+  TTestForm again(nullptr);
+  ReadComponentText(written, &again, "again.dfm");
+  QApplication::processEvents();
   QCOMPARE(WriteComponentText(again), written);
 }
 

@@ -116,6 +116,9 @@ void TForm::VisibleChanged()
       }
     }
     h->show();
+    // The handle reports a move while it is being shown, made before the size of the
+    // frame was known; the place it settles at is where Left and Top put it.
+    HandleMoved(h->x(), h->y());
   } else {
     h->hide();
   }
