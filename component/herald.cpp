@@ -39,6 +39,15 @@ THeraldInt SaturatingAdd(THeraldInt a, std::int64_t b)
   return static_cast<THeraldInt>(std::min<std::int64_t>(sum, std::numeric_limits<THeraldInt>::max()));
 }
 
+// A font taken from the parent is not the strip's own: it is stored only once the
+// strip has a font of its own, as with every other control.
+TPropInfo FontProp()
+{
+  TPropInfo p = ObjectProp<TControl, TFont>("Font", &TControl::GetFont);
+  p.Stored = [](const TPersistent& o) { return !static_cast<const TControl&>(o).GetParentFont(); };
+  return p;
+}
+
 } // namespace
 
 const TClassInfo& THerald::StaticClassInfo()
@@ -50,7 +59,7 @@ const TClassInfo& THerald::StaticClassInfo()
           // What the strip shares with every panel.
           StrProp<TControl>("Caption", &TControl::GetCaption, &TControl::SetCaption),
           ColorProp<TControl>("Color", &TControl::GetColor, &TControl::SetColor, clBtnFace),
-          ObjectProp<TControl, TFont>("Font", &TControl::GetFont),
+          FontProp(),
           BoolProp<TControl>("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont, true),
           BoolProp<TControl>("Visible", &TControl::GetVisible, &TControl::SetVisible, true),
           IntProp<TWinControl, int>("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder),

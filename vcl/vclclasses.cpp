@@ -1,6 +1,11 @@
 // The layer's own classes that form files may name.
+#include "button.h"
+#include "checkbox.h"
+#include "dialogs.h"
 #include "edit.h"
 #include "forms.h"
+#include "label.h"
+#include "memo.h"
 #include "panel.h"
 #include "speedbutton.h"
 #include "timer.h"
@@ -10,5 +15,9 @@ void RegisterVclClasses()
 {
   for (const TClassInfo* c : {&TForm::StaticClassInfo(), &TPanel::StaticClassInfo(), &TEdit::StaticClassInfo(),
                               &TSpeedButton::StaticClassInfo(), &TTimer::StaticClassInfo()})
+    RegisterClass(*c);
+  for (const TClassInfo* c : {&TLabel::StaticClassInfo(), &TButton::StaticClassInfo(), &TCheckBox::StaticClassInfo(),
+                              &TMemo::StaticClassInfo(), &TOpenDialog::StaticClassInfo(),
+                              &TColorDialog::StaticClassInfo()})
     RegisterClass(*c);
 }

@@ -1,0 +1,43 @@
+#include "button.h"
+
+#include <QPushButton>
+
+#include "controls_p.h"
+#include "graphics_p.h"
+#include "publish_p.h"
+
+const TClassInfo& TButton::StaticClassInfo()
+{
+  static const TClassInfo info(
+      "TButton", &TWinControl::StaticClassInfo(), FactoryOf<TButton>(),
+      {publish::Hint(), publish::Caption(), publish::Enabled(), publish::Font(), publish::ParentFont(),
+       publish::ParentShowHint(), publish::ShowHint(), publish::TabOrder(), publish::TabStop(true),
+       publish::Visible(), publish::OnClick()});
+  return info;
+}
+
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner)
+{
+  auto* h = new TControlHandle<QPushButton>(this);
+  h->setAutoDefault(false);
+  h->resize(75, 25);
+  // The handler may free the button: Click runs it through CallHandler and touches
+  // nothing afterwards, and Qt checks its own widget before going on.
+  QObject::connect(h, &QPushButton::clicked, [this] { Click(); });
+  SetHandle(h);
+  SetAcceptsClickFocus(true);
+  SetTabStop(true);
+  FontChanged();
+}
+
+void TButton::TextChanged() { static_cast<QPushButton*>(Handle())->setText(QString::fromStdString(GetCaption())); }
+
+void TButton::FontChanged()
+{
+  TWinControl::FontChanged();
+  QWidget* h = Handle();
+  if (!h) return;
+  QPalette pal = h->palette();
+  pal.setColor(QPalette::ButtonText, ToQColor(GetFont()->GetColor()));
+  h->setPalette(pal);
+}

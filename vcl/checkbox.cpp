@@ -1,0 +1,54 @@
+#include "checkbox.h"
+
+#include <QCheckBox>
+
+#include "controls_p.h"
+#include "graphics_p.h"
+#include "publish_p.h"
+
+const TClassInfo& TCheckBox::StaticClassInfo()
+{
+  static const TClassInfo info(
+      "TCheckBox", &TWinControl::StaticClassInfo(), FactoryOf<TCheckBox>(),
+      {publish::Hint(), publish::Caption(),
+       BoolProp<TCheckBox>("Checked", &TCheckBox::GetChecked, &TCheckBox::SetChecked, false), publish::Enabled(),
+       publish::Font(), publish::ParentFont(), publish::ParentShowHint(), publish::ShowHint(), publish::TabOrder(),
+       publish::TabStop(true), publish::Visible(), publish::OnClick()});
+  return info;
+}
+
+TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner)
+{
+  auto* h = new TControlHandle<QCheckBox>(this);
+  h->resize(97, 17);
+  // clicked comes from the user only (mouse or space key); setChecked does not send it.
+  QObject::connect(h, &QCheckBox::clicked, [this](bool checked) {
+    FChecked = checked;
+    Click();
+  });
+  SetHandle(h);
+  SetAcceptsClickFocus(true);
+  SetTabStop(true);
+  FontChanged();
+}
+
+void TCheckBox::SetChecked(bool Value)
+{
+  if (Value == FChecked) return;
+  FChecked = Value;
+  static_cast<QCheckBox*>(Handle())->setChecked(Value);
+  // No handler runs while a form file is being read.
+  if (!IsLoading()) Click();
+}
+
+void TCheckBox::TextChanged() { static_cast<QCheckBox*>(Handle())->setText(QString::fromStdString(GetCaption())); }
+
+void TCheckBox::FontChanged()
+{
+  TWinControl::FontChanged();
+  QWidget* h = Handle();
+  if (!h) return;
+  QPalette pal = h->palette();
+  pal.setColor(QPalette::WindowText, ToQColor(GetFont()->GetColor()));
+  h->setPalette(pal);
+}

@@ -1,0 +1,75 @@
+#include "label.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+
+#include "controls_p.h"
+#include "graphics_p.h"
+#include "publish_p.h"
+
+const TClassInfo& TLabel::StaticClassInfo()
+{
+  // A label's own colour is stored against the plain control default, so that a label
+  // with ParentColor off keeps clBtnFace through a form file.
+  static const TClassInfo info(
+      "TLabel", &TGraphicControl::StaticClassInfo(), FactoryOf<TLabel>(),
+      {publish::Hint(), publish::Align(),
+       BoolProp<TLabel>("AutoSize", &TLabel::GetAutoSize, &TLabel::SetAutoSize, true), publish::Caption(),
+       publish::Color(clWindow), publish::Enabled(), publish::Font(), publish::ParentColor(true),
+       publish::ParentFont(), publish::ParentShowHint(), publish::ShowHint(), publish::Visible()});
+  return info;
+}
+
+TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner)
+{
+  auto* h = new TControlHandle<QLabel>(this);
+  // Captions are plain text: a file name with '<' in it is no markup.
+  h->setTextFormat(Qt::PlainText);
+  h->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  h->setFocusPolicy(Qt::NoFocus);
+  h->setAutoFillBackground(true);
+  h->resize(65, 17);
+  SetHandle(h);
+  SetParentColor(true);
+  ApplyPalette();
+}
+
+void TLabel::SetAutoSize(bool Value)
+{
+  if (Value == FAutoSize) return;
+  FAutoSize = Value;
+  AdjustBounds();
+}
+
+void TLabel::AdjustBounds()
+{
+  if (!FAutoSize || IsLoading() || (ComponentState() & csDestroying)) return;
+  const QFontMetrics metrics(ToQFont(*GetFont()));
+  const QString text = QString::fromStdString(GetCaption());
+  SetBounds(FLeft, FTop, metrics.horizontalAdvance(text), metrics.height());
+}
+
+void TLabel::TextChanged()
+{
+  static_cast<QLabel*>(Handle())->setText(QString::fromStdString(GetCaption()));
+  AdjustBounds();
+}
+
+void TLabel::ApplyPalette()
+{
+  QWidget* h = Handle();
+  if (!h) return;
+  QPalette pal = h->palette();
+  pal.setColor(QPalette::Window, ToQColor(GetColor()));
+  pal.setColor(QPalette::WindowText, ToQColor(GetFont()->GetColor()));
+  h->setPalette(pal);
+}
+
+void TLabel::ColorChanged() { ApplyPalette(); }
+
+void TLabel::FontChanged()
+{
+  TGraphicControl::FontChanged();
+  ApplyPalette();
+  AdjustBounds();
+}

@@ -1,0 +1,120 @@
+#include "memo.h"
+
+#include <QPlainTextEdit>
+
+#include "controls_p.h"
+#include "graphics_p.h"
+#include "publish_p.h"
+
+const TClassInfo& TMemo::StaticClassInfo()
+{
+  static const TClassInfo info(
+      "TMemo", &TWinControl::StaticClassInfo(), FactoryOf<TMemo>(),
+      {publish::Hint(), publish::Align(), publish::Color(clWindow), publish::Enabled(), publish::Font(),
+       ObjectProp<TMemo, TStrings>("Lines", &TMemo::GetLines), publish::ParentColor(false), publish::ParentFont(),
+       publish::ParentShowHint(), publish::ShowHint(),
+       BoolProp<TMemo>("ReadOnly", &TMemo::GetReadOnly, &TMemo::SetReadOnly, false), publish::TabOrder(),
+       publish::TabStop(true), publish::Visible(),
+       BoolProp<TMemo>("WordWrap", &TMemo::GetWordWrap, &TMemo::SetWordWrap, true)});
+  return info;
+}
+
+namespace {
+QPlainTextEdit* Editor(const TMemo* Memo) { return static_cast<QPlainTextEdit*>(Memo->Handle()); }
+} // namespace
+
+TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner), FLines(std::make_unique<TStringList>())
+{
+  auto* h = new TControlHandle<QPlainTextEdit>(this);
+  h->resize(185, 89);
+  h->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // Tab moves to the next control, as in every other control of a form.
+  h->setTabChangesFocus(true);
+  QObject::connect(h, &QPlainTextEdit::textChanged, [this] {
+    if (!FSyncing) LinesFromHandle(Editor(this)->toPlainText().toStdString());
+  });
+  SetHandle(h);
+  FLines->OnChange = [this](TObject*) { LinesToHandle(); };
+  SetColor(clWindow);
+  SetAcceptsClickFocus(true);
+  SetTabStop(true);
+  FontChanged();
+}
+
+TMemo::~TMemo()
+{
+  Destroying();
+  // The list goes before the handle does: neither may report to the other any more.
+  FLines->OnChange = nullptr;
+  if (QWidget* h = Handle()) h->blockSignals(true);
+}
+
+void TMemo::SetLines(const TStrings* Value)
+{
+  if (Value)
+    FLines->Assign(*Value);
+  else
+    FLines->Clear();
+}
+
+void TMemo::SetReadOnly(bool Value)
+{
+  FReadOnly = Value;
+  Editor(this)->setReadOnly(Value);
+}
+
+void TMemo::SetWordWrap(bool Value)
+{
+  FWordWrap = Value;
+  Editor(this)->setLineWrapMode(Value ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+void TMemo::LinesToHandle()
+{
+  if (FSyncing) return;
+  FSyncing = true;
+  QStringList lines;
+  for (const String& s : FLines->Lines()) lines << QString::fromStdString(s);
+  Editor(this)->setPlainText(lines.join(QLatin1Char('\n')));
+  FSyncing = false;
+}
+
+void TMemo::LinesFromHandle(const String& Text)
+{
+  FSyncing = true;
+  std::vector<String> lines;
+  // An empty memo has no lines; otherwise every line break starts one more.
+  if (!Text.empty()) {
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t end = Text.find('\n', start);
+      lines.push_back(Text.substr(start, end == String::npos ? String::npos : end - start));
+      if (end == String::npos) break;
+      start = end + 1;
+    }
+  }
+  FLines->Assign(std::move(lines));
+  FSyncing = false;
+  const TNotifyEvent handler = OnChange;
+  if (handler) CallHandler([&] { handler(this); });
+}
+
+void TMemo::ColorChanged()
+{
+  TWinControl::ColorChanged();
+  QWidget* h = Handle();
+  if (!h) return;
+  QPalette pal = h->palette();
+  pal.setColor(QPalette::Base, ToQColor(GetColor()));
+  h->setPalette(pal);
+}
+
+void TMemo::FontChanged()
+{
+  TWinControl::FontChanged();
+  QWidget* h = Handle();
+  if (!h) return;
+  QPalette pal = h->palette();
+  pal.setColor(QPalette::Text, ToQColor(GetFont()->GetColor()));
+  h->setPalette(pal);
+}
