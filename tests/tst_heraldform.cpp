@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "edit.h"
 #include "formfile.h"
 #include "forms.h"
 #include "herald.h"
@@ -48,6 +49,9 @@ private slots:
   void freshStripStoresOnlyWhatIsAlwaysStored();
   void roundTrip();
   void shownFormKeepsItsStoredPlace();
+  void controlOnTheStripKeepsItsTabOrder();
+  void formSmallerThanItsFrameReadsBackItsSize_data();
+  void formSmallerThanItsFrameReadsBackItsSize();
   void loadedTakesTheStoredColours();
   void badValuesAreRefusedWithTheirLine_data();
   void badValuesAreRefusedWithTheirLine();
@@ -157,6 +161,51 @@ void tst_HeraldForm::shownFormKeepsItsStoredPlace()
   TTestForm again(nullptr);
   ReadComponentText(written, &again, "again.dfm");
   QApplication::processEvents();
+  QCOMPARE(WriteComponentText(again), written);
+}
+
+// The strip holds a key edit of its own, which no form file names: sorting the
+// controls without a stored tab order after the others moved a control put on the
+// strip from place 1 to place 0.
+void tst_HeraldForm::controlOnTheStripKeepsItsTabOrder()
+{
+  TTestForm form(nullptr);
+  ReadComponentText(FormText("    object Edit1: TEdit\n"
+                             "      TabOrder = 1\n"
+                             "    end\n"),
+                    &form, "strip.dfm");
+  auto* edit = dynamic_cast<TWinControl*>(form.FindComponent("Edit1"));
+  QVERIFY(edit);
+  QCOMPARE(edit->GetTabOrder(), 1);
+  QCOMPARE(HeraldOf(form)->KeyEdit()->GetTabOrder(), 0);
+  const String written = WriteComponentText(form);
+  TTestForm again(nullptr);
+  ReadComponentText(written, &again, "again.dfm");
+  QCOMPARE(WriteComponentText(again), written);
+}
+
+// The client size cannot go below 0: a smaller outer size left Height and
+// ClientHeight disagreeing, and the form read back taller than it was written.
+void tst_HeraldForm::formSmallerThanItsFrameReadsBackItsSize_data()
+{
+  QTest::addColumn<QString>("size");
+  QTest::newRow("height below the frame") << "Height = 10";
+  QTest::newRow("negative height") << "Height = -13";
+  QTest::newRow("width below the frame") << "Width = 3";
+}
+
+void tst_HeraldForm::formSmallerThanItsFrameReadsBackItsSize()
+{
+  QFETCH(QString, size);
+  TTestForm form(nullptr);
+  ReadComponentText("object TestForm: TTestForm\n  " + size.toStdString() + "\nend\n", &form, "small.dfm");
+  QVERIFY(form.GetHeight() >= TForm::FrameHeight);
+  QVERIFY(form.GetWidth() >= TForm::FrameWidth);
+  QCOMPARE(form.GetClientHeight(), form.GetHeight() - TForm::FrameHeight);
+  QCOMPARE(form.GetClientWidth(), form.GetWidth() - TForm::FrameWidth);
+  const String written = WriteComponentText(form);
+  TTestForm again(nullptr);
+  ReadComponentText(written, &again, "again.dfm");
   QCOMPARE(WriteComponentText(again), written);
 }
 

@@ -476,11 +476,21 @@ void TWinControl::UpdateTabOrder()
 void TWinControl::Loaded()
 {
   TControl::Loaded();
-  std::stable_sort(FTabList.begin(), FTabList.end(), [](const TWinControl* a, const TWinControl* b) {
-    const int x = a->FStoredTabOrder < 0 ? INT32_MAX : a->FStoredTabOrder;
-    const int y = b->FStoredTabOrder < 0 ? INT32_MAX : b->FStoredTabOrder;
-    return x < y;
-  });
+  // A stored tab order is a place in the list, lowest first, as TabOrder sets it; the
+  // controls that came without one (those a control makes for itself) keep their
+  // order around them. Sorting them all to the end instead moved the stored ones, so
+  // a form did not write back the tab orders it was read with.
+  std::vector<TWinControl*> stored;
+  for (TWinControl* c : FTabList)
+    if (c->FStoredTabOrder >= 0) stored.push_back(c);
+  std::stable_sort(stored.begin(), stored.end(),
+                   [](const TWinControl* a, const TWinControl* b) { return a->FStoredTabOrder < b->FStoredTabOrder; });
+  for (TWinControl* c : stored) {
+    FTabList.erase(std::find(FTabList.begin(), FTabList.end(), c));
+    const auto at = std::min(static_cast<std::size_t>(c->FStoredTabOrder), FTabList.size());
+    FTabList.insert(FTabList.begin() + static_cast<std::ptrdiff_t>(at), c);
+    c->FStoredTabOrder = -1;
+  }
   UpdateTabOrder();
 }
 
