@@ -8,3 +8,4 @@ int RunLookup(int& argc, char** argv);
 int RunMsgFile(int& argc, char** argv);
 int RunTiming(int& argc, char** argv);
 int RunSoak(int& argc, char** argv);
+int RunStartup(int& argc, char** argv);
