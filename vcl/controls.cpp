@@ -101,7 +101,10 @@ void TControl::SetHandle(QWidget* Widget)
   Widget->setAttribute(Qt::WA_DeleteOnClose, false);
   FWidth = Widget->width();
   FHeight = Widget->height();
-  Widget->setFont(ToQFont(*FFont));
+  if (OnWindow())
+    Widget->setFont(ToQFont(*FFont));
+  else
+    FFontWaiting = true;
 }
 
 void TControl::SetAcceptsClickFocus(bool Value) { d->AcceptsClickFocus = Value; }
@@ -123,7 +126,22 @@ void TControl::SetParent(TWinControl* AParent)
   if (AParent) {
     AParent->InsertControl(this);
     ParentPropertiesChanged();
+    if (OnWindow()) ApplyWaitingFonts();
   }
+}
+
+bool TControl::OnWindow() const
+{
+  const TControl* top = this;
+  while (top->FParent) top = top->FParent;
+  return top->IsWindow();
+}
+
+void TControl::ApplyWaitingFonts()
+{
+  if (FFontWaiting) FontChanged();
+  if (InheritsFrom(TWinControl::StaticClassInfo()))
+    for (TControl* c : static_cast<TWinControl*>(this)->FControls) c->ApplyWaitingFonts();
 }
 
 TComponent* TControl::GetParentComponent() const { return FParent; }
@@ -288,7 +306,17 @@ void TControl::ColorChanged() { Invalidate(); }
 
 void TControl::FontChanged()
 {
-  if (QWidget* h = Handle()) h->setFont(ToQFont(*FFont));
+  QWidget* h = Handle();
+  if (!h) return;
+  // Off a window a control shows nowhere, and it takes its font from the control it
+  // is put on: handing the handle the default font meanwhile made Qt look up and load
+  // a font no control of the form ends up with.
+  if (!OnWindow()) {
+    FFontWaiting = true;
+    return;
+  }
+  FFontWaiting = false;
+  h->setFont(ToQFont(*FFont));
 }
 
 void TControl::Update()

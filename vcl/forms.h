@@ -51,6 +51,7 @@ public:
 
 protected:
   void ApplyBounds() override;
+  bool IsWindow() const override { return true; }
   void TextChanged() override;
   void ColorChanged() override;
   void VisibleChanged() override;
