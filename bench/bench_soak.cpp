@@ -24,13 +24,15 @@ int RunSoak(int&, char**)
   form->Show();
   bench::ShowActive(form->Handle());
 
-  long warnings = 0;
+  long warnings = 0, timers = 0, unlocks = 0;
   bool chain = false;
+  herald->SetOnUnlock([&](TObject*) { ++unlocks; });
   auto warn = [&](const String& msg, THeraldInt level, bool lock) {
     ++warnings;
     herald->Warning(msg, level, lock);
   };
   herald->SetOnTimer([&](TObject*) {
+    ++timers;
     if (!chain) return;
     chain = false;
     warn("Chained", 1, false);
@@ -59,8 +61,8 @@ int RunSoak(int&, char**)
   }
   const long after = bench::ResidentKiB();
   bench::Figure("soak_rss_growth_kib", static_cast<double>(after - baseline), 0);
-  std::fprintf(stderr, "  soak: %ld warnings, resident %ld KiB after %ld, %ld KiB at the end\n", warnings, baseline,
-               kBaselineAfter, after);
+  std::fprintf(stderr, "  soak: %ld warnings (%ld unlocked, %ld displays ended), resident %ld KiB after %ld, %ld KiB at the end\n",
+               warnings, unlocks, timers, baseline, kBaselineAfter, after);
   TClock::Real();
   return 0;
 }

@@ -1,11 +1,13 @@
 // Starting Showcase's form against the same controls built directly with Qt: each
 // program is run as a process of its own, alternately, for the time to its first
 // paint (which it prints) and its peak resident memory (which the kernel reports).
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -65,6 +67,12 @@ bool RunOnce(const std::string& Program, Run& Out)
 int RunStartup(int&, char**)
 {
   const std::string showcase = Beside("bench_startup_showcase"), qt = Beside("bench_startup_qt");
+  // Both programs on the one processor this starts on: moved between processors, a
+  // run of either took anything from 1 to 1.5 times as long.
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(std::max(0, sched_getcpu()), &one);
+  sched_setaffinity(0, sizeof one, &one);
   std::vector<double> msShowcase, msQt, kibShowcase, kibQt;
   Run r;
   // The first of each only brings the libraries and fonts into the page cache.
@@ -72,7 +80,7 @@ int RunStartup(int&, char**)
     std::fprintf(stderr, "startup: cannot run %s or %s\n", showcase.c_str(), qt.c_str());
     return 1;
   }
-  for (int i = 0; i < 15; ++i) {
+  for (int i = 0; i < 25; ++i) {
     if (!RunOnce(showcase, r)) return 1;
     msShowcase.push_back(r.Ms);
     kibShowcase.push_back(r.PeakKiB);
