@@ -53,6 +53,8 @@ private slots:
   void formSmallerThanItsFrameReadsBackItsSize_data();
   void formSmallerThanItsFrameReadsBackItsSize();
   void loadedTakesTheStoredColours();
+  void controlInsideANonControlIsRefused_data();
+  void controlInsideANonControlIsRefused();
   void badValuesAreRefusedWithTheirLine_data();
   void badValuesAreRefusedWithTheirLine();
 };
@@ -219,6 +221,37 @@ void tst_HeraldForm::loadedTakesTheStoredColours()
   THerald* h = HeraldOf(form);
   QCOMPARE(h->SavedColor(), clAqua);
   QCOMPARE(h->SavedFontColor(), clNavy);
+}
+
+// A control nested in a component that holds no controls was left without a parent:
+// shown nowhere, and written back at another place in the form.
+void tst_HeraldForm::controlInsideANonControlIsRefused_data()
+{
+  QTest::addColumn<QString>("holder");
+  QTest::newRow("in a timer") << "TTimer";
+  QTest::newRow("in a speed button") << "TSpeedButton";
+}
+
+void tst_HeraldForm::controlInsideANonControlIsRefused()
+{
+  QFETCH(QString, holder);
+  TTestForm form(nullptr);
+  const String text = "object TestForm: TTestForm\n"
+                      "  object Holder1: " +
+                      holder.toStdString() +
+                      "\n"
+                      "    object Edit1: TEdit\n"
+                      "    end\n"
+                      "  end\n"
+                      "end\n";
+  try {
+    ReadComponentText(text, &form, "nested.dfm");
+    QFAIL("no error");
+  } catch (const EReadError& e) {
+    QCOMPARE(QString::fromStdString(e.Message()),
+             "nested.dfm line 3: Control Edit1 cannot be put on Holder1, which holds no controls");
+  }
+  QCOMPARE(form.ComponentCount(), 0);
 }
 
 void tst_HeraldForm::badValuesAreRefusedWithTheirLine_data()

@@ -148,7 +148,14 @@ TComponent* TControl::GetParentComponent() const { return FParent; }
 
 void TControl::SetParentComponent(TComponent* Value)
 {
-  if (Value && Value->InheritsFrom(TWinControl::StaticClassInfo())) SetParent(static_cast<TWinControl*>(Value));
+  if (!Value) return;
+  // A control shows only on one that holds controls. Left without a parent it showed
+  // nowhere, and its form wrote it back at another place.
+  if (!Value->InheritsFrom(TWinControl::StaticClassInfo())) {
+    const auto name = [](const TComponent* c) { return c->GetName().empty() ? c->ClassName() : c->GetName(); };
+    throw EComponentError("Control " + name(this) + " cannot be put on " + name(Value) + ", which holds no controls");
+  }
+  SetParent(static_cast<TWinControl*>(Value));
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)

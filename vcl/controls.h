@@ -124,6 +124,7 @@ public:
   QWidget* Handle() const;
 
   TComponent* GetParentComponent() const override;
+  // Puts the control on Value; raises EComponentError when Value holds no controls.
   void SetParentComponent(TComponent* Value) override;
 
   // Layer internals: the handle reports what the user changed.
