@@ -10,6 +10,11 @@ packages=(
   fonts-liberation2
   xvfb xauth x11-utils libxcb1-dev
 )
+# Only for fuzz/run (scripts/setup.sh fuzz): clang and its fuzzer runtime.
+fuzz_packages=(clang-14 libclang-rt-14-dev)
+if [ "${1:-}" = fuzz ]; then
+  packages+=("${fuzz_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

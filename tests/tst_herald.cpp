@@ -13,6 +13,8 @@ private slots:
   void resizeCentresLockButton();
   void gettersReturnTheField();
   void docksAlongTheBottom();
+  void stripShowsItsFontOncePutOnAForm_data();
+  void stripShowsItsFontOncePutOnAForm();
   void caption_data();
   void caption();
   void cycleOnDrivenClock();
@@ -121,6 +123,43 @@ void tst_Herald::docksAlongTheBottom()
   f.Herald->SetHeight(30);
   QCOMPARE(f.Herald->GetTop(), 270);
   QCOMPARE(f.Herald->GetLockButtonTop(), THeraldInt(6));
+}
+
+// A control off any window gets its font when it is put on one; whatever was set
+// before must show then, on the strip and on its own key edit.
+void tst_Herald::stripShowsItsFontOncePutOnAForm_data()
+{
+  QTest::addColumn<QString>("step");
+  QTest::addColumn<QString>("family");
+  QTest::addColumn<int>("pixels");
+  QTest::newRow("the form's font") << "" << "Liberation Sans" << 15;
+  QTest::newRow("its own font, set before") << "own" << "Liberation Serif" << 17;
+  QTest::newRow("its own default font") << "not parent's" << "MS Sans Serif" << 11;
+}
+
+void tst_Herald::stripShowsItsFontOncePutOnAForm()
+{
+  QFETCH(QString, step);
+  QFETCH(QString, family);
+  QFETCH(int, pixels);
+  TForm form(nullptr);
+  form.GetFont()->SetName("Liberation Sans");
+  form.GetFont()->SetHeight(-15);
+  auto* strip = new THerald(&form);
+  if (step == "own") {
+    strip->GetFont()->SetName("Liberation Serif");
+    strip->GetFont()->SetHeight(-17);
+  } else if (step == "not parent's") {
+    strip->SetParentFont(false);
+  }
+  strip->SetParent(&form);
+  for (QWidget* h : {strip->Handle(), strip->KeyEdit()->Handle()}) {
+    QCOMPARE(h->font().family(), family);
+    QCOMPARE(h->font().pixelSize(), pixels);
+  }
+  // Later changes show at once.
+  form.GetFont()->SetHeight(-19);
+  QCOMPARE(strip->Handle()->font().pixelSize(), step.isEmpty() ? 19 : pixels);
 }
 
 void tst_Herald::caption_data()

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "edit.h"
 #include "formfile.h"
 #include "forms.h"
 #include "herald.h"
@@ -47,7 +48,13 @@ private slots:
   void onlyStoredColourChanges();
   void freshStripStoresOnlyWhatIsAlwaysStored();
   void roundTrip();
+  void shownFormKeepsItsStoredPlace();
+  void controlOnTheStripKeepsItsTabOrder();
+  void formSmallerThanItsFrameReadsBackItsSize_data();
+  void formSmallerThanItsFrameReadsBackItsSize();
   void loadedTakesTheStoredColours();
+  void controlInsideANonControlIsRefused_data();
+  void controlInsideANonControlIsRefused();
   void badValuesAreRefusedWithTheirLine_data();
   void badValuesAreRefusedWithTheirLine();
 };
@@ -135,6 +142,75 @@ void tst_HeraldForm::roundTrip()
   QCOMPARE(WriteComponentText(again), written);
 }
 
+// Showing a form reported a move made before the frame's size was known, so each
+// write and read of a shown form moved it by the frame.
+void tst_HeraldForm::shownFormKeepsItsStoredPlace()
+{
+  const String text = "object TestForm: TTestForm\n"
+                      "  Left = 100\n"
+                      "  Top = 50\n"
+                      "  Visible = True\n"
+                      "  object Herald1: THerald\n"
+                      "  end\n"
+                      "end\n";
+  TTestForm form(nullptr);
+  ReadComponentText(text, &form, "shown.dfm");
+  QApplication::processEvents();
+  QVERIFY(form.Handle()->isVisible());
+  QCOMPARE(form.GetLeft(), 100);
+  QCOMPARE(form.GetTop(), 50);
+  const String written = WriteComponentText(form);
+  TTestForm again(nullptr);
+  ReadComponentText(written, &again, "again.dfm");
+  QApplication::processEvents();
+  QCOMPARE(WriteComponentText(again), written);
+}
+
+// The strip holds a key edit of its own, which no form file names: sorting the
+// controls without a stored tab order after the others moved a control put on the
+// strip from place 1 to place 0.
+void tst_HeraldForm::controlOnTheStripKeepsItsTabOrder()
+{
+  TTestForm form(nullptr);
+  ReadComponentText(FormText("    object Edit1: TEdit\n"
+                             "      TabOrder = 1\n"
+                             "    end\n"),
+                    &form, "strip.dfm");
+  auto* edit = dynamic_cast<TWinControl*>(form.FindComponent("Edit1"));
+  QVERIFY(edit);
+  QCOMPARE(edit->GetTabOrder(), 1);
+  QCOMPARE(HeraldOf(form)->KeyEdit()->GetTabOrder(), 0);
+  const String written = WriteComponentText(form);
+  TTestForm again(nullptr);
+  ReadComponentText(written, &again, "again.dfm");
+  QCOMPARE(WriteComponentText(again), written);
+}
+
+// The client size cannot go below 0: a smaller outer size left Height and
+// ClientHeight disagreeing, and the form read back taller than it was written.
+void tst_HeraldForm::formSmallerThanItsFrameReadsBackItsSize_data()
+{
+  QTest::addColumn<QString>("size");
+  QTest::newRow("height below the frame") << "Height = 10";
+  QTest::newRow("negative height") << "Height = -13";
+  QTest::newRow("width below the frame") << "Width = 3";
+}
+
+void tst_HeraldForm::formSmallerThanItsFrameReadsBackItsSize()
+{
+  QFETCH(QString, size);
+  TTestForm form(nullptr);
+  ReadComponentText("object TestForm: TTestForm\n  " + size.toStdString() + "\nend\n", &form, "small.dfm");
+  QVERIFY(form.GetHeight() >= TForm::FrameHeight);
+  QVERIFY(form.GetWidth() >= TForm::FrameWidth);
+  QCOMPARE(form.GetClientHeight(), form.GetHeight() - TForm::FrameHeight);
+  QCOMPARE(form.GetClientWidth(), form.GetWidth() - TForm::FrameWidth);
+  const String written = WriteComponentText(form);
+  TTestForm again(nullptr);
+  ReadComponentText(written, &again, "again.dfm");
+  QCOMPARE(WriteComponentText(again), written);
+}
+
 void tst_HeraldForm::loadedTakesTheStoredColours()
 {
   TTestForm form(nullptr);
@@ -145,6 +221,37 @@ void tst_HeraldForm::loadedTakesTheStoredColours()
   THerald* h = HeraldOf(form);
   QCOMPARE(h->SavedColor(), clAqua);
   QCOMPARE(h->SavedFontColor(), clNavy);
+}
+
+// A control nested in a component that holds no controls was left without a parent:
+// shown nowhere, and written back at another place in the form.
+void tst_HeraldForm::controlInsideANonControlIsRefused_data()
+{
+  QTest::addColumn<QString>("holder");
+  QTest::newRow("in a timer") << "TTimer";
+  QTest::newRow("in a speed button") << "TSpeedButton";
+}
+
+void tst_HeraldForm::controlInsideANonControlIsRefused()
+{
+  QFETCH(QString, holder);
+  TTestForm form(nullptr);
+  const String text = "object TestForm: TTestForm\n"
+                      "  object Holder1: " +
+                      holder.toStdString() +
+                      "\n"
+                      "    object Edit1: TEdit\n"
+                      "    end\n"
+                      "  end\n"
+                      "end\n";
+  try {
+    ReadComponentText(text, &form, "nested.dfm");
+    QFAIL("no error");
+  } catch (const EReadError& e) {
+    QCOMPARE(QString::fromStdString(e.Message()),
+             "nested.dfm line 3: Control Edit1 cannot be put on Holder1, which holds no controls");
+  }
+  QCOMPARE(form.ComponentCount(), 0);
 }
 
 void tst_HeraldForm::badValuesAreRefusedWithTheirLine_data()

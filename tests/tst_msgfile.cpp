@@ -9,6 +9,7 @@
 #include "formfile.h"
 #include "forms.h"
 #include "heraldfixture.h"
+#include "textfile_p.h"
 #include "typinfo.h"
 
 #ifdef HERALD_COMPACT
@@ -60,6 +61,8 @@ private slots:
 
   void loadFromFile_data();
   void loadFromFile();
+  void textAcrossReadBlocks_data();
+  void textAcrossReadBlocks();
   void unopenableFileChangesNothing_data();
   void unopenableFileChangesNothing();
   void warningShowsLineOfFile_data();
@@ -162,6 +165,44 @@ void tst_MsgFile::loadFromFile()
   for (const char* old : {"old 1", "old 2", "old 3", "old 4", "old 5"}) list->Add(old);
   list->LoadFromFile(file.toStdString());
   QCOMPARE(Lines(*list), messages);
+}
+
+// Files are read block by block: what straddles the end of a block is one piece.
+void tst_MsgFile::textAcrossReadBlocks_data()
+{
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QStringList>("messages");
+  const int block = static_cast<int>(textfile_detail::kReadBlockSize);
+  const QByteArray upToEnd(block - 1, 'a'); // the next byte is the block's last
+  const auto cut = [](const QString& S) { return kCompact ? S.left(255) : S; };
+  const QString a = cut(QString(upToEnd));
+  const QString e = QString::fromUtf8("\xC3\xA9");
+  QTest::newRow("CR LF across the end") << upToEnd + "\r\nb" << QStringList{a, "b"};
+  QTest::newRow("lone CR at the end") << upToEnd + "\rb" << QStringList{a, "b"};
+  QTest::newRow("lone CR at the end, then CR LF") << upToEnd + "\r\r\nb" << QStringList{a, "", "b"};
+  QTest::newRow("UTF-8 character across the end")
+      << upToEnd + "\xC3\xA9\nx" << QStringList{cut(QString(upToEnd) + e), "x"};
+  QTest::newRow("line of three blocks") << QByteArray(3 * block, 'b') + "\r\n" << QStringList{cut(QString(3 * block, 'b'))};
+  QTest::newRow("Windows-1252 byte in a later block")
+      << "caf\xC3\xA9\n" + QByteArray(block, 'c') + "\xE9"
+      << QStringList{QString::fromUtf8("caf\xC3\x83\xC2\xA9"), cut(QString(block, 'c') + e)};
+  QTest::newRow("Ctrl-Z in a later block")
+      << QByteArray(block, 'd') + "\n\x1A" "x\n"
+      << (kCompact ? QStringList{cut(QString(block, 'd'))} : QStringList{QString(block, 'd'), QChar(0x1A) + QString("x")});
+}
+
+void tst_MsgFile::textAcrossReadBlocks()
+{
+  QFETCH(QByteArray, bytes);
+  QFETCH(QStringList, messages);
+  const QString file = Path("blocks.msg");
+  WriteFile(file, bytes);
+  THerald h(nullptr);
+  h.GetMsgText()->LoadFromFile(file.toStdString());
+  QFile::remove(file);
+  const QStringList lines = Lines(*h.GetMsgText());
+  QCOMPARE(lines.size(), messages.size());
+  for (int i = 0; i < lines.size(); ++i) QVERIFY2(lines[i] == messages[i], qPrintable("line " + QString::number(i + 1)));
 }
 
 void tst_MsgFile::unopenableFileChangesNothing_data()

@@ -49,6 +49,8 @@ void tst_SysUtils::strToIntError_data()
   QTest::newRow("hex overflow") << "$80000000";
   QTest::newRow("c hex") << "0x10";
   QTest::newRow("decimal point") << "1.5";
+  // The message once ended at the NUL: what() is a C string.
+  QTest::newRow("NUL in the middle") << QString("1") + QChar(0) + "2";
 }
 
 void tst_SysUtils::strToIntError()

@@ -1,6 +1,8 @@
 #include "bitmap.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QPixmap>
 
 #include <set>
@@ -97,9 +99,19 @@ TColor TBitmap::TransparentColor() const { return Empty() ? clNone : GetPixel(0,
 void TBitmap::LoadFromBMP(const std::vector<std::uint8_t>& Bytes)
 {
   QImage img;
-  if (Bytes.size() < 14 || Bytes[0] != 'B' || Bytes[1] != 'M' ||
-      !img.loadFromData(reinterpret_cast<const uchar*>(Bytes.data()), static_cast<int>(Bytes.size()), "BMP"))
+  if (Bytes.size() < 14 || Bytes[0] != 'B' || Bytes[1] != 'M' || Bytes.size() > INT32_MAX)
     throw EReadError("Bitmap image is not valid");
+  const QByteArray data =
+      QByteArray::fromRawData(reinterpret_cast<const char*>(Bytes.data()), static_cast<qsizetype>(Bytes.size()));
+  QBuffer buffer;
+  buffer.setData(data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "BMP");
+  // Naming the format is not enough: while it may detect formats, the reader loads
+  // every image-format plugin to ask whether it reads BMP, which made reading the
+  // first glyph of a form cost as much as building several of its controls.
+  reader.setAutoDetectImageFormat(false);
+  if (!reader.read(&img)) throw EReadError("Bitmap image is not valid");
   d->Image = img.convertToFormat(QImage::Format_RGB32);
   d->Source = Bytes;
   Changed();

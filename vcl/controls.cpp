@@ -101,7 +101,10 @@ void TControl::SetHandle(QWidget* Widget)
   Widget->setAttribute(Qt::WA_DeleteOnClose, false);
   FWidth = Widget->width();
   FHeight = Widget->height();
-  Widget->setFont(ToQFont(*FFont));
+  if (OnWindow())
+    Widget->setFont(ToQFont(*FFont));
+  else
+    FFontWaiting = true;
 }
 
 void TControl::SetAcceptsClickFocus(bool Value) { d->AcceptsClickFocus = Value; }
@@ -123,14 +126,36 @@ void TControl::SetParent(TWinControl* AParent)
   if (AParent) {
     AParent->InsertControl(this);
     ParentPropertiesChanged();
+    if (OnWindow()) ApplyWaitingFonts();
   }
+}
+
+bool TControl::OnWindow() const
+{
+  const TControl* top = this;
+  while (top->FParent) top = top->FParent;
+  return top->IsWindow();
+}
+
+void TControl::ApplyWaitingFonts()
+{
+  if (FFontWaiting) FontChanged();
+  if (InheritsFrom(TWinControl::StaticClassInfo()))
+    for (TControl* c : static_cast<TWinControl*>(this)->FControls) c->ApplyWaitingFonts();
 }
 
 TComponent* TControl::GetParentComponent() const { return FParent; }
 
 void TControl::SetParentComponent(TComponent* Value)
 {
-  if (Value && Value->InheritsFrom(TWinControl::StaticClassInfo())) SetParent(static_cast<TWinControl*>(Value));
+  if (!Value) return;
+  // A control shows only on one that holds controls. Left without a parent it showed
+  // nowhere, and its form wrote it back at another place.
+  if (!Value->InheritsFrom(TWinControl::StaticClassInfo())) {
+    const auto name = [](const TComponent* c) { return c->GetName().empty() ? c->ClassName() : c->GetName(); };
+    throw EComponentError("Control " + name(this) + " cannot be put on " + name(Value) + ", which holds no controls");
+  }
+  SetParent(static_cast<TWinControl*>(Value));
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
@@ -288,7 +313,17 @@ void TControl::ColorChanged() { Invalidate(); }
 
 void TControl::FontChanged()
 {
-  if (QWidget* h = Handle()) h->setFont(ToQFont(*FFont));
+  QWidget* h = Handle();
+  if (!h) return;
+  // Off a window a control shows nowhere, and it takes its font from the control it
+  // is put on: handing the handle the default font meanwhile made Qt look up and load
+  // a font no control of the form ends up with.
+  if (!OnWindow()) {
+    FFontWaiting = true;
+    return;
+  }
+  FFontWaiting = false;
+  h->setFont(ToQFont(*FFont));
 }
 
 void TControl::Update()
@@ -476,11 +511,21 @@ void TWinControl::UpdateTabOrder()
 void TWinControl::Loaded()
 {
   TControl::Loaded();
-  std::stable_sort(FTabList.begin(), FTabList.end(), [](const TWinControl* a, const TWinControl* b) {
-    const int x = a->FStoredTabOrder < 0 ? INT32_MAX : a->FStoredTabOrder;
-    const int y = b->FStoredTabOrder < 0 ? INT32_MAX : b->FStoredTabOrder;
-    return x < y;
-  });
+  // A stored tab order is a place in the list, lowest first, as TabOrder sets it; the
+  // controls that came without one (those a control makes for itself) keep their
+  // order around them. Sorting them all to the end instead moved the stored ones, so
+  // a form did not write back the tab orders it was read with.
+  std::vector<TWinControl*> stored;
+  for (TWinControl* c : FTabList)
+    if (c->FStoredTabOrder >= 0) stored.push_back(c);
+  std::stable_sort(stored.begin(), stored.end(),
+                   [](const TWinControl* a, const TWinControl* b) { return a->FStoredTabOrder < b->FStoredTabOrder; });
+  for (TWinControl* c : stored) {
+    FTabList.erase(std::find(FTabList.begin(), FTabList.end(), c));
+    const auto at = std::min(static_cast<std::size_t>(c->FStoredTabOrder), FTabList.size());
+    FTabList.insert(FTabList.begin() + static_cast<std::ptrdiff_t>(at), c);
+    c->FStoredTabOrder = -1;
+  }
   UpdateTabOrder();
 }
 

@@ -124,6 +124,7 @@ public:
   QWidget* Handle() const;
 
   TComponent* GetParentComponent() const override;
+  // Puts the control on Value; raises EComponentError when Value holds no controls.
   void SetParentComponent(TComponent* Value) override;
 
   // Layer internals: the handle reports what the user changed.
@@ -142,8 +143,14 @@ protected:
   virtual void ApplyBounds();
   virtual void TextChanged();
   virtual void ColorChanged();
+  // Gives the handle the control's font; until the control is on a window (see
+  // OnWindow) that waits, for the control's font is then about to change.
   virtual void FontChanged();
   virtual void VisibleChanged();
+  // Whether the control is a window of its own (forms), not shown inside a parent.
+  virtual bool IsWindow() const { return false; }
+  // Whether the control is a window or sits inside one.
+  bool OnWindow() const;
   void ParentPropertiesChanged();
   bool ShowHintInEffect() const;
   // Whether a click gives the focus to a control that is not a tab stop.
@@ -157,6 +164,7 @@ protected:
 
 private:
   void ApplyHint();
+  void ApplyWaitingFonts();
   std::unique_ptr<TControlPrivate> d;
   TWinControl* FParent = nullptr;
   TAlign FAlign = alNone;
@@ -167,6 +175,7 @@ private:
   std::unique_ptr<TFont> FFont;
   bool FParentFont = true;
   bool FFontFromParent = false;
+  bool FFontWaiting = false; // the handle has not got the font yet
   String FText;
   String FHint;
   bool FShowHint = false;

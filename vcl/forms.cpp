@@ -73,6 +73,13 @@ TForm::~TForm()
   if (Application->MainForm() == this) Application->SetMainForm(nullptr);
 }
 
+void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+  // A smaller outer size would leave Height and ClientHeight disagreeing (the client
+  // size cannot go below 0), and a form would not read back the size it was written with.
+  TWinControl::SetBounds(ALeft, ATop, std::max(AWidth, FrameWidth), std::max(AHeight, FrameHeight));
+}
+
 int TForm::ClientWidth() const { return std::max(0, FWidth - FrameWidth); }
 int TForm::ClientHeight() const { return std::max(0, FHeight - FrameHeight); }
 void TForm::SetClientWidth(int Value) { SetBounds(FLeft, FTop, Value + FrameWidth, FHeight); }
@@ -116,6 +123,9 @@ void TForm::VisibleChanged()
       }
     }
     h->show();
+    // The handle reports a move while it is being shown, made before the size of the
+    // frame was known; the place it settles at is where Left and Top put it.
+    HandleMoved(h->x(), h->y());
   } else {
     h->hide();
   }

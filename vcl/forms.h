@@ -17,6 +17,8 @@ public:
   // FrameWidth narrower and FrameHeight lower.
   static constexpr int FrameWidth = 8;
   static constexpr int FrameHeight = 27;
+  // Never smaller than the frame.
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   int ClientWidth() const override;
   int ClientHeight() const override;
   void SetClientWidth(int Value);
@@ -49,6 +51,7 @@ public:
 
 protected:
   void ApplyBounds() override;
+  bool IsWindow() const override { return true; }
   void TextChanged() override;
   void ColorChanged() override;
   void VisibleChanged() override;

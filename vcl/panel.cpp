@@ -23,12 +23,13 @@ protected:
     if (FPanel->GetBevelOuter() != bvNone && r.width() > 1 && r.height() > 1) {
       const bool raised = FPanel->GetBevelOuter() == bvRaised;
       const QColor light = ToQColor(clBtnHighlight), dark = ToQColor(clBtnShadow);
-      p.setPen(raised ? light : dark);
-      p.drawLine(r.left(), r.top(), r.right(), r.top());
-      p.drawLine(r.left(), r.top(), r.left(), r.bottom());
-      p.setPen(raised ? dark : light);
-      p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-      p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+      // One-pixel rectangles, not lines: the same pixels, but a line with the default
+      // pen goes through the path stroker, which cost half of every Warning's repaint.
+      const QColor topLeft = raised ? light : dark, bottomRight = raised ? dark : light;
+      p.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
+      p.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
+      p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+      p.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
     }
     const String caption = FPanel->GetCaption();
     if (!caption.empty()) {

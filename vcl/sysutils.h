@@ -15,8 +15,12 @@ using Cardinal = std::uint32_t;
 // handling shows to the user.
 class Exception : public std::runtime_error {
 public:
-  explicit Exception(const String& Msg) : std::runtime_error(Msg) {}
-  String Message() const { return what(); }
+  explicit Exception(const String& Msg) : std::runtime_error(Msg), FMessage(Msg) {}
+  // The whole message: what() ends at the first NUL character a text may hold.
+  String Message() const { return FMessage; }
+
+private:
+  String FMessage;
 };
 
 // A text that does not hold a number of the requested kind.

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "stringlist.h"
+#include "textfile_p.h"
 
 namespace {
 
@@ -48,7 +49,13 @@ std::size_t Utf8SequenceLength(const unsigned char* p, const unsigned char* end)
 bool IsUtf8(const unsigned char* p, const unsigned char* end)
 {
   while (p < end) {
-    // Plain ASCII runs are the common case: skip eight bytes at a time.
+    // Plain ASCII runs are the common case: skip 32, then eight bytes at a time.
+    while (end - p >= 32) {
+      std::uint64_t w[4];
+      std::memcpy(w, p, 32);
+      if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull) break;
+      p += 32;
+    }
     while (end - p >= 8) {
       std::uint64_t w;
       std::memcpy(&w, p, 8);
@@ -115,37 +122,130 @@ void LimitCharacters(String& line, std::size_t Max)
   }
 }
 
-std::vector<String> SplitLines(const char* data, std::size_t size, const TTextRules& rules)
+} // namespace
+
+namespace textfile_detail {
+
+bool TLineSplitter::Feed(const char* Data, std::size_t Size)
 {
-  const auto* begin = reinterpret_cast<const unsigned char*>(data);
-  const unsigned char* end = begin + size;
-  if (rules.CtrlZEndsText)
-    if (const void* z = std::memchr(begin, 26, size)) end = static_cast<const unsigned char*>(z);
-
-  const bool utf8 = IsUtf8(begin, end);
-  if (utf8 && end - begin >= 3 && begin[0] == 0xEF && begin[1] == 0xBB && begin[2] == 0xBF) begin += 3;
-
-  // One pass to count the lines, so that the list is allocated once.
-  std::size_t count = 0;
-  for (const unsigned char* p = begin; p < end; ++p)
-    if (*p == '\n' || (*p == '\r' && (p + 1 == end || p[1] != '\n'))) ++count;
-  std::vector<String> lines;
-  lines.reserve(count + 1);
-
-  const unsigned char* p = begin;
-  while (p < end) {
-    const unsigned char* q = p;
-    while (q < end && *q != '\n' && *q != '\r') ++q;
-    if (utf8)
-      lines.emplace_back(reinterpret_cast<const char*>(p), static_cast<std::size_t>(q - p));
-    else
-      lines.push_back(FromCp1252(p, static_cast<std::size_t>(q - p)));
-    if (rules.MaxLineLength) LimitCharacters(lines.back(), rules.MaxLineLength);
-    if (q < end && *q == '\r' && q + 1 < end && q[1] == '\n') ++q;
-    p = q < end ? q + 1 : q;
+  if (FEnded) return false;
+  if (Size == 0) return true;
+  const char* p = Data;
+  const char* e = Data + Size;
+  if (FRules.CtrlZEndsText)
+    if (const void* z = std::memchr(p, 26, Size)) {
+      e = static_cast<const char*>(z);
+      FEnded = true;
+    }
+  for (const char* h = p; h < e && FHeadSize < 3; ++h) FHead[FHeadSize++] = static_cast<unsigned char>(*h);
+  FSize += static_cast<std::size_t>(e - p);
+  if (p == e) return !FEnded;
+  if (FSkipLF) {
+    FSkipLF = false;
+    if (*p == '\n') ++p;
   }
-  return lines;
+
+  // The next LF and the next CR, each looked for again only once passed: a text with
+  // one kind of line end is searched for the other kind once per piece, not per line.
+  const char* lf = nullptr;
+  const char* cr = nullptr;
+  auto nextEnd = [&](const char* from) {
+    if (!lf || lf < from) {
+      lf = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(e - from)));
+      if (!lf) lf = e;
+    }
+    if (!cr || cr < from) {
+      cr = static_cast<const char*>(std::memchr(from, '\r', static_cast<std::size_t>(e - from)));
+      if (!cr) cr = e;
+    }
+    return std::min(lf, cr);
+  };
+
+  if (!FPartial.empty()) {
+    const char* end = nextEnd(p);
+    FPartial.append(p, end);
+    if (end == e) return !FEnded;
+    AddLine(std::move(FPartial));
+    FPartial.clear();
+    p = AfterEnd(end, e);
+  }
+  const char* whole = p;
+  while (p < e) {
+    const char* end = nextEnd(p);
+    if (end == e) break;
+    FLines.emplace_back(p, end);
+    p = AfterEnd(end, e);
+  }
+  // Line ends are ASCII and never inside a longer sequence: the lines just taken can
+  // be checked in one run.
+  if (FUtf8) FUtf8 = IsUtf8(reinterpret_cast<const unsigned char*>(whole), reinterpret_cast<const unsigned char*>(p));
+  FPartial.assign(p, e);
+  // Once the first piece shows how long the lines are, the list is allocated for the
+  // whole text at once instead of growing step by step; never for more than a line
+  // per 16 bytes, in case the first piece was no sample of the rest.
+  if (!FReserved && FExpectedSize > FSize && !FLines.empty()) {
+    FReserved = true;
+    const double perByte = static_cast<double>(FLines.size()) / static_cast<double>(FSize);
+    const auto estimate = static_cast<std::size_t>(perByte * static_cast<double>(FExpectedSize) * 1.05);
+    FLines.reserve(std::min(estimate, FExpectedSize / 16) + 16);
+  }
+  return !FEnded;
 }
+
+// Past the line end at End: CR LF is one end, a lone CR or LF another.
+const char* TLineSplitter::AfterEnd(const char* End, const char* Stop)
+{
+  if (*End == '\r') {
+    if (End + 1 == Stop)
+      FSkipLF = true;
+    else if (End[1] == '\n')
+      return End + 2;
+  }
+  return End + 1;
+}
+
+void TLineSplitter::AddLine(String Line)
+{
+  if (FUtf8)
+    FUtf8 = IsUtf8(reinterpret_cast<const unsigned char*>(Line.data()),
+                   reinterpret_cast<const unsigned char*>(Line.data() + Line.size()));
+  FLines.push_back(std::move(Line));
+}
+
+std::vector<String> TLineSplitter::Finish()
+{
+  // A last line without an end is a line; an end at the very end adds none.
+  if (!FPartial.empty()) {
+    AddLine(std::move(FPartial));
+    FPartial.clear();
+  }
+  // The byte-order mark of a UTF-8 text is no part of its first line; a text of
+  // nothing else has no lines.
+  if (FUtf8 && FHeadSize == 3 && FHead[0] == 0xEF && FHead[1] == 0xBB && FHead[2] == 0xBF) {
+    if (FSize == 3)
+      FLines.clear();
+    else
+      FLines.front().erase(0, 3);
+  }
+  const std::size_t max = FRules.MaxLineLength;
+  if (FUtf8 && !max) return std::move(FLines);
+  for (String& line : FLines) {
+    if (FUtf8) {
+      if (max) LimitCharacters(line, max);
+    } else {
+      // One byte is one character in Windows-1252.
+      if (max && line.size() > max) line.resize(max);
+      line = FromCp1252(reinterpret_cast<const unsigned char*>(line.data()), line.size());
+    }
+  }
+  return std::move(FLines);
+}
+
+} // namespace textfile_detail
+
+namespace {
+
+using textfile_detail::TLineSplitter;
 
 // Owns a file descriptor.
 class TFileHandle {
@@ -163,61 +263,54 @@ private:
   int FFd;
 };
 
-// The whole content of a regular file, read in one go into a buffer sized from the
-// file's reported size. False when the file cannot be opened or read, or is no
-// regular file: a directory has no text, and a device or pipe may never end.
-bool ReadWholeFile(const String& FileName, std::unique_ptr<char[]>& Data, std::size_t& Size)
+// A regular file opened for reading, or -1 when it cannot be opened or is no regular
+// file: a directory has no text, and a device or pipe may never end.
+int OpenRegularFile(const String& FileName)
 {
   // A name with a NUL in it would open a different file.
-  if (FileName.find('\0') != String::npos) return false;
+  if (FileName.find('\0') != String::npos) return -1;
   // Without O_NONBLOCK, opening a pipe that nobody writes to would wait for ever.
-  TFileHandle f(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (f.Get() < 0) return false;
+  const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
   struct stat st;
-  if (::fstat(f.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-
-  // One byte more than reported, so that a file of the reported size is known to be
-  // complete after one read; files that report 0 (those of /proc) or that grow while
-  // being read get a larger buffer.
-  std::size_t capacity = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1;
-  if (capacity < 4096) capacity = 4096;
-  std::unique_ptr<char[]> buffer(new char[capacity]);
-  std::size_t used = 0;
-  for (;;) {
-    if (used == capacity) {
-      const std::size_t larger = capacity * 2;
-      std::unique_ptr<char[]> grown(new char[larger]);
-      std::memcpy(grown.get(), buffer.get(), used);
-      buffer = std::move(grown);
-      capacity = larger;
-    }
-    const ssize_t n = ::read(f.Get(), buffer.get() + used, capacity - used);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) break;
-    used += static_cast<std::size_t>(n);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
   }
-  Data = std::move(buffer);
-  Size = used;
-  return true;
+  return fd;
+}
+
+off_t FileSize(int Fd)
+{
+  struct stat st;
+  return ::fstat(Fd, &st) == 0 ? st.st_size : 0;
 }
 
 } // namespace
 
 void TStrings::SetTextBytes(const char* Data, std::size_t Size)
 {
-  Assign(SplitLines(Data, Size, FTextRules));
+  TLineSplitter splitter(FTextRules);
+  splitter.Feed(Data, Size);
+  Assign(splitter.Finish());
 }
 
 void TStrings::LoadFromFile(const String& FileName)
 {
-  std::unique_ptr<char[]> data;
-  std::size_t size = 0;
-  if (!ReadWholeFile(FileName, data, size)) throw EFOpenError(FormatStr("Cannot open file %s", FileName));
-  std::vector<String> lines = SplitLines(data.get(), size, FTextRules);
-  // The bytes are no longer needed: give them back before the lines take their place.
-  data.reset();
-  Assign(std::move(lines));
+  const String error = FormatStr("Cannot open file %s", FileName);
+  TFileHandle f(OpenRegularFile(FileName));
+  if (f.Get() < 0) throw EFOpenError(error);
+  // Block by block to the end, whatever size the file reports (those of /proc report
+  // 0); the lines go into the list only once all of them were read.
+  TLineSplitter splitter(FTextRules, static_cast<std::size_t>(std::max<off_t>(FileSize(f.Get()), 0)));
+  std::unique_ptr<char[]> block(new char[textfile_detail::kReadBlockSize]);
+  for (;;) {
+    const ssize_t n = ::read(f.Get(), block.get(), textfile_detail::kReadBlockSize);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw EFOpenError(error);
+    }
+    if (n == 0 || !splitter.Feed(block.get(), static_cast<std::size_t>(n))) break;
+  }
+  Assign(splitter.Finish());
 }

@@ -1,0 +1,18 @@
+// Showcase's main form from its stored definition: constructed (form file read,
+// FormCreate run), shown and painted once. Prints the milliseconds that took.
+#include <cstdio>
+
+#include "application.h"
+#include "firstpaint.h"
+#include "unit1.h"
+
+int main(int argc, char** argv)
+{
+  Application->Initialize(argc, argv);
+  const double t0 = bench::Now();
+  Application->CreateForm(Form1);
+  Form1->Show();
+  bench::WaitForFirstPaint(Form1->Handle());
+  std::printf("%.3f\n", (bench::Now() - t0) * 1e3);
+  return 0;
+}

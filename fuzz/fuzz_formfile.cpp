@@ -1,0 +1,69 @@
+// The form-file reader on any text: whole forms read with the registered classes (the
+// layer's controls, THerald and a form class with handlers). Reading either builds the
+// form or fails with the layer's error and leaves nothing behind; a form that was read
+// is written, and the written text reads back and writes again unchanged.
+#include <QApplication>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "application.h"
+#include "formfile.h"
+#include "fuzzform.h"
+#include "herald.h"
+
+namespace {
+
+[[noreturn]] void Fault(const char* What, const String& Detail)
+{
+  std::fprintf(stderr, "FAULT: %s\n%s\n", What, Detail.c_str());
+  std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+  // A window system of its own, whatever the environment says.
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static int argc = 1;
+  static char name[] = "fuzz_formfile";
+  static char* argv[] = {name, nullptr};
+  Application->Initialize(argc, argv);
+  RegisterClass(THerald::StaticClassInfo());
+  RegisterClass(TFuzzForm::StaticClassInfo());
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
+{
+  const String text(reinterpret_cast<const char*>(Data), Size);
+  TComponent owner(nullptr);
+  TComponent* root = nullptr;
+  try {
+    root = CreateComponentFromText(text, &owner, "fuzz.dfm");
+  } catch (const Exception&) {
+    if (owner.ComponentCount() != 0) Fault("a failed read left a component behind", text);
+    return 0;
+  }
+  // Paint what the form shows, then write it and read it back.
+  QApplication::processEvents();
+  String written;
+  try {
+    written = WriteComponentText(*root);
+  } catch (const Exception& e) {
+    Fault("a form that was read cannot be written", e.Message());
+  }
+  TComponent again(nullptr);
+  try {
+    TComponent* copy = CreateComponentFromText(written, &again, "written.dfm");
+    const String rewritten = WriteComponentText(*copy);
+    if (rewritten != written) Fault("the written form does not write back the same", written + "----\n" + rewritten);
+  } catch (const EFOpenError&) {
+    // The message file the form names went away meanwhile: not the reader's doing.
+  } catch (const Exception& e) {
+    Fault("the written form does not read back", e.Message() + "\n----\n" + written);
+  }
+  return 0;
+}

@@ -1,0 +1,8 @@
+object TForm
+  object TPanel
+    object TPanel
+      object THerald
+      end
+    end
+  end
+end
