@@ -142,14 +142,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   list.SetTextBytes(reinterpret_cast<const char*>(Data), Size);
   if (list.Lines() != want) Fault("SetTextBytes", list.Lines(), want);
 
-  // Pieces of 0 to 15 bytes, cut where the input's own bytes say.
+  // Pieces of 1 to 16 bytes, with an empty one now and then, cut where the input's
+  // own bytes say.
   textfile_detail::TLineSplitter splitter(kRules, Size);
   std::uint32_t state = 2166136261u ^ static_cast<std::uint32_t>(Size);
   for (std::size_t at = 0; at < Size;) {
     state = (state ^ Data[at]) * 16777619u;
-    const std::size_t piece = std::min<std::size_t>((state >> 7) % 16, Size - at);
-    if (!splitter.Feed(reinterpret_cast<const char*>(Data) + at, piece)) break;
-    at += piece;
+    const char* piece = reinterpret_cast<const char*>(Data) + at;
+    if ((state >> 3) % 8 == 0) splitter.Feed(piece, 0);
+    const std::size_t size = std::min<std::size_t>((state >> 7) % 16 + 1, Size - at);
+    if (!splitter.Feed(piece, size)) break;
+    at += size;
   }
   const std::vector<String> pieces = splitter.Finish();
   if (pieces != want) Fault("fed in pieces", pieces, want);

@@ -182,12 +182,14 @@ bool TLineSplitter::Feed(const char* Data, std::size_t Size)
   FPartial.assign(p, e);
   // Once the first piece shows how long the lines are, the list is allocated for the
   // whole text at once instead of growing step by step; never for more than a line
-  // per 16 bytes, in case the first piece was no sample of the rest.
+  // per 16 bytes, in case the first piece was no sample of the rest, nor for more than
+  // kMaxReserved lines, whatever size a file claims (a sparse one may claim terabytes).
   if (!FReserved && FExpectedSize > FSize && !FLines.empty()) {
     FReserved = true;
+    constexpr std::size_t kMaxReserved = std::size_t(1) << 22;
     const double perByte = static_cast<double>(FLines.size()) / static_cast<double>(FSize);
     const auto estimate = static_cast<std::size_t>(perByte * static_cast<double>(FExpectedSize) * 1.05);
-    FLines.reserve(std::min(estimate, FExpectedSize / 16) + 16);
+    FLines.reserve(std::min({estimate, FExpectedSize / 16, kMaxReserved}) + 16);
   }
   return !FEnded;
 }
