@@ -88,9 +88,16 @@ int RunStartup(int&, char**)
     msQt.push_back(r.Ms);
     kibQt.push_back(r.PeakKiB);
   }
-  bench::Figure("startup_ratio", bench::Median(msShowcase) / bench::Median(msQt), 3);
+  // Each Showcase run against the Qt run right after it: a processor that is busier
+  // for a while slows both of a pair alike.
+  std::vector<double> pairs;
+  for (std::size_t i = 0; i < msShowcase.size(); ++i) pairs.push_back(msShowcase[i] / msQt[i]);
+  bench::Figure("startup_ratio", bench::Median(pairs), 3);
   bench::Figure("rss_ratio", bench::Median(kibShowcase) / bench::Median(kibQt), 3);
-  std::fprintf(stderr, "  startup: Showcase %.1f ms, %.0f KiB peak; Qt widgets %.1f ms, %.0f KiB peak\n",
-               bench::Median(msShowcase), bench::Median(kibShowcase), bench::Median(msQt), bench::Median(kibQt));
+  std::fprintf(stderr,
+               "  startup: Showcase %.1f ms, %.0f KiB peak; Qt widgets %.1f ms, %.0f KiB peak (medians; their ratio "
+               "%.3f)\n",
+               bench::Median(msShowcase), bench::Median(kibShowcase), bench::Median(msQt), bench::Median(kibQt),
+               bench::Median(msShowcase) / bench::Median(msQt));
   return 0;
 }
