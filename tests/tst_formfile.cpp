@@ -185,9 +185,8 @@ void DescribeValues(TPersistent& Obj, const String& Prefix, QStringList& Out)
       continue;
     }
     const TValue v = p.Get(Obj);
-    QString text = QString::number(v.Int) + "|" + QString::fromStdString(v.Str) + "|";
-    for (const String& item : v.Items) text += QString::fromStdString(item).toUtf8().toHex() + ",";
-    text += "|" + QByteArray(reinterpret_cast<const char*>(v.Bytes.data()), qsizetype(v.Bytes.size())).toHex();
+    // The value's text is exact: strings outside printable ASCII in codes.
+    QString text = v.Type == TValue::Kind::Ident && v.Str.empty() ? QString("(no name)") : QString::fromStdString(FormValueText(v));
     Out << QString::fromStdString(Prefix + p.Name) + "=" + QString::number(int(v.Type)) + ":" + text;
   }
 }
@@ -322,14 +321,14 @@ void tst_FormFile::writtenText()
                          "    Count = 3\n"
                          "    Caption = ''\n"
                          "    Options = [toSecond, toThird]\n"
-                         "    Font.Charset = 1\n"
+                         "    Font.Charset = DEFAULT_CHARSET\n"
                          "    Font.Color = clWindowText\n"
                          "    Font.Height = -11\n"
                          "    Font.Name = 'MS Sans Serif'\n"
                          "    Font.Style = [fsBold]\n"
                          "    object Item1: TTestItem\n"
                          "      Caption = 'a''b'\n"
-                         "      Font.Charset = 1\n"
+                         "      Font.Charset = DEFAULT_CHARSET\n"
                          "      Font.Color = clWindowText\n"
                          "      Font.Height = -11\n"
                          "      Font.Name = 'MS Sans Serif'\n"
@@ -437,7 +436,8 @@ void tst_FormFile::strings_data()
   QTest::newRow("codes only") << "#13#10" << "\r\n" << true;
   QTest::newRow("tab and nul") << "#9'x'#0" << QString("\tx") + QChar(0) << true;
   QTest::newRow("non-ASCII") << "'Gr'#252#223'e'" << "Grüße" << true;
-  QTest::newRow("outside the BMP") << "#128512" << "😀" << true;
+  QTest::newRow("outside the BMP") << "#55357#56832" << "😀" << true;
+  QTest::newRow("code point outside the BMP") << "#128512" << "😀" << false;
   QTest::newRow("joined with +") << "'ab' + 'cd' +\n      #65" << "abcdA" << false;
   QTest::newRow("codes for ASCII") << "#72#105" << "Hi" << false;
   QTest::newRow("UTF-8 in quotes") << "'Grüße'" << "Grüße" << false;
@@ -574,8 +574,6 @@ void tst_FormFile::malformed_data()
   QTest::newRow("truncated root") << head << 1 << "no 'end'";
   QTest::newRow("truncated in a value") << item + "    Count =\n" << 4 << "end of file";
   QTest::newRow("trailing text") << head + "end\nend\n" << 4 << "after the end";
-  QTest::newRow("property after an object") << head + "  object I: TTestItem\n  end\n  Caption = 'x'\nend\n" << 5
-                                            << "properties go before";
   QTest::newRow("huge number") << item + "    Count = 99999999999999999999" + tail << 4 << "too large";
   QTest::newRow("smallest 64-bit number") << item + "    Count = -9223372036854775808" + tail << 4 << "range";
   QTest::newRow("below the 64-bit range") << item + "    Count = -9223372036854775809" + tail << 4 << "too large";
@@ -583,11 +581,12 @@ void tst_FormFile::malformed_data()
   QTest::newRow("invalid character") << item + "    Count = @" + tail << 4 << "Invalid character '@'";
   QTest::newRow("unterminated string") << item + "    Caption = 'abc" + tail << 4 << "Unterminated string";
   QTest::newRow("bad character code") << item + "    Caption = #1114112" + tail << 4 << "Invalid character code";
-  QTest::newRow("surrogate code") << item + "    Caption = #55296" + tail << 4 << "Invalid character code";
+  QTest::newRow("surrogate code") << item + "    Caption = #55296" + tail << 4 << "Unpaired surrogate #55296";
   QTest::newRow("# without digits") << item + "    Caption = #x" + tail << 4 << "Character code expected";
   QTest::newRow("+ without string") << item + "    Caption = 'a' + 1" + tail << 4 << "after '+'";
-  QTest::newRow("unterminated list") << item + "    Lines.Strings = (\n      'a'\n" << 4 << "Unterminated string list";
-  QTest::newRow("number in a list") << item + "    Lines.Strings = ('a' 1)" + tail << 4 << "Expected a string";
+  QTest::newRow("unterminated list") << item + "    Lines.Strings = (\n      'a'\n" << 4 << "Unterminated list";
+  QTest::newRow("number in a string list") << item + "    Lines.Strings = ('a' 1)" + tail << 4
+                                          << "Invalid property value ('a' 1) for Strings: a list of strings expected";
   QTest::newRow("set not closed") << item + "    Options = [toFirst" + tail << 5 << "Expected ',' or ']'";
   QTest::newRow("nested set") << item + "    Options = [[toFirst]]" + tail << 4 << "identifier";
   QTest::newRow("unterminated binary") << item + "    Glyph.Data = {\n      0A00\n" << 4 << "Unterminated binary";

@@ -89,13 +89,14 @@ String ValueText(const TPropInfo& Prop, const TPersistent& Instance)
     return out + "]";
   }
   case TValue::Kind::List: {
+    if (!v.IsStringList()) return FormValueText(v);
     String out;
-    for (std::size_t i = 0; i < v.Items.size(); ++i) out += (i ? " " : "") + Quoted(v.Items[i]);
+    for (std::size_t i = 0; i < v.Elements.size(); ++i) out += (i ? " " : "") + Quoted(v.Elements[i].Str);
     return out;
   }
   case TValue::Kind::Binary: return v.Bytes.empty() ? "(empty)" : "(" + IntToStr(static_cast<std::int64_t>(v.Bytes.size())) + " bytes)";
+  default: return FormValueText(v);
   }
-  return String();
 }
 
 std::int64_t ParseInteger(const TPropInfo& Prop, const String& Text)
