@@ -4,6 +4,7 @@ object Form1: TForm1
   Width = 557
   Height = 404
   Caption = 'Form1'
+  Color = clBtnFace
   Font.Charset = DEFAULT_CHARSET
   Font.Color = clBlack
   Font.Height = -13

@@ -48,13 +48,19 @@ const TClassInfo& TForm::StaticClassInfo()
     p.StoredAsRead = true;
     return p;
   };
+  // A form's colour is stored whatever it is, as design environments store it.
+  auto color = [](TPropInfo p) {
+    p.Default.reset();
+    p.Stored = nullptr;
+    return p;
+  };
   static const TClassInfo info(
       "TForm", &TWinControl::StaticClassInfo(), FactoryOf<TForm>(),
       {asRead(IntProp<TControl, int>("Width", &TControl::GetWidth, &TControl::SetWidth)),
        asRead(IntProp<TControl, int>("Height", &TControl::GetHeight, &TControl::SetHeight)), publish::Caption(),
        asRead(IntProp<TForm, int>("ClientHeight", &TForm::GetClientHeight, &TForm::SetClientHeight)),
        asRead(IntProp<TForm, int>("ClientWidth", &TForm::GetClientWidth, &TForm::SetClientWidth)),
-       publish::Color(clBtnFace), publish::Font(), publish::ParentFont(false),
+       color(publish::Color(clBtnFace)), publish::Font(), publish::ParentFont(false),
        EnumProp<TForm, TPosition>("Position", &TForm::GetPosition, &TForm::SetPosition, PositionNames, poDesigned),
        publish::ShowHint(), publish::Visible(false),
        EventProp<TForm>("OnCreate", &TForm::GetOnCreate, &TForm::SetOnCreate),

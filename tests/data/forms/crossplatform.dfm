@@ -4,6 +4,7 @@ object ToolForm: TToolForm
   Width = 240
   Height = 120
   Caption = 'Tools'
+  Color = clBtnFace
   Font.Charset = DEFAULT_CHARSET
   Font.Color = clBlack
   Font.Height = -12
@@ -16,6 +17,7 @@ object ToolForm: TToolForm
     Top = 8
     Width = 25
     Height = 25
+    Caption = ''
     Glyph.Data = {
       82000000424D7E00000000000000760000002800000004000000020000000100
       0400000000000800000000000000000000001000000000000000000000000000
