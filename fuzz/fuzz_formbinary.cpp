@@ -3,20 +3,9 @@
 // format, which reads back to the same tree and writes the same bytes again, and to
 // text, which reads back to a tree that writes that text again.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 #include "formtree.h"
-
-namespace {
-
-[[noreturn]] void Fault(const char* What, const String& Detail)
-{
-  std::fprintf(stderr, "FAULT: %s\n%s\n", What, Detail.c_str());
-  std::abort();
-}
-
-} // namespace
+#include "fuzzfault.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
 {

@@ -2,20 +2,9 @@
 // that binary reads back to a tree whose text is, byte for byte, the text the first
 // tree writes; that text reads and writes again unchanged. No classes are involved.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 #include "formtree.h"
-
-namespace {
-
-[[noreturn]] void Fault(const char* What, const String& Detail)
-{
-  std::fprintf(stderr, "FAULT: %s\n%s\n", What, Detail.c_str());
-  std::abort();
-}
-
-} // namespace
+#include "fuzzfault.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
 {

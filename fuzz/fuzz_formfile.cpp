@@ -5,23 +5,13 @@
 #include <QApplication>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
 #include "application.h"
 #include "formfile.h"
+#include "fuzzfault.h"
 #include "fuzzform.h"
 #include "herald.h"
-
-namespace {
-
-[[noreturn]] void Fault(const char* What, const String& Detail)
-{
-  std::fprintf(stderr, "FAULT: %s\n%s\n", What, Detail.c_str());
-  std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

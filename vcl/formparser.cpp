@@ -278,7 +278,7 @@ bool JoinHalves(String& s, const std::vector<std::size_t>& Halves, String& What)
   };
   String out;
   std::size_t from = 0;
-  for (std::size_t i = 0; i < Halves.size(); ++i) {
+  for (std::size_t i = 0; i < Halves.size(); i += 2) {
     const std::size_t at = Halves[i];
     const std::uint32_t hi = unit(at);
     const bool paired = hi < 0xDC00 && i + 1 < Halves.size() && Halves[i + 1] == at + 3 && unit(at + 3) >= 0xDC00;
@@ -290,7 +290,6 @@ bool JoinHalves(String& s, const std::vector<std::size_t>& Halves, String& What)
     out.append(s, from, at - from);
     AppendUtf8(out, 0x10000 + ((hi - 0xD800) << 10) + (unit(at + 3) - 0xDC00));
     from = at + 6;
-    ++i;
   }
   out.append(s, from, String::npos);
   s = std::move(out);
