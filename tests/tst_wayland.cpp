@@ -23,6 +23,12 @@ constexpr int kWaitMs = 30000;
 const QSize kShowcaseClient(549, 377);
 const QRect kStrip(0, 357, 549, 20);
 const QRect kPadlock(2 + 1, 357 + 1 + 1, 16, 16); // the glyph inside the button's bevel
+// Where the user clicks: row 1's Show, its text box, the unlock-key field (right of its
+// text), the padlock.
+const QPoint kShow1(491, 14);
+const QPoint kEdit1(125, 15);
+const QPoint kEdit6End(232, 167);
+const QPoint kPadlockButton(11, 367);
 
 // Share of the pixels of Area (in Image) that Test accepts.
 double ShareOf(const QImage& Image, const QRect& Area, const std::function<bool(QColor)>& Test)
@@ -62,10 +68,17 @@ public:
 private slots:
   void initTestCase();
   void showcaseLocksAndUnlocksByKey();
+  void showcaseLocksAndUnlocksByPointer();
+  void showcaseUnlockKeyOnAnotherLayout();
   void busyProgramShowsItsWarning();
   void designHostShowsItsWindowAndEnds();
 
 private:
+  // Starts Showcase and waits for its strip in the normal colours.
+  bool LaunchShowcase(TClient& Showcase);
+  // Locked: the strip red, the padlock on it. Unlocked: no padlock, the strip as Red says.
+  bool Locked(const QImage& Picture, const QRect& Window) const;
+  bool Unlocked(const QImage& Picture, const QRect& Window, bool Red) const;
   // Starts Program in the session and waits for its window titled Title.
   bool Launch(TClient& Client, const QString& Program, const QStringList& Args, const QString& Title);
   // A screenshot once Test holds for it, or the last one taken when it never did.
@@ -81,7 +94,7 @@ private:
 void tst_Wayland::initTestCase()
 {
   QString why;
-  if (!FSession.Start(why)) {
+  if (!FSession.Start(WAYLAND_INPUT_PATH, why)) {
     FSkipped = true;
     QSKIP(qPrintable("no Wayland compositor can start here: " + why));
   }
@@ -139,30 +152,47 @@ void tst_Wayland::CloseAndCheckEnd(TClient& Client)
   QVERIFY2(errors.isEmpty(), qPrintable("the program wrote: " + errors));
 }
 
+bool tst_Wayland::LaunchShowcase(TClient& Showcase)
+{
+  if (!Launch(Showcase, SHOWCASE_PATH, {}, "Form1")) return false;
+  const QRect strip = kStrip.translated(Showcase.Window.Rect.topLeft());
+  bool held = false;
+  WaitForPicture([&](const QImage& p) { return ShareOf(p, strip, IsRed) == 0 && ShareOf(p, strip, IsDark) < 0.5; },
+                 held);
+  if (!held) qWarning("the strip is not in its normal colours at the start");
+  return held;
+}
+
+bool tst_Wayland::Locked(const QImage& Picture, const QRect& Window) const
+{
+  return ShareOf(Picture, kStrip.translated(Window.topLeft()), IsRed) > 0.8 &&
+         ShareOf(Picture, kPadlock.translated(Window.topLeft()), IsDark) > 0.05;
+}
+
+bool tst_Wayland::Unlocked(const QImage& Picture, const QRect& Window, bool Red) const
+{
+  const double red = ShareOf(Picture, kStrip.translated(Window.topLeft()), IsRed);
+  return (Red ? red > 0.8 : red == 0) && ShareOf(Picture, kPadlock.translated(Window.topLeft()), IsDark) == 0;
+}
+
 void tst_Wayland::showcaseLocksAndUnlocksByKey()
 {
   TClient showcase;
-  QVERIFY(Launch(showcase, SHOWCASE_PATH, {}, "Form1"));
+  QVERIFY(LaunchShowcase(showcase));
   // The compositor chose the place: the whole window on the output, at its own size.
   const QRect window = showcase.Window.Rect;
   QCOMPARE(window.size(), kShowcaseClient);
-  QVERIFY2(QRect(0, 0, 1024, 768).contains(window), qPrintable(QString("window at %1,%2").arg(window.x()).arg(window.y())));
+  QVERIFY2(QRect(0, 0, 1024, 768).contains(window),
+           qPrintable(QString("window at %1,%2").arg(window.x()).arg(window.y())));
   QVERIFY(showcase.Window.Focused);
-  const QRect strip = kStrip.translated(window.topLeft());
-  const QRect padlock = kPadlock.translated(window.topLeft());
-  auto locked = [&](const QImage& p) { return ShareOf(p, strip, IsRed) > 0.8 && ShareOf(p, padlock, IsDark) > 0.05; };
-  auto unlockedRed = [&](const QImage& p) { return ShareOf(p, strip, IsRed) > 0.8 && ShareOf(p, padlock, IsDark) == 0; };
-
-  QString error;
-  bool held = false;
-  QImage picture = WaitForPicture([&](const QImage& p) { return ShareOf(p, strip, IsRed) == 0; }, held);
-  QVERIFY2(held, "the strip is not in its normal colours at the start");
 
   // Load from File has the focus first; Tab moves it to row 1's Show, the space key
   // presses that.
+  QString error;
+  bool held = false;
   QVERIFY2(FSession.Key("Tab", error), qPrintable(error));
   QVERIFY2(FSession.Key("space", error), qPrintable(error));
-  picture = WaitForPicture(locked, held);
+  WaitForPicture([&](const QImage& p) { return Locked(p, window); }, held);
   QVERIFY2(held, "row 1 did not turn the strip red with the padlock");
 
   // A wrong key, and an attempt to move the focus away: the lock holds, and the focus
@@ -170,16 +200,78 @@ void tst_Wayland::showcaseLocksAndUnlocksByKey()
   QVERIFY2(FSession.Key("Return", error), qPrintable(error));
   QVERIFY2(FSession.Key("Tab", error), qPrintable(error));
   QTest::qWait(1000);
-  picture = FSession.Screenshot(error);
+  const QImage picture = FSession.Screenshot(error);
   QVERIFY2(!picture.isNull(), qPrintable(error));
-  QVERIFY2(locked(picture), "a wrong key or Tab undid the lock");
+  QVERIFY2(Locked(picture, window), "a wrong key or Tab undid the lock");
 
   QVERIFY2(FSession.Key("Escape", error), qPrintable(error));
-  picture = WaitForPicture(unlockedRed, held);
+  WaitForPicture([&](const QImage& p) { return Unlocked(p, window, true); }, held);
   QVERIFY2(held, "Escape did not unlock: the padlock is still shown");
   // The colour phase runs from the unlock, then the normal colours come back.
-  picture = WaitForPicture([&](const QImage& p) { return ShareOf(p, strip, IsRed) == 0; }, held);
+  WaitForPicture([&](const QImage& p) { return Unlocked(p, window, false); }, held);
   QVERIFY2(held, "the strip stayed red after its colour time");
+
+  CloseAndCheckEnd(showcase);
+}
+
+void tst_Wayland::showcaseLocksAndUnlocksByPointer()
+{
+  TClient showcase;
+  QVERIFY(LaunchShowcase(showcase));
+  const QRect window = showcase.Window.Rect;
+  auto at = [&](QPoint p) { return window.topLeft() + p; };
+  QString error;
+  bool held = false;
+
+  QVERIFY2(FSession.Click(at(kShow1), error), qPrintable(error));
+  WaitForPicture([&](const QImage& p) { return Locked(p, window); }, held);
+  QVERIFY2(held, "a click on row 1's Show did not lock");
+  // A click into a text box elsewhere: the focus goes straight back to the strip, so
+  // Escape still unlocks.
+  QVERIFY2(FSession.Click(at(kEdit1), error), qPrintable(error));
+  QVERIFY2(FSession.Key("Escape", error), qPrintable(error));
+  WaitForPicture([&](const QImage& p) { return Unlocked(p, window, true); }, held);
+  QVERIFY2(held, "after a click elsewhere Escape did not unlock");
+
+  // Locked again (once the colour phase of the first has ended), and the padlock
+  // clicked.
+  QVERIFY2(FSession.Click(at(kShow1), error), qPrintable(error));
+  WaitForPicture([&](const QImage& p) { return Locked(p, window); }, held);
+  QVERIFY2(held, "the second click on Show did not lock");
+  QVERIFY2(FSession.Click(at(kPadlockButton), error), qPrintable(error));
+  WaitForPicture([&](const QImage& p) { return Unlocked(p, window, true); }, held);
+  QVERIFY2(held, "a click on the padlock did not unlock");
+
+  CloseAndCheckEnd(showcase);
+}
+
+void tst_Wayland::showcaseUnlockKeyOnAnotherLayout()
+{
+  // With the unlock key 65 (the A key), a Russian keyboard unlocks with the key at the
+  // A place, which gives a Cyrillic letter; the one at the Q place does not.
+  enum { KeyQ = 16, KeyA = 30 }; // evdev codes
+  TClient showcase;
+  QVERIFY(LaunchShowcase(showcase));
+  const QRect window = showcase.Window.Rect;
+  QString error;
+  bool held = false;
+  QVERIFY2(FSession.Click(window.topLeft() + kEdit6End, error), qPrintable(error));
+  QVERIFY2(FSession.Key("End", error), qPrintable(error));
+  QVERIFY2(FSession.Key("BackSpace", error), qPrintable(error));
+  QVERIFY2(FSession.Key("BackSpace", error), qPrintable(error));
+  QVERIFY2(FSession.Type("65", error), qPrintable(error));
+  QVERIFY2(FSession.Click(window.topLeft() + kShow1, error), qPrintable(error));
+  WaitForPicture([&](const QImage& p) { return Locked(p, window); }, held);
+  QVERIFY2(held, "row 1 did not lock");
+
+  QVERIFY2(FSession.KeysOfLayout("ru", {KeyQ}, error), qPrintable(error));
+  QTest::qWait(1000);
+  const QImage picture = FSession.Screenshot(error);
+  QVERIFY2(!picture.isNull(), qPrintable(error));
+  QVERIFY2(Locked(picture, window), "the key at the Q place unlocked");
+  QVERIFY2(FSession.KeysOfLayout("ru", {KeyA}, error), qPrintable(error));
+  WaitForPicture([&](const QImage& p) { return Unlocked(p, window, true); }, held);
+  QVERIFY2(held, "the key at the A place of a Russian keyboard did not unlock");
 
   CloseAndCheckEnd(showcase);
 }

@@ -46,7 +46,8 @@ void CollectWindows(const QJsonObject& Node, QList<TWaylandSession::TWindow>& In
 
 TWaylandSession::~TWaylandSession()
 {
-  for (QProcess* p : {&FKeyboard, &FSway}) {
+  if (FPointer.state() != QProcess::NotRunning) FPointer.closeWriteChannel();
+  for (QProcess* p : {&FPointer, &FKeyboard, &FSway}) {
     if (p->state() == QProcess::NotRunning) continue;
     p->terminate();
     if (!p->waitForFinished(10000)) {
@@ -56,8 +57,9 @@ TWaylandSession::~TWaylandSession()
   }
 }
 
-bool TWaylandSession::Start(QString& Why)
+bool TWaylandSession::Start(const QString& InputTool, QString& Why)
 {
+  FInputTool = InputTool;
   const QString sway = QStandardPaths::findExecutable("sway");
   if (sway.isEmpty()) {
     Why = "sway is not installed (scripts/setup.sh installs it)";
@@ -153,6 +155,13 @@ bool TWaylandSession::Start(QString& Why)
     Why = "wtype could not start: " + FKeyboard.errorString();
     return false;
   }
+  FPointer.setProcessEnvironment(ClientEnvironment());
+  FPointer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  FPointer.start(FInputTool, {"pointer"});
+  if (!FPointer.waitForReadyRead(kToolTimeoutMs) || FPointer.readLine().trimmed() != "ready") {
+    Why = "no pointer could be plugged in: " + FPointer.errorString();
+    return false;
+  }
   return true;
 }
 
@@ -213,6 +222,24 @@ QImage TWaylandSession::Screenshot(QString& Error) const
 }
 
 bool TWaylandSession::Key(const QString& Name, QString& Error) const { return Run("wtype", {"-k", Name}, nullptr, Error); }
+
+bool TWaylandSession::Type(const QString& Text, QString& Error) const { return Run("wtype", {Text}, nullptr, Error); }
+
+bool TWaylandSession::KeysOfLayout(const QString& Layout, const QList<int>& Codes, QString& Error) const
+{
+  QStringList args{"keys", Layout};
+  for (int c : Codes) args << QString::number(c);
+  return Run(FInputTool, args, nullptr, Error);
+}
+
+bool TWaylandSession::Click(QPoint At, QString& Error) const
+{
+  // The cursor is part of the output's picture: it goes to a corner afterwards.
+  for (const QString& step : {QString("cursor set %1 %2").arg(At.x()).arg(At.y()), QString("cursor press button1"),
+                              QString("cursor release button1"), QString("cursor set 0 0")})
+    if (!Run("swaymsg", {"seat seat0 " + step}, nullptr, Error)) return false;
+  return true;
+}
 
 bool TWaylandSession::Close(qint64 Pid, QString& Error) const
 {

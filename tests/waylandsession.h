@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -21,8 +22,9 @@ public:
   TWaylandSession(const TWaylandSession&) = delete;
   TWaylandSession& operator=(const TWaylandSession&) = delete;
 
-  // Starts the compositor; false, with the reason in Why, when none can start here.
-  bool Start(QString& Why);
+  // Starts the compositor, with a keyboard and a pointer plugged in (InputTool is the
+  // wayland_input program); false, with the reason in Why, when none can start here.
+  bool Start(const QString& InputTool, QString& Why);
   // The environment of a client: the compositor's display, a runtime folder of its
   // own, and no sound server to reach.
   QProcessEnvironment ClientEnvironment() const;
@@ -44,6 +46,13 @@ public:
   QImage Screenshot(QString& Error) const;
   // Presses and releases a key, by its XKB name ("Escape", "Return", "space", "Tab").
   bool Key(const QString& Name, QString& Error) const;
+  // Types Text as the user does.
+  bool Type(const QString& Text, QString& Error) const;
+  // Presses and releases keys by their places (evdev codes) on a keyboard with the XKB
+  // layout Layout ("ru").
+  bool KeysOfLayout(const QString& Layout, const QList<int>& Codes, QString& Error) const;
+  // Clicks the left button at At on the output, then moves the cursor out of the way.
+  bool Click(QPoint At, QString& Error) const;
   // Asks the windows of the process Pid to close, as a click on their close box does.
   bool Close(qint64 Pid, QString& Error) const;
 
@@ -57,6 +66,8 @@ private:
   // A keyboard that stays plugged in: a client keeps its keyboard (and its focus)
   // between the key presses of the tool, each of which brings a keyboard of its own.
   QProcess FKeyboard;
+  QProcess FPointer; // the same for the pointer: plugged in until its input ends
+  QString FInputTool;
   QString FDisplay; // the Wayland socket
   QString FIpc;     // the compositor's command socket
 };
