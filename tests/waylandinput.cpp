@@ -110,25 +110,30 @@ int TypeKeys(wl_display* Display, const TGlobals& G, const char* Layout, int Cou
     wl_proxy_marshal(keyboard, KeyboardKey, ++time, code, uint32_t(WL_KEYBOARD_KEY_STATE_RELEASED));
   }
   // Handled by the compositor before the keyboard goes with the connection.
-  return wl_display_roundtrip(Display) < 0 ? Fail("the compositor closed the connection") : 0;
+  const int status = wl_display_roundtrip(Display) < 0 ? Fail("the compositor closed the connection") : 0;
+  wl_proxy_destroy(keyboard);
+  return status;
 }
 
 int HoldPointer(wl_display* Display, const TGlobals& G)
 {
   if (!G.PointerManager) return Fail("the compositor offers no virtual pointers");
-  wl_proxy_marshal_constructor(G.PointerManager, 0, &kPointerInterface, G.Seat, nullptr);
-  if (wl_display_roundtrip(Display) < 0) return Fail("the compositor closed the connection");
+  wl_proxy* pointer = wl_proxy_marshal_constructor(G.PointerManager, 0, &kPointerInterface, G.Seat, nullptr);
+  if (wl_display_roundtrip(Display) < 0) {
+    wl_proxy_destroy(pointer);
+    return Fail("the compositor closed the connection");
+  }
   std::puts("ready");
   std::fflush(stdout);
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wl_display_get_fd(Display), POLLIN, 0}};
-  for (;;) {
-    if (poll(fds, 2, -1) < 0) return 0;
-    if (fds[0].revents) {
-      char c;
-      if (read(STDIN_FILENO, &c, 1) <= 0) return 0;
-    }
-    if (fds[1].revents && wl_display_dispatch(Display) < 0) return 0;
+  for (bool plugged = true; plugged;) {
+    if (poll(fds, 2, -1) < 0) break;
+    char c;
+    if (fds[0].revents && read(STDIN_FILENO, &c, 1) <= 0) plugged = false;
+    if (fds[1].revents && wl_display_dispatch(Display) < 0) plugged = false;
   }
+  wl_proxy_destroy(pointer);
+  return 0;
 }
 
 } // namespace
@@ -153,6 +158,9 @@ int main(int argc, char** argv)
     status = HoldPointer(display, globals);
   else
     status = TypeKeys(display, globals, argv[2], argc - 3, argv + 3);
+  for (wl_proxy* p : {globals.KeyboardManager, globals.PointerManager, reinterpret_cast<wl_proxy*>(globals.Seat)})
+    if (p) wl_proxy_destroy(p);
+  wl_registry_destroy(registry);
   wl_display_disconnect(display);
   return status;
 }
