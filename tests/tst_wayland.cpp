@@ -1,8 +1,8 @@
 // The real programs on a Wayland desktop: Showcase, a program that stays busy after a
-// warning, and the design host, each in a headless compositor the test starts. Keys
-// come through the compositor's virtual-keyboard protocol, pictures through its
-// screen-copy protocol. Where no compositor can start, every test is skipped and the
-// program ends with status 77.
+// warning, and the design host, in a headless compositor the test starts. Keys and
+// clicks come through the compositor's virtual-keyboard and virtual-pointer protocols,
+// pictures through its screen-copy protocol. Where no compositor can start, every test
+// is skipped and the program ends with status 77.
 #include <QtTest>
 
 #include <QCoreApplication>
@@ -301,11 +301,13 @@ void tst_Wayland::designHostShowsItsWindowAndEnds()
   TClient designer;
   QVERIFY(Launch(designer, DESIGNER_PROGRAM, {"--package", HERALD_PACKAGE}, "Herald designer"));
   QCOMPARE(designer.Window.Rect.size(), QSize(760, 520));
-  // Its picture is on the output: not the compositor's empty background.
+  // Its picture is on the output, light where the compositor's background is dark.
   bool held = false;
   const QRect area = designer.Window.Rect;
-  WaitForPicture([&](const QImage& p) { return ShareOf(p, area, [](QColor c) { return c != QColor(Qt::black); }) > 0.9; },
-                 held);
+  auto light = [](QColor c) { return c.red() > 180 && c.green() > 180 && c.blue() > 180; };
+  const QRect background(1008, 752, 16, 16); // a corner of the output no window covers
+  WaitForPicture(
+      [&](const QImage& p) { return ShareOf(p, background, light) == 0 && ShareOf(p, area, light) > 0.5; }, held);
   QVERIFY2(held, "the designer window shows nothing");
   CloseAndCheckEnd(designer);
 }
