@@ -221,7 +221,10 @@ QImage TWaylandSession::Screenshot(QString& Error) const
   return image;
 }
 
-bool TWaylandSession::Key(const QString& Name, QString& Error) const { return Run("wtype", {"-k", Name}, nullptr, Error); }
+bool TWaylandSession::Key(const QString& Name, QString& Error) const
+{
+  return Run("wtype", {"-k", Name}, nullptr, Error);
+}
 
 bool TWaylandSession::Type(const QString& Text, QString& Error) const { return Run("wtype", {Text}, nullptr, Error); }
 
