@@ -79,6 +79,8 @@ private:
   // Locked: the strip red, the padlock on it. Unlocked: no padlock, the strip as Red says.
   bool Locked(const QImage& Picture, const QRect& Window) const;
   bool Unlocked(const QImage& Picture, const QRect& Window, bool Red) const;
+  // Whether the compositor gives the keyboard to the client's window.
+  bool FocusedWindowOf(const TClient& Client) const;
   // Starts Program in the session and waits for its window titled Title.
   bool Launch(TClient& Client, const QString& Program, const QStringList& Args, const QString& Title);
   // A screenshot once Test holds for it, or the last one taken when it never did.
@@ -98,6 +100,14 @@ void tst_Wayland::initTestCase()
     FSkipped = true;
     QSKIP(qPrintable("no Wayland compositor can start here: " + why));
   }
+}
+
+bool tst_Wayland::FocusedWindowOf(const TClient& Client) const
+{
+  QString error;
+  for (const TWaylandSession::TWindow& w : FSession.Windows(error))
+    if (w.Pid == Client.Process.processId()) return w.Focused;
+  return false;
 }
 
 bool tst_Wayland::Launch(TClient& Client, const QString& Program, const QStringList& Args, const QString& Title)
@@ -203,6 +213,19 @@ void tst_Wayland::showcaseLocksAndUnlocksByKey()
   const QImage picture = FSession.Screenshot(error);
   QVERIFY2(!picture.isNull(), qPrintable(error));
   QVERIFY2(Locked(picture, window), "a wrong key or Tab undid the lock");
+
+  // Another window takes the keyboard for a while; when it is gone, the locked window
+  // has it again, with the focus still in the strip.
+  {
+    TClient other;
+    QVERIFY(Launch(other, BUSY_WARNING_PATH, {}, "Busy warning"));
+    QVERIFY(other.Window.Focused);
+    CloseAndCheckEnd(other);
+    if (QTest::currentTestFailed()) return;
+  }
+  QDeadlineTimer refocused(kWaitMs);
+  while (!refocused.hasExpired() && !FocusedWindowOf(showcase)) QTest::qWait(50);
+  QVERIFY2(FocusedWindowOf(showcase), "the locked window did not get the keyboard back");
 
   QVERIFY2(FSession.Key("Escape", error), qPrintable(error));
   WaitForPicture([&](const QImage& p) { return Unlocked(p, window, true); }, held);
