@@ -5,9 +5,13 @@
 #include <QString>
 #include <qpa/qplatformnativeinterface.h>
 
-bool IsWaylandPlatform(const QString& PlatformName) { return PlatformName.startsWith(QLatin1String("wayland")); }
+namespace {
 
 bool OnWayland() { return IsWaylandPlatform(QGuiApplication::platformName()); }
+
+} // namespace
+
+bool IsWaylandPlatform(const QString& PlatformName) { return PlatformName.startsWith(QLatin1String("wayland")); }
 
 bool WindowSystemPlacesWindows() { return OnWayland(); }
 

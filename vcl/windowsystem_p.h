@@ -6,8 +6,6 @@ class QString;
 // Whether the platform plugin of that name talks to a Wayland compositor ("wayland",
 // "wayland-egl", ...).
 bool IsWaylandPlatform(const QString& PlatformName);
-// The same for the platform the application runs on.
-bool OnWayland();
 
 // Whether the window system, not the program, decides where a top-level window goes:
 // a Wayland client cannot place its windows, and the place it asks for is dropped.
