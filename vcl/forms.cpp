@@ -10,6 +10,7 @@
 #include "controls_p.h"
 #include "graphics_p.h"
 #include "publish_p.h"
+#include "windowsystem_p.h"
 
 const TEnumNames PositionNames{{{poDesigned, "poDesigned"},
                                 {poDefault, "poDefault"},
@@ -166,7 +167,10 @@ void TForm::VisibleChanged()
   QWidget* h = Handle();
   if (!h) return;
   if (GetVisible()) {
-    if (std::optional<QRect> area = CentreArea(*this)) {
+    // Where the window system places windows itself, the window goes where it puts it.
+    std::optional<QRect> area;
+    if (!WindowSystemPlacesWindows()) area = CentreArea(*this);
+    if (area) {
       FLeft = area->x() + (area->width() - FWidth) / 2;
       FTop = area->y() + (area->height() - FHeight) / 2;
       h->move(FLeft, FTop);
