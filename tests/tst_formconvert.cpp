@@ -103,7 +103,7 @@ void tst_FormConvert::errors_data()
   QTest::addColumn<QString>("message"); // standard error after the input's name
 
   QTest::newRow("malformed text") << QByteArray("object A: TA\n  Scale = 1.5x\nend\n")
-                                  << " line 2: Invalid number '1.5x'\n";
+                                  << " line 2: Invalid number '1.5x' (value of Scale)\n";
   QTest::newRow("truncated text") << QByteArray("object A: TA\n  object B: TB\n")
                                   << " line 2: Object B has no 'end' (unexpected end of file)\n";
   QTest::newRow("malformed binary") << QByteArray("TPF0\x02TA\x01" "A\x01P\x16", 13)

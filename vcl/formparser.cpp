@@ -95,6 +95,14 @@ public:
 
   [[noreturn]] void Fail(int Line, const String& What) const
   {
+    ThrowReadError(FSource, TFormFormat::Text, Line, FContext.empty() ? What : What + " (value of " + FContext + ")");
+  }
+
+  // The property whose value is being read, for the errors of its tokens.
+  void SetContext(const String& Property) { FContext = Property; }
+  // An error the parser found, which says itself what it is in.
+  [[noreturn]] void FailPlain(int Line, const String& What) const
+  {
     ThrowReadError(FSource, TFormFormat::Text, Line, What);
   }
 
@@ -263,6 +271,7 @@ private:
 
   const String& FText;
   const String& FSource;
+  String FContext;
   std::size_t FPos = 0;
   int FLine = 1;
   int FLastLine = 1;
@@ -300,42 +309,56 @@ bool JoinHalves(String& s, const std::vector<std::size_t>& Halves, String& What)
 // opened: that is where the reader of the message has to look.
 class TParser {
 public:
-  TParser(const String& Text, const String& Source) : FLex(Text, Source) { Advance(); }
+  TParser(const String& Text, const String& Source) : FLex(Text, Source) {}
 
   TFormObject ParseRoot()
   {
     TFormObject root = ParseObject(1);
-    if (FTok.Kind != TTok::Eof) Fail("Unexpected " + Describe() + " after the end of the root object");
+    if (Tok().Kind != TTok::Eof) Fail("Unexpected " + Describe() + " after the end of the root object");
     return root;
   }
 
 private:
-  void Advance() { FLex.Next(FTok); }
-  [[noreturn]] void Fail(const String& What) const { FLex.Fail(FTok.Line, What); }
-  [[noreturn]] void Fail(int Line, const String& What) const { FLex.Fail(Line, What); }
-
-  bool IsSymbol(char c) const { return FTok.Kind == TTok::Symbol && FTok.Symbol == c; }
-  bool IsKeyword(const char* k) const { return FTok.Kind == TTok::Ident && IsKeywordText(FTok.Text, k); }
-  bool IsObjectKeyword() const { return IsKeyword("object") || IsKeyword("inherited") || IsKeyword("inline"); }
-
-  String Describe() const
+  // The next token is read when it is first looked at, so that an error in it is
+  // reported with what it belongs to (the value of a property, or the property after it).
+  TToken& Tok()
   {
-    switch (FTok.Kind) {
+    if (FPending) {
+      FLex.Next(FToken);
+      FPending = false;
+    }
+    return FToken;
+  }
+  void Advance()
+  {
+    Tok();
+    FPending = true;
+  }
+  [[noreturn]] void Fail(const String& What) { FLex.FailPlain(Tok().Line, What); }
+  [[noreturn]] void Fail(int Line, const String& What) const { FLex.FailPlain(Line, What); }
+
+  bool IsSymbol(char c) { return Tok().Kind == TTok::Symbol && Tok().Symbol == c; }
+  bool IsKeyword(const char* k) { return Tok().Kind == TTok::Ident && IsKeywordText(Tok().Text, k); }
+  bool IsObjectKeyword() { return IsKeyword("object") || IsKeyword("inherited") || IsKeyword("inline"); }
+
+  String Describe()
+  {
+    switch (Tok().Kind) {
     case TTok::Eof: return "end of file";
-    case TTok::Ident: return "'" + FTok.Text + "'";
-    case TTok::Integer: return "number " + IntToStr(FTok.Int);
-    case TTok::Float: return "number " + FloatText(FTok.Float);
+    case TTok::Ident: return "'" + Tok().Text + "'";
+    case TTok::Integer: return "number " + IntToStr(Tok().Int);
+    case TTok::Float: return "number " + FloatText(Tok().Float);
     case TTok::String: return "a string";
     case TTok::Binary: return "binary data";
-    case TTok::Symbol: return String("'") + FTok.Symbol + "'";
+    case TTok::Symbol: return String("'") + Tok().Symbol + "'";
     }
     return {};
   }
 
   String ExpectIdent(const String& What)
   {
-    if (FTok.Kind != TTok::Ident) Fail("Expected " + What + " but found " + Describe());
-    String s = std::move(FTok.Text);
+    if (Tok().Kind != TTok::Ident) Fail("Expected " + What + " but found " + Describe());
+    String s = std::move(Tok().Text);
     Advance();
     return s;
   }
@@ -344,8 +367,8 @@ private:
   std::int64_t ParseIndex(const String& Of)
   {
     Advance();
-    if (FTok.Kind != TTok::Integer) Fail("Expected a number in the position [n] of " + Of + " but found " + Describe());
-    const std::int64_t v = FTok.Int;
+    if (Tok().Kind != TTok::Integer) Fail("Expected a number in the position [n] of " + Of + " but found " + Describe());
+    const std::int64_t v = Tok().Int;
     Advance();
     if (!IsSymbol(']')) Fail("Expected ']' after the position of " + Of + " but found " + Describe());
     Advance();
@@ -358,11 +381,11 @@ private:
     if (Depth > kMaxObjectDepth)
       Fail("Objects nested too deeply (more than " + IntToStr(kMaxObjectDepth) + " levels)");
     TFormObject obj;
-    obj.Line = FTok.Line;
+    obj.Line = Tok().Line;
     obj.Kind = IsKeyword("inherited") ? TFormObjectKind::Inherited
                : IsKeyword("inline")  ? TFormObjectKind::Inline
                                       : TFormObjectKind::Object;
-    const String keyword = FTok.Text;
+    const String keyword = Tok().Text;
     Advance();
     String first = ExpectIdent("a component name after '" + keyword + "'");
     if (IsSymbol(':')) {
@@ -381,9 +404,9 @@ private:
       }
       if (IsObjectKeyword()) {
         obj.Children.push_back(ParseObject(Depth + 1));
-      } else if (FTok.Kind == TTok::Eof) {
+      } else if (Tok().Kind == TTok::Eof) {
         Fail(obj.Line, "Object " + title + " has no 'end' (unexpected end of file)");
-      } else if (FTok.Kind != TTok::Ident) {
+      } else if (Tok().Kind != TTok::Ident) {
         Fail("Expected a property, 'object' or 'end' in " + title + " but found " + Describe());
       } else {
         // Some environments write properties after the nested objects; they belong
@@ -396,7 +419,7 @@ private:
   TFormProperty ParseProperty(int Depth)
   {
     TFormProperty p;
-    p.Line = FTok.Line;
+    p.Line = Tok().Line;
     p.Name = ExpectIdent("a property name");
     while (IsSymbol('.')) {
       Advance();
@@ -405,7 +428,12 @@ private:
     if (p.Name.size() > kMaxIdentLength) Fail(p.Line, "Property name too long: " + p.Name.substr(0, 32) + "...");
     if (!IsSymbol('=')) Fail("Expected '=' after " + p.Name + " but found " + Describe());
     Advance();
+    const String outer = FContext;
+    FLex.SetContext(p.Name);
+    FContext = p.Name;
     p.Value = ParseValue(p.Name, Depth);
+    FLex.SetContext(outer);
+    FContext = outer;
     return p;
   }
 
@@ -413,29 +441,29 @@ private:
   {
     if (Depth > kMaxValueDepth)
       Fail("Values of " + Prop + " nested too deeply (more than " + IntToStr(kMaxValueDepth) + " levels)");
-    switch (FTok.Kind) {
+    switch (Tok().Kind) {
     case TTok::Integer: {
-      const std::int64_t v = FTok.Int;
+      const std::int64_t v = Tok().Int;
       Advance();
       return TValue::Integer(v);
     }
     case TTok::Float: {
-      TValue v = std::move(FTok.Float);
+      TValue v = std::move(Tok().Float);
       Advance();
       return v;
     }
     case TTok::Ident: return ParseIdent(Prop);
     case TTok::String: return TValue::Text(ParseString(Prop));
     case TTok::Binary: {
-      TValue v = TValue::Binary(std::move(FTok.Bytes));
+      TValue v = TValue::Binary(std::move(Tok().Bytes));
       Advance();
       return v;
     }
     case TTok::Eof: Fail("Unexpected end of file: value of " + Prop + " expected");
     case TTok::Symbol:
-      if (FTok.Symbol == '[') return ParseSet(Prop);
-      if (FTok.Symbol == '(') return ParseList(Prop, Depth);
-      if (FTok.Symbol == '<') return ParseCollection(Prop, Depth);
+      if (Tok().Symbol == '[') return ParseSet(Prop);
+      if (Tok().Symbol == '(') return ParseList(Prop, Depth);
+      if (Tok().Symbol == '<') return ParseCollection(Prop, Depth);
       break;
     }
     Fail("Expected a value for " + Prop + " but found " + Describe());
@@ -446,17 +474,17 @@ private:
   // are kept in one spelling, as the binary format has them as types of their own.
   TValue ParseIdent(const String& Prop)
   {
-    const int line = FTok.Line;
-    String s = std::move(FTok.Text);
+    const int line = Tok().Line;
+    String s = std::move(Tok().Text);
     Advance();
     // The parts of a reference touch their dots: an identifier after a line break is
     // the next property's name.
-    while (IsSymbol('.') && !FTok.AfterBlank) {
-      const int dot = FTok.Line;
+    while (IsSymbol('.') && !Tok().AfterBlank) {
+      const int dot = Tok().Line;
       Advance();
-      if (FTok.Kind != TTok::Ident || FTok.AfterBlank)
+      if (Tok().Kind != TTok::Ident || Tok().AfterBlank)
         Fail(dot, "Expected an identifier after '" + s + ".' in the value of " + Prop + " but found " + Describe());
-      s += '.' + FTok.Text;
+      s += '.' + Tok().Text;
       Advance();
     }
     if (s.size() > kMaxIdentLength) Fail(line, "Identifier too long in the value of " + Prop);
@@ -469,15 +497,15 @@ private:
   // 'abc' + 'def' + #13#10, possibly across lines.
   String ParseString(const String& Prop)
   {
-    const int line = FTok.Line;
-    String s = std::move(FTok.Text);
-    std::vector<std::size_t> halves = std::move(FTok.Halves);
+    const int line = Tok().Line;
+    String s = std::move(Tok().Text);
+    std::vector<std::size_t> halves = std::move(Tok().Halves);
     Advance();
     while (IsSymbol('+')) {
       Advance();
-      if (FTok.Kind != TTok::String) Fail("Expected a string after '+' in the value of " + Prop + " but found " + Describe());
-      for (std::size_t h : FTok.Halves) halves.push_back(s.size() + h);
-      s += FTok.Text;
+      if (Tok().Kind != TTok::String) Fail("Expected a string after '+' in the value of " + Prop + " but found " + Describe());
+      for (std::size_t h : Tok().Halves) halves.push_back(s.size() + h);
+      s += Tok().Text;
       Advance();
     }
     String what;
@@ -487,7 +515,7 @@ private:
 
   TValue ParseSet(const String& Prop)
   {
-    const int line = FTok.Line;
+    const int line = Tok().Line;
     Advance();
     std::vector<String> items;
     if (IsSymbol(']')) {
@@ -495,10 +523,10 @@ private:
       return TValue::SetOf(std::move(items));
     }
     for (;;) {
-      if (FTok.Kind == TTok::Eof) Fail(line, "Unterminated set (value of " + Prop + ")");
+      if (Tok().Kind == TTok::Eof) Fail(line, "Unterminated set (value of " + Prop + ")");
       items.push_back(ExpectIdent("an identifier in the set of " + Prop));
       if (IsSymbol(']')) break;
-      if (FTok.Kind == TTok::Eof) Fail(line, "Unterminated set (value of " + Prop + ")");
+      if (Tok().Kind == TTok::Eof) Fail(line, "Unterminated set (value of " + Prop + ")");
       if (!IsSymbol(',')) Fail("Expected ',' or ']' in the set of " + Prop + " but found " + Describe());
       Advance();
     }
@@ -508,13 +536,13 @@ private:
 
   TValue ParseList(const String& Prop, int Depth)
   {
-    const int line = FTok.Line;
+    const int line = Tok().Line;
     Advance();
     std::vector<TValue> items;
     for (;;) {
       if (IsSymbol(')')) break;
-      if (FTok.Kind == TTok::Eof) Fail(line, "Unterminated list (value of " + Prop + ")");
-      if (FTok.Kind == TTok::Symbol && FTok.Symbol != '[' && FTok.Symbol != '(' && FTok.Symbol != '<')
+      if (Tok().Kind == TTok::Eof) Fail(line, "Unterminated list (value of " + Prop + ")");
+      if (Tok().Kind == TTok::Symbol && Tok().Symbol != '[' && Tok().Symbol != '(' && Tok().Symbol != '<')
         Fail("Expected a value or ')' in the list of " + Prop + " but found " + Describe());
       items.push_back(ParseValue(Prop, Depth + 1));
     }
@@ -524,22 +552,22 @@ private:
 
   TValue ParseCollection(const String& Prop, int Depth)
   {
-    const int line = FTok.Line;
+    const int line = Tok().Line;
     Advance();
     std::vector<TFormCollectionItem> items;
     for (;;) {
       if (IsSymbol('>')) break;
-      if (FTok.Kind == TTok::Eof) Fail(line, "Unterminated collection (value of " + Prop + ")");
+      if (Tok().Kind == TTok::Eof) Fail(line, "Unterminated collection (value of " + Prop + ")");
       if (!IsKeyword("item")) Fail("Expected 'item' or '>' in the collection " + Prop + " but found " + Describe());
       TFormCollectionItem item;
-      item.Line = FTok.Line;
+      item.Line = Tok().Line;
       Advance();
       const String title = "item " + IntToStr(static_cast<std::int64_t>(items.size())) + " of " + Prop;
       if (IsSymbol('[')) item.Index = ParseIndex(title);
       for (;;) {
         if (IsKeyword("end")) break;
-        if (FTok.Kind == TTok::Eof) Fail(item.Line, "The " + title + " has no 'end' (unexpected end of file)");
-        if (FTok.Kind != TTok::Ident) Fail("Expected a property or 'end' in the " + title + " but found " + Describe());
+        if (Tok().Kind == TTok::Eof) Fail(item.Line, "The " + title + " has no 'end' (unexpected end of file)");
+        if (Tok().Kind != TTok::Ident) Fail("Expected a property or 'end' in the " + title + " but found " + Describe());
         item.Properties.push_back(ParseProperty(Depth + 1));
       }
       Advance();
@@ -550,7 +578,9 @@ private:
   }
 
   TLexer FLex;
-  TToken FTok;
+  TToken FToken;
+  bool FPending = true;
+  String FContext; // the property whose value is being read (the item's, in a collection)
 };
 
 } // namespace

@@ -28,7 +28,9 @@
 // (1 inherited, 2 a child position follows as a value, 4 inline), class name and object
 // name as short strings, the properties (short-string name, then a value), a 0 byte, the
 // nested objects, a 0 byte. Each value is a type byte and its data, integers
-// little-endian in the smallest type that holds them (TBinaryValueType).
+// little-endian in the smallest type that holds them (TBinaryValueType). Strings of the
+// one-byte types hold characters of a Windows code page: the reader takes the Western
+// one (1252), the writer puts only ASCII in them and anything else in UTF-8.
 //
 // Both formats hold the same trees, so any tree read from one writes to the other, and
 // text written from a tree reads back to the same tree. Reading needs no class registry:
