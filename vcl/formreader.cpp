@@ -277,8 +277,9 @@ private:
           if (p.StoredAsRead) kept->Absent.emplace_back(p.Name, p.Get(*c));
           continue;
         }
+        if (inFile->Value.Type != TValue::Kind::Integer) continue;
         TValue now = p.Get(*c);
-        if (now.Type == TValue::Kind::Integer && inFile->Value.Type == TValue::Kind::Integer && now != inFile->Value)
+        if (now.Type == TValue::Kind::Integer && now != inFile->Value)
           kept->AsRead.push_back({p.Name, inFile->Value, std::move(now)});
       }
       if (kept->Properties.empty()) kept->PropertyOrder.clear();
