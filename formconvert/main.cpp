@@ -80,7 +80,8 @@ int main(int argc, char** argv)
       files.push_back(arg);
     }
   }
-  if (files.empty() || files.size() > 2) return Failure(String("formconvert: ") + (files.empty() ? "no INPUT" : "too many files") + "\n" + kUsage);
+  if (files.empty() || files.size() > 2)
+    return Failure(String("formconvert: ") + (files.empty() ? "no INPUT" : "too many files") + "\n" + kUsage);
   const String& input = files[0];
 
   String data;

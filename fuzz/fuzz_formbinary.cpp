@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const TFormObject back = ParseForm(binary, "written.bin");
     if (back != tree) Fault("the written binary reads back to another tree", FormToText(back) + "----\n" + text);
     if (FormToBinary(back) != binary) Fault("the written binary does not write back the same", text);
-    if (FormToText(ParseForm(text, "written.dfm")) != text) Fault("the written text does not write back the same", text);
+    if (FormToText(ParseForm(text, "written.dfm")) != text)
+      Fault("the written text does not write back the same", text);
   } catch (const EReadError& e) {
     Fault("what was written does not read back", e.Message() + "\n----\n" + text);
   }

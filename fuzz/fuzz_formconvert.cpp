@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   }
   if (again != written) Fault("text to binary to text differs from text to text", written + "----\n" + again);
   try {
-    if (FormToText(ParseForm(written, "written.dfm")) != written) Fault("the written text does not write back the same", written);
+    if (FormToText(ParseForm(written, "written.dfm")) != written)
+      Fault("the written text does not write back the same", written);
   } catch (const EReadError& e) {
     Fault("the written text does not read back", e.Message() + "\n----\n" + written);
   }

@@ -55,7 +55,8 @@ void tst_FormConvert::roundTrips_data()
 {
   QTest::addColumn<QString>("file");
   const QDir dir(QStringLiteral(TEST_DATA_DIR "/forms"));
-  for (const QString& f : dir.entryList({"*.dfm"}, QDir::Files, QDir::Name)) QTest::newRow(qPrintable(f)) << dir.filePath(f);
+  for (const QString& f : dir.entryList({"*.dfm"}, QDir::Files, QDir::Name))
+    QTest::newRow(qPrintable(f)) << dir.filePath(f);
 }
 
 void tst_FormConvert::roundTrips()
@@ -97,6 +98,7 @@ void tst_FormConvert::standardOutput()
   QCOMPARE(back.Out, QByteArray("object A: TA\n  Scale = 0.500000000000000000\nend\n"));
 }
 
+// clang-format off: the bytes in the groups they make
 void tst_FormConvert::errors_data()
 {
   QTest::addColumn<QByteArray>("input");
@@ -106,11 +108,14 @@ void tst_FormConvert::errors_data()
                                   << " line 2: Invalid number '1.5x' (value of Scale)\n";
   QTest::newRow("truncated text") << QByteArray("object A: TA\n  object B: TB\n")
                                   << " line 2: Object B has no 'end' (unexpected end of file)\n";
-  QTest::newRow("malformed binary") << QByteArray("TPF0\x02TA\x01" "A\x01P\x16", 13)
+  QTest::newRow("malformed binary") << QByteArray("TPF0\x02TA\x01"
+                                                  "A\x01P\x16",
+                                                  13)
                                     << " offset 11: Unknown value type 22 for P\n";
   QTest::newRow("truncated binary") << QByteArray("TPF0\x02TA", 7)
                                     << " offset 7: Unexpected end of the data in component name\n";
 }
+// clang-format on
 
 void tst_FormConvert::errors()
 {
@@ -139,13 +144,16 @@ void tst_FormConvert::usage_data()
 
   const QString some = QStringLiteral(TEST_DATA_DIR "/forms/classic.dfm");
   QTest::newRow("help") << QStringList{"--help"} << 0 << "";
-  QTest::newRow("no input") << QStringList() << 1 << "formconvert: no INPUT\nusage: formconvert [--text | --binary] INPUT [OUTPUT]";
+  QTest::newRow("no input") << QStringList() << 1
+                            << "formconvert: no INPUT\nusage: formconvert [--text | --binary] INPUT [OUTPUT]";
   QTest::newRow("unknown option") << QStringList{"--xml", some} << 1 << "formconvert: unknown option --xml\nusage:";
-  QTest::newRow("two formats") << QStringList{"--text", "--binary", some} << 1 << "formconvert: give --text or --binary once";
+  QTest::newRow("two formats") << QStringList{"--text", "--binary", some} << 1
+                               << "formconvert: give --text or --binary once";
   QTest::newRow("three files") << QStringList{some, "a", "b"} << 1 << "formconvert: too many files";
   QTest::newRow("missing input") << QStringList{"/nonexistent/form.dfm"} << 1
                                  << "/nonexistent/form.dfm: cannot be read: No such file or directory";
-  QTest::newRow("unwritable output") << QStringList{some, "/nonexistent/out.bin"} << 1 << "/nonexistent/out.bin: cannot be written";
+  QTest::newRow("unwritable output") << QStringList{some, "/nonexistent/out.bin"} << 1
+                                     << "/nonexistent/out.bin: cannot be written";
 }
 
 void tst_FormConvert::usage()

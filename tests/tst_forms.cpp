@@ -49,8 +49,9 @@ void tst_Forms::position()
   if (over == "desktop") area = screen->availableVirtualGeometry();
   if (over == "main") area = QRect(main.GetLeft(), main.GetTop(), main.GetWidth(), main.GetHeight());
   if (over == "owner") area = QRect(owner.GetLeft(), owner.GetTop(), owner.GetWidth(), owner.GetHeight());
-  const QPoint expected = over == "stored" ? QPoint(7, 9)
-                                           : QPoint(area.x() + (area.width() - 200) / 2, area.y() + (area.height() - 100) / 2);
+  const QPoint expected = over == "stored"
+                              ? QPoint(7, 9)
+                              : QPoint(area.x() + (area.width() - 200) / 2, area.y() + (area.height() - 100) / 2);
   QCOMPARE(QPoint(form->GetLeft(), form->GetTop()), expected);
 
   // Without the form to centre on, the screen.
@@ -60,7 +61,8 @@ void tst_Forms::position()
     owner.Hide();
     form->Show();
     const QRect s = screen->availableGeometry();
-    QCOMPARE(QPoint(form->GetLeft(), form->GetTop()), QPoint(s.x() + (s.width() - 200) / 2, s.y() + (s.height() - 100) / 2));
+    QCOMPARE(QPoint(form->GetLeft(), form->GetTop()),
+             QPoint(s.x() + (s.width() - 200) / 2, s.y() + (s.height() - 100) / 2));
   }
   Application->SetMainForm(nullptr);
 }

@@ -36,7 +36,9 @@ QByteArray ValueBytes(const QString& Value)
 {
   const String binary = FormToBinary(ParseForm(S(Obj("  P = " + Value + "\n"))));
   const QByteArray hex = Hex(binary);
+  // clang-format off
   const QByteArray head = "54504630" "025441" "0141" "0150"; // TPF0, class, name, property name
+  // clang-format on
   if (!hex.startsWith(head) || !hex.endsWith("0000")) return "unexpected layout " + hex;
   return hex.mid(head.size(), hex.size() - head.size() - 4);
 }
@@ -76,8 +78,8 @@ void tst_FormTree::constructs_data()
   QTest::newRow("nested collection") << Obj("  Bands = <\n    item\n      Columns = <\n        item\n          W = 1\n"
                                             "        end>\n    end>\n")
                                      << "";
-  QTest::newRow("item with an index") << Obj("  Items = <\n    item [3]\n    end\n    item [0]\n      A = 1\n    end>\n")
-                                      << "";
+  QTest::newRow("item with an index")
+      << Obj("  Items = <\n    item [3]\n    end\n    item [0]\n      A = 1\n    end>\n") << "";
   QTest::newRow("item with values of any kind")
       << Obj("  Items = <\n    item\n      Data = {\n        0102}\n      Lines = (\n        'a')\n      Scale = 0.5s\n"
              "      Ref = Form2.Table1\n      Sub = <>\n    end>\n")
@@ -115,7 +117,8 @@ void tst_FormTree::constructs_data()
   QTest::newRow("suffix in capitals") << Obj("  F = 2S\n") << Obj("  F = 2s\n");
 
   // Objects.
-  QTest::newRow("inherited root") << "inherited Form2: TForm2\n  Caption = 'x'\nend\n" << "";
+  QTest::newRow("inherited root") << "inherited Form2: TForm2\n  Caption = 'x'\nend\n"
+                                  << "";
   QTest::newRow("inherited child") << Obj("  inherited Panel1: TPanel\n    Width = 5\n  end\n") << "";
   QTest::newRow("inline child") << Obj("  inline Frame11: TFrame1\n    Left = 1\n  end\n") << "";
   QTest::newRow("child position") << Obj("  object Label1: TLabel [0]\n  end\n  inherited B: TB [2]\n  end\n") << "";
@@ -125,20 +128,22 @@ void tst_FormTree::constructs_data()
 
   // Identifiers, strings and integers.
   QTest::newRow("dotted identifier") << Obj("  DataSource = DataModule1.DataSource1\n") << "";
-  QTest::newRow("Cyrillic names") << "object Форма1: TФорма1\n  object Кнопка1: TButton\n    Caption = 'OK'\n  end\nend\n"
-                                  << "";
+  QTest::newRow("Cyrillic names")
+      << "object Форма1: TФорма1\n  object Кнопка1: TButton\n    Caption = 'OK'\n  end\nend\n"
+      << "";
   QTest::newRow("CJK names") << Obj("  object ボタン1: TButton\n    Tag = 1\n  end\n") << "";
   QTest::newRow("surrogate pair") << Obj("  Caption = #55357#56832\n") << "";
-  QTest::newRow("surrogate pair across +") << Obj("  Caption = 'a'#55357 +\n    #56832\n")
-                                           << Obj("  Caption = 'a'#55357#56832\n");
-  QTest::newRow("UTF-8 in quotes") << Obj("  Caption = 'Grüße 😀'\n") << Obj("  Caption = 'Gr'#252#223'e '#55357#56832\n");
+  QTest::newRow("surrogate pair across +")
+      << Obj("  Caption = 'a'#55357 +\n    #56832\n") << Obj("  Caption = 'a'#55357#56832\n");
+  QTest::newRow("UTF-8 in quotes") << Obj("  Caption = 'Grüße 😀'\n")
+                                   << Obj("  Caption = 'Gr'#252#223'e '#55357#56832\n");
   QTest::newRow("hex character code") << Obj("  Caption = #$41#$263A\n") << Obj("  Caption = 'A'#9786\n");
-  QTest::newRow("joined with + over lines") << Obj("  Caption = 'ab' +\n    'cd' + #13#10\n")
-                                            << Obj("  Caption = 'abcd'#13#10\n");
+  QTest::newRow("joined with + over lines")
+      << Obj("  Caption = 'ab' +\n    'cd' + #13#10\n") << Obj("  Caption = 'abcd'#13#10\n");
   {
     const QString a64(64, 'a'), b10(10, 'b');
-    QTest::newRow("long string in pieces") << Obj("  Hint = '" + a64 + b10 + "'\n")
-                                           << Obj("  Hint = \n    '" + a64 + "' +\n    '" + b10 + "'\n");
+    QTest::newRow("long string in pieces")
+        << Obj("  Hint = '" + a64 + b10 + "'\n") << Obj("  Hint = \n    '" + a64 + "' +\n    '" + b10 + "'\n");
     QTest::newRow("long string in a list") << Obj("  L = (\n    '" + a64 + b10 + "'\n    'x')\n")
                                            << Obj("  L = (\n    '" + a64 + "' +\n    '" + b10 + "'\n    'x')\n");
     QTest::newRow("64 characters in one piece") << Obj("  Hint = '" + a64 + "'\n") << "";
@@ -150,14 +155,14 @@ void tst_FormTree::constructs_data()
                                 << Obj("  A = 255\n  B = -2147483643\n  C = 4886718345\n");
   QTest::newRow("True, False and nil") << Obj("  A = true\n  B = FALSE\n  C = Nil\n")
                                        << Obj("  A = True\n  B = False\n  C = nil\n");
-  QTest::newRow("sets") << Obj("  Anchors = [akLeft,akTop]\n  Style = []\n") << Obj("  Anchors = [akLeft, akTop]\n  Style = []\n");
+  QTest::newRow("sets") << Obj("  Anchors = [akLeft,akTop]\n  Style = []\n")
+                        << Obj("  Anchors = [akLeft, akTop]\n  Style = []\n");
   QTest::newRow("binary data") << Obj("  Data = {\n    0A0B\n    0C}\n  None = {}\n")
                                << Obj("  Data = {\n    0A0B0C}\n  None = {}\n");
 
   // Layout.
   QTest::newRow("properties after nested objects")
-      << Obj("  A = 1\n  object B: TB\n  end\n  C = 2\n")
-      << Obj("  A = 1\n  C = 2\n  object B: TB\n  end\n");
+      << Obj("  A = 1\n  object B: TB\n  end\n  C = 2\n") << Obj("  A = 1\n  C = 2\n  object B: TB\n  end\n");
   QTest::newRow("CRLF line ends") << "object A: TA\r\n  Caption = 'x'\r\n  object B: TB\r\n  end\r\nend\r\n"
                                   << Obj("  Caption = 'x'\n  object B: TB\n  end\n");
   QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + Obj("  A = 1\n") << Obj("  A = 1\n");
@@ -186,8 +191,8 @@ void tst_FormTree::textErrors_data()
   QTest::newRow("first half alone") << Obj("  Caption = #55357'x'\n") << 2 << "Unpaired surrogate #55357";
   QTest::newRow("second half alone") << Obj("  Caption = 'x'#56832\n") << 2 << "Unpaired surrogate #56832";
   QTest::newRow("halves swapped") << Obj("  Caption = #56832#55357\n") << 2 << "Unpaired surrogate";
-  QTest::newRow("unterminated collection") << "object A: TA\n  Items = <\n    item\n    end\n" << 2
-                                           << "Unterminated collection";
+  QTest::newRow("unterminated collection") << "object A: TA\n  Items = <\n    item\n    end\n"
+                                           << 2 << "Unterminated collection";
   QTest::newRow("item without end") << "object A: TA\n  Items = <\n    item\n      A = 1\n" << 3 << "has no 'end'";
   QTest::newRow("not an item") << Obj("  Items = <\n    A = 1>\n") << 3 << "Expected 'item' or '>'";
   QTest::newRow("bad item index") << Obj("  Items = <\n    item [x]\n    end>\n") << 3 << "Expected a number";
@@ -220,6 +225,7 @@ void tst_FormTree::textErrors()
   }
 }
 
+// clang-format off: the bytes in the groups they make
 void tst_FormTree::valueEncoding_data()
 {
   QTest::addColumn<QString>("value");
@@ -238,13 +244,28 @@ void tst_FormTree::valueEncoding_data()
   QTest::newRow("dotted identifier") << "F.T" << QByteArray("0703462E54");
   QTest::newRow("string") << "'ab'" << QByteArray("06026162");
   QTest::newRow("empty string") << "''" << QByteArray("0600");
-  QTest::newRow("long ASCII string") << "'" + QString(300, 'a') + "'" << QByteArray("0C2C010000") + QByteArray(300, 'a').toHex().toUpper();
+  QTest::newRow("long ASCII string") << "'" + QString(300, 'a') + "'"
+                                     << QByteArray("0C2C010000") + QByteArray(300, 'a').toHex().toUpper();
   QTest::newRow("string outside ASCII") << "#233" << QByteArray("1402000000C3A9");
-  QTest::newRow("set") << "[a, bc]" << QByteArray("0B0161026263" "00");
+  QTest::newRow("set") << "[a, bc]"
+                       << QByteArray("0B0161026263"
+                                     "00");
   QTest::newRow("empty set") << "[]" << QByteArray("0B00");
-  QTest::newRow("list") << "(1 'a')" << QByteArray("01" "0201" "060161" "00");
+  QTest::newRow("list") << "(1 'a')"
+                        << QByteArray("01"
+                                      "0201"
+                                      "060161"
+                                      "00");
   QTest::newRow("collection") << "<item A = 1 end item [2] end>"
-                              << QByteArray("0E" "01" "0141" "0201" "00" "0202" "01" "00" "00");
+                              << QByteArray("0E"
+                                            "01"
+                                            "0141"
+                                            "0201"
+                                            "00"
+                                            "0202"
+                                            "01"
+                                            "00"
+                                            "00");
   QTest::newRow("binary") << "{0102}" << QByteArray("0A020000000102");
   QTest::newRow("extended") << "0.5" << QByteArray("050000000000000080FE3F");
   QTest::newRow("negative extended") << "-2.0" << QByteArray("05000000000000008000C0");
@@ -252,6 +273,7 @@ void tst_FormTree::valueEncoding_data()
   QTest::newRow("currency") << "125000c" << QByteArray("1048E8010000000000");
   QTest::newRow("date") << "45000.5d" << QByteArray("110000000010F9E540");
 }
+// clang-format on
 
 void tst_FormTree::valueEncoding()
 {
@@ -260,21 +282,61 @@ void tst_FormTree::valueEncoding()
   QCOMPARE(ValueBytes(value), bytes);
 }
 
+// clang-format off: the bytes in the groups they make
 void tst_FormTree::objectHeaders_data()
 {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QByteArray>("bytes");
 
-  QTest::newRow("object") << "object A: TA\nend\n" << QByteArray("54504630" "025441" "0141" "00" "00");
-  QTest::newRow("unnamed") << "object TA\nend\n" << QByteArray("54504630" "025441" "00" "00" "00");
-  QTest::newRow("inherited") << "inherited A: TA\nend\n" << QByteArray("54504630" "F1" "025441" "0141" "0000");
-  QTest::newRow("inline") << "inline A: TA\nend\n" << QByteArray("54504630" "F4" "025441" "0141" "0000");
-  QTest::newRow("child position") << "object A: TA [3]\nend\n" << QByteArray("54504630" "F2" "0203" "025441" "0141" "0000");
+  QTest::newRow("object") << "object A: TA\nend\n"
+                          << QByteArray("54504630"
+                                        "025441"
+                                        "0141"
+                                        "00"
+                                        "00");
+  QTest::newRow("unnamed") << "object TA\nend\n"
+                           << QByteArray("54504630"
+                                         "025441"
+                                         "00"
+                                         "00"
+                                         "00");
+  QTest::newRow("inherited") << "inherited A: TA\nend\n"
+                             << QByteArray("54504630"
+                                           "F1"
+                                           "025441"
+                                           "0141"
+                                           "0000");
+  QTest::newRow("inline") << "inline A: TA\nend\n"
+                          << QByteArray("54504630"
+                                        "F4"
+                                        "025441"
+                                        "0141"
+                                        "0000");
+  QTest::newRow("child position") << "object A: TA [3]\nend\n"
+                                  << QByteArray("54504630"
+                                                "F2"
+                                                "0203"
+                                                "025441"
+                                                "0141"
+                                                "0000");
   QTest::newRow("inherited with a position") << "inherited A: TA [300]\nend\n"
-                                             << QByteArray("54504630" "F3" "032C01" "025441" "0141" "0000");
+                                             << QByteArray("54504630"
+                                                           "F3"
+                                                           "032C01"
+                                                           "025441"
+                                                           "0141"
+                                                           "0000");
   QTest::newRow("nested") << "object A: TA\n  object B: TB\n  end\nend\n"
-                          << QByteArray("54504630" "025441" "0141" "00" "025442" "0142" "0000" "00");
+                          << QByteArray("54504630"
+                                        "025441"
+                                        "0141"
+                                        "00"
+                                        "025442"
+                                        "0142"
+                                        "0000"
+                                        "00");
 }
+// clang-format on
 
 void tst_FormTree::objectHeaders()
 {
@@ -285,6 +347,7 @@ void tst_FormTree::objectHeaders()
   QCOMPARE(Q(FormToText(ParseForm(binary))), text);
 }
 
+// clang-format off: the bytes in the groups they make
 void tst_FormTree::binaryValues_data()
 {
   // Encodings other writers use and this one does not; each reads as the value whose
@@ -293,36 +356,57 @@ void tst_FormTree::binaryValues_data()
   QTest::addColumn<QString>("value");
 
   QTest::newRow("small number as int32") << QByteArray("0412000000") << "18";
-  QTest::newRow("wide string") << QByteArray("1203000000" "6100" "3DD8" "00DE") << "'a'#55357#56832";
-  QTest::newRow("code page string") << QByteArray("0603" "80E941") << "#8364#233'A'";
-  QTest::newRow("code page long string") << QByteArray("0C01000000" "9F") << "#376";
+  QTest::newRow("wide string") << QByteArray("1203000000"
+                                             "6100"
+                                             "3DD8"
+                                             "00DE")
+                               << "'a'#55357#56832";
+  QTest::newRow("code page string") << QByteArray("0603"
+                                                  "80E941")
+                                    << "#8364#233'A'";
+  QTest::newRow("code page long string") << QByteArray("0C01000000"
+                                                       "9F")
+                                         << "#376";
   QTest::newRow("double") << QByteArray("15000000000000F83F") << "1.500000000000000000";
   QTest::newRow("identifier true") << QByteArray("070474727565") << "True";
-  QTest::newRow("collection item index as int32") << QByteArray("0E" "0405000000" "01" "00" "00")
+  QTest::newRow("collection item index as int32") << QByteArray("0E"
+                                                                "0405000000"
+                                                                "01"
+                                                                "00"
+                                                                "00")
                                                   << "<\n    item [5]\n    end>";
   QTest::newRow("extended denormal") << QByteArray("0501000000000000000000") << "3.645199531882475E-4951";
 }
+// clang-format on
 
 void tst_FormTree::binaryValues()
 {
   QFETCH(QByteArray, bytes);
   QFETCH(QString, value);
-  const QByteArray data = QByteArray::fromHex("54504630" "025441" "0141" "0150" + bytes + "0000");
+  const QByteArray data = QByteArray::fromHex("54504630"
+                                              "025441"
+                                              "0141"
+                                              "0150" +
+                                              bytes + "0000");
   QCOMPARE(Q(FormToText(ParseForm(Bytes(data), "row.bin"))), Obj("  P = " + value + "\n"));
 }
 
+// clang-format off: the bytes in the groups they make
 void tst_FormTree::binaryErrors_data()
 {
   QTest::addColumn<QByteArray>("bytes"); // after the signature
   QTest::addColumn<int>("offset");
   QTest::addColumn<QString>("what");
 
-  const QByteArray head = "025441" "0141"; // object A: TA at offset 4; its properties from 9
+  const QByteArray head = "025441"
+                          "0141"; // object A: TA at offset 4; its properties from 9
   QTest::newRow("nothing after the signature") << QByteArray() << 4 << "Unexpected end of the data";
   QTest::newRow("no end of properties") << head + "0150" << 11 << "Unexpected end of the data in the value of P";
   QTest::newRow("unknown value type") << head + "015016" + "0000" << 11 << "Unknown value type 22 for P";
   QTest::newRow("length past the end") << head + "01500AFF000000" + "0000" << 11 << "runs past the end";
-  QTest::newRow("class name not an identifier") << QByteArray("0231310141" "0000") << 4 << "not an identifier";
+  QTest::newRow("class name not an identifier") << QByteArray("0231310141"
+                                                              "0000")
+                                                << 4 << "not an identifier";
   QTest::newRow("property name not an identifier") << head + "022D2D0200" + "0000" << 9 << "not an identifier";
   QTest::newRow("set element not an identifier") << head + "01500B01200000" + "00" << 12 << "Invalid element";
   QTest::newRow("not a finite number") << head + "0150050000000000000080FF7F" + "0000" << 11 << "not a finite number";
@@ -333,11 +417,16 @@ void tst_FormTree::binaryErrors_data()
   QTest::newRow("inherited and inline") << QByteArray("F5") + head + "0000" << 4 << "both inherited and inline";
   QTest::newRow("the end of a list as a value") << head + "015000" + "0000" << 11 << "found the end of a list";
   QTest::newRow("item without its start") << head + "01500E0200" + "0000" << 14 << "Expected the start of the item";
-  QTest::newRow("lists nested too deeply") << head + "0150" + QByteArray("01").repeated(100) << 76 << "nested too deeply";
+  QTest::newRow("lists nested too deeply")
+      << head + "0150" + QByteArray("01").repeated(100) << 76 << "nested too deeply";
   QByteArray deep;
-  for (int i = 0; i < 200; ++i) deep += "025441" "00" "00";
+  for (int i = 0; i < 200; ++i)
+    deep += "025441"
+            "00"
+            "00";
   QTest::newRow("objects nested too deeply") << deep << 4 + 128 * 5 << "Objects nested too deeply";
 }
+// clang-format on
 
 void tst_FormTree::binaryErrors()
 {
@@ -378,7 +467,8 @@ void tst_FormTree::fixtures()
 void tst_FormTree::valueText()
 {
   const TFormObject tree = ParseForm(S(Obj("  A = (1 'a''b' [x])\n  B = <item C = 1 end>\n  D = {0102}\n"
-                                           "  E = '" + QString(70, 'e') + "'\n")));
+                                           "  E = '" +
+                                           QString(70, 'e') + "'\n")));
   QStringList shown;
   for (const TFormProperty& p : tree.Properties) shown << Q(FormValueText(p.Value));
   QCOMPARE(shown, QStringList({"(1 'a''b' [x])", "<item C = 1 end>", "{0102}",

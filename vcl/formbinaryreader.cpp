@@ -75,7 +75,8 @@ private:
   {
     Need(Bytes, Start, Of);
     std::uint64_t v = 0;
-    for (std::size_t i = 0; i < Bytes; ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(FData[FPos + i])) << (8 * i);
+    for (std::size_t i = 0; i < Bytes; ++i)
+      v |= static_cast<std::uint64_t>(static_cast<unsigned char>(FData[FPos + i])) << (8 * i);
     FPos += Bytes;
     return v;
   }
@@ -84,7 +85,9 @@ private:
   std::size_t Length(std::size_t UnitSize, std::size_t Start, const String& Of)
   {
     const std::uint64_t n = Unsigned(4, Start, Of);
-    if (n > (FData.size() - FPos) / UnitSize) Fail(Start, "The length " + IntToStr(static_cast<std::int64_t>(n)) + " in " + Of + " runs past the end of the data");
+    if (n > (FData.size() - FPos) / UnitSize)
+      Fail(Start,
+           "The length " + IntToStr(static_cast<std::int64_t>(n)) + " in " + Of + " runs past the end of the data");
     return static_cast<std::size_t>(n);
   }
 
@@ -101,7 +104,8 @@ private:
   {
     const std::size_t start = FPos;
     String s = ShortString(start, What);
-    if (!(MayBeEmpty && s.empty()) && !IsIdent(s, Dotted)) Fail(start, "Invalid " + What + " '" + s + "': not an identifier");
+    if (!(MayBeEmpty && s.empty()) && !IsIdent(s, Dotted))
+      Fail(start, "Invalid " + What + " '" + s + "': not an identifier");
     return s;
   }
 
@@ -132,7 +136,9 @@ private:
       const unsigned flags = first & 0x0F;
       if (flags & ~7u) Fail(start, "Unknown object flags $" + IntToStr(flags));
       if ((flags & 1) && (flags & 4)) Fail(start, "An object cannot be both inherited and inline");
-      obj.Kind = (flags & 1) ? TFormObjectKind::Inherited : (flags & 4) ? TFormObjectKind::Inline : TFormObjectKind::Object;
+      obj.Kind = (flags & 1)   ? TFormObjectKind::Inherited
+                 : (flags & 4) ? TFormObjectKind::Inline
+                               : TFormObjectKind::Object;
       if (flags & 2) obj.ChildPos = IntegerValue("the child position of an object");
     }
     obj.ClassName = Identifier(false, false, "class name");

@@ -62,7 +62,8 @@ private:
 
   void Identifier(const String& s, bool Dotted, bool MayBeEmpty, const String& What)
   {
-    if (!(MayBeEmpty && s.empty()) && !IsIdent(s, Dotted)) CannotWrite("the " + What + " '" + s + "' is not an identifier");
+    if (!(MayBeEmpty && s.empty()) && !IsIdent(s, Dotted))
+      CannotWrite("the " + What + " '" + s + "' is not an identifier");
     ShortString(s, "the " + What);
   }
 

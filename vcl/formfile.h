@@ -60,9 +60,9 @@ struct TFormSkip {
   TFormSkipKind Kind = TFormSkipKind::UnknownProperty;
   String SourceName;
   TFormFormat Format = TFormFormat::Text;
-  int Line = 0;       // where it starts: line of a text file, byte offset of a binary one
-  String Object;      // the object it is in (or, for UnknownClass, the object itself): its name, else its class
-  String Name;        // the property ("Font.Pitch"), the class ("TPageControl") or the method
+  int Line = 0;  // where it starts: line of a text file, byte offset of a binary one
+  String Object; // the object it is in (or, for UnknownClass, the object itself): its name, else its class
+  String Name;   // the property ("Font.Pitch"), the class ("TPageControl") or the method
   // The whole report, as the strict read raises it:
   // "unit1.dfm line 12: Unknown property 'Pitch' of TFont (in Label1.Font.Pitch)".
   String Message;

@@ -36,10 +36,10 @@ struct TToken {
   bool AfterBlank = false; // blanks or a line end came before it
   char Symbol = 0;
   std::int64_t Int = 0;
-  TValue Float;                       // Float
-  String Text;                        // Ident and String
-  std::vector<std::size_t> Halves;    // String: offsets in Text of surrogate codes (#55357)
-  std::vector<std::uint8_t> Bytes;    // Binary
+  TValue Float;                    // Float
+  String Text;                     // Ident and String
+  std::vector<std::size_t> Halves; // String: offsets in Text of surrogate codes (#55357)
+  std::vector<std::uint8_t> Bytes; // Binary
 };
 
 class TLexer {
@@ -73,8 +73,8 @@ public:
       t.Kind = TTok::Ident;
       t.Text.assign(FText, start, FPos - start);
       if (t.Text.size() > kMaxIdentLength)
-        Fail(FLine, "Identifier too long (more than " + IntToStr(kMaxIdentLength) + " characters): " +
-                        t.Text.substr(0, 32) + "...");
+        Fail(FLine, "Identifier too long (more than " + IntToStr(kMaxIdentLength) +
+                        " characters): " + t.Text.substr(0, 32) + "...");
     } else if (IsDigit(c) || (c == '-' && FPos + 1 < FText.size() && IsDigit(FText[FPos + 1]))) {
       ReadNumber(t);
     } else if (c == '$') {
@@ -292,7 +292,8 @@ bool JoinHalves(String& s, const std::vector<std::size_t>& Halves, String& What)
     const std::uint32_t hi = unit(at);
     const bool paired = hi < 0xDC00 && i + 1 < Halves.size() && Halves[i + 1] == at + 3 && unit(at + 3) >= 0xDC00;
     if (!paired) {
-      What = "Unpaired surrogate #" + IntToStr(hi) + " in a string (a character outside the basic plane is a pair of "
+      What = "Unpaired surrogate #" + IntToStr(hi) +
+             " in a string (a character outside the basic plane is a pair of "
              "codes, #55296..#56319 then #56320..#57343)";
       return false;
     }
@@ -367,7 +368,8 @@ private:
   std::int64_t ParseIndex(const String& Of)
   {
     Advance();
-    if (Tok().Kind != TTok::Integer) Fail("Expected a number in the position [n] of " + Of + " but found " + Describe());
+    if (Tok().Kind != TTok::Integer)
+      Fail("Expected a number in the position [n] of " + Of + " but found " + Describe());
     const std::int64_t v = Tok().Int;
     Advance();
     if (!IsSymbol(']')) Fail("Expected ']' after the position of " + Of + " but found " + Describe());
@@ -378,8 +380,7 @@ private:
   TFormObject ParseObject(int Depth)
   {
     if (!IsObjectKeyword()) Fail("Expected 'object' but found " + Describe());
-    if (Depth > kMaxObjectDepth)
-      Fail("Objects nested too deeply (more than " + IntToStr(kMaxObjectDepth) + " levels)");
+    if (Depth > kMaxObjectDepth) Fail("Objects nested too deeply (more than " + IntToStr(kMaxObjectDepth) + " levels)");
     TFormObject obj;
     obj.Line = Tok().Line;
     obj.Kind = IsKeyword("inherited") ? TFormObjectKind::Inherited
@@ -503,7 +504,8 @@ private:
     Advance();
     while (IsSymbol('+')) {
       Advance();
-      if (Tok().Kind != TTok::String) Fail("Expected a string after '+' in the value of " + Prop + " but found " + Describe());
+      if (Tok().Kind != TTok::String)
+        Fail("Expected a string after '+' in the value of " + Prop + " but found " + Describe());
       for (std::size_t h : Tok().Halves) halves.push_back(s.size() + h);
       s += Tok().Text;
       Advance();
@@ -567,7 +569,8 @@ private:
       for (;;) {
         if (IsKeyword("end")) break;
         if (Tok().Kind == TTok::Eof) Fail(item.Line, "The " + title + " has no 'end' (unexpected end of file)");
-        if (Tok().Kind != TTok::Ident) Fail("Expected a property or 'end' in the " + title + " but found " + Describe());
+        if (Tok().Kind != TTok::Ident)
+          Fail("Expected a property or 'end' in the " + title + " but found " + Describe());
         item.Properties.push_back(ParseProperty(Depth + 1));
       }
       Advance();

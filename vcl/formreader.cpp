@@ -84,8 +84,7 @@ private:
   [[noreturn]] void Fail(int Line, const String& What) const { ThrowReadError(FSource, FFormat, Line, What); }
 
   // Component code reports bad values with its own exceptions; they get the place in the file.
-  template <class F>
-  void Guard(int Line, F&& Action)
+  template <class F> void Guard(int Line, F&& Action)
   {
     try {
       Action();
@@ -170,7 +169,8 @@ private:
     }
     const TClassInfo* cls = FindClass(Node.ClassName);
     if (!cls) {
-      Skip(TFormSkipKind::UnknownClass, Node.Line, Title(Node), Node.ClassName, "Class " + Node.ClassName + " not found");
+      Skip(TFormSkipKind::UnknownClass, Node.Line, Title(Node), Node.ClassName,
+           "Class " + Node.ClassName + " not found");
       return nullptr;
     }
     if (!cls->CanCreate()) Fail(Node.Line, "Class " + Node.ClassName + " cannot be created from a form file");
@@ -347,7 +347,8 @@ TFormReadOptions ForgivingRead(std::vector<TFormSkip>& Report, const TClassInfo*
 
 void ReadComponentText(const String& Data, TComponent* Root, const String& SourceName, const TFormReadOptions& Options)
 {
-  if (!Root) throw EReadError("No component to read " + (SourceName.empty() ? String("the form") : SourceName) + " into");
+  if (!Root)
+    throw EReadError("No component to read " + (SourceName.empty() ? String("the form") : SourceName) + " into");
   const TFormObject tree = ParseForm(Data, SourceName);
   TFormReader(Root, SourceName, FormFormatOf(Data), Options).Read(tree);
 }

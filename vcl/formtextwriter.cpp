@@ -80,7 +80,9 @@ public:
     if (Level >= kMaxObjectDepth)
       CannotWrite("objects nested too deeply (more than " + IntToStr(kMaxObjectDepth) + " levels)");
     Indent(Level);
-    FOut += O.Kind == TFormObjectKind::Inherited ? "inherited " : O.Kind == TFormObjectKind::Inline ? "inline " : "object ";
+    FOut += O.Kind == TFormObjectKind::Inherited ? "inherited "
+            : O.Kind == TFormObjectKind::Inline  ? "inline "
+                                                 : "object ";
     if (!O.Name.empty()) {
       CheckIdent(O.Name, false, "the component name");
       FOut += O.Name;

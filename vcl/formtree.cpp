@@ -118,8 +118,7 @@ bool TValue::operator==(const TValue& o) const
   // Real compares as numbers: the format keeps -0 apart only by its sign, which the
   // formats write, so compare that too.
   return Type == o.Type && Int == o.Int && Real == o.Real && std::signbit(Real) == std::signbit(o.Real) &&
-         Str == o.Str && Items == o.Items && Elements == o.Elements && Collection == o.Collection &&
-         Bytes == o.Bytes;
+         Str == o.Str && Items == o.Items && Elements == o.Elements && Collection == o.Collection && Bytes == o.Bytes;
 }
 
 bool TFormCollectionItem::operator==(const TFormCollectionItem& o) const
@@ -219,9 +218,7 @@ void AppendUtf8(String& S, std::uint32_t CodePoint)
 std::uint32_t NextCodePoint(const String& S, std::size_t& I)
 {
   const auto b0 = static_cast<unsigned char>(S[I]);
-  auto cont = [&](std::size_t k) {
-    return I + k < S.size() && (static_cast<unsigned char>(S[I + k]) & 0xC0) == 0x80;
-  };
+  auto cont = [&](std::size_t k) { return I + k < S.size() && (static_cast<unsigned char>(S[I + k]) & 0xC0) == 0x80; };
   auto at = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(S[I + k]) & 0x3F); };
   std::uint32_t cp = b0;
   std::size_t len = 1;

@@ -125,7 +125,7 @@ struct TFormObject {
   String Name; // empty for an unnamed object ("object TClass")
   String ClassName;
   std::optional<std::int64_t> ChildPos; // "object Label1: TLabel [0]"
-  int Line = 0; // where it starts: line of a text file, byte offset of a binary one
+  int Line = 0;                         // where it starts: line of a text file, byte offset of a binary one
   // In the order read; a text file's properties written after nested objects join the
   // others (both formats write properties first).
   std::vector<TFormProperty> Properties;
@@ -140,9 +140,28 @@ enum class TFormFormat { Text, Binary };
 
 // Type bytes of the binary format's values.
 enum class TBinaryValueType : std::uint8_t {
-  Null = 0, List = 1, Int8 = 2, Int16 = 3, Int32 = 4, Extended = 5, String = 6, Ident = 7, False = 8, True = 9,
-  Binary = 10, Set = 11, LString = 12, Nil = 13, Collection = 14, Single = 15, Currency = 16, Date = 17,
-  WString = 18, Int64 = 19, Utf8String = 20, Double = 21,
+  Null = 0,
+  List = 1,
+  Int8 = 2,
+  Int16 = 3,
+  Int32 = 4,
+  Extended = 5,
+  String = 6,
+  Ident = 7,
+  False = 8,
+  True = 9,
+  Binary = 10,
+  Set = 11,
+  LString = 12,
+  Nil = 13,
+  Collection = 14,
+  Single = 15,
+  Currency = 16,
+  Date = 17,
+  WString = 18,
+  Int64 = 19,
+  Utf8String = 20,
+  Double = 21,
 };
 
 // The binary format's first four bytes.

@@ -86,7 +86,8 @@ public:
     C.GetChildren(
         [&](TComponent* Child) {
           const TKeptFormData* k = Child->KeptFormData();
-          children.emplace_back(k ? std::optional<std::size_t>(k->Place) : std::nullopt, WriteObject(*Child, Level + 1));
+          children.emplace_back(k ? std::optional<std::size_t>(k->Place) : std::nullopt,
+                                WriteObject(*Child, Level + 1));
         },
         const_cast<TComponent*>(&FRoot));
     std::vector<std::pair<std::size_t, const TFormObject*>> keptObjects;
