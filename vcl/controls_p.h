@@ -18,6 +18,7 @@ public:
   TAccessibleRole Role = TAccessibleRole::Default;
   String AccessibleName;        // empty: the caption
   String AccessibleDescription;
+  QPointer<QWidget> Announcer; // made on the first announcement, a child of the handle
 };
 
 // The control whose handle is Widget, or nullptr.
