@@ -9,6 +9,7 @@ packages=(
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop
   fonts-liberation2
   xvfb xauth x11-utils libxcb1-dev xdotool
+  orca speech-dispatcher at-spi2-core dbus python3-pyatspi
 )
 # Only for fuzz/run (scripts/setup.sh fuzz): clang and its fuzzer runtime.
 fuzz_packages=(clang-14 libclang-rt-14-dev)
