@@ -9,6 +9,7 @@ packages=(
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop
   fonts-liberation2
   xvfb xauth x11-utils libxcb1-dev xdotool
+  qt6-wayland sway grim wtype libwayland-dev libxkbcommon-dev
   orca speech-dispatcher at-spi2-core dbus python3-pyatspi
 )
 # Only for fuzz/run (scripts/setup.sh fuzz): clang and its fuzzer runtime.

@@ -117,7 +117,8 @@ public:
   // announced as shown, once for every call.
   void AccessibleAnnounce(const String& Message);
 
-  // Repaints at once, before returning.
+  // Repaints at once, before returning; the window system has the picture then, so it
+  // shows even while the caller stays busy.
   void Update();
   // Asks for a repaint when the event loop next runs.
   void Invalidate();

@@ -6,6 +6,14 @@
 #include "controls.h"
 #include "vkeys.h"
 
-// 0 when the key has no virtual-key code.
+// How a platform's key events number the keys (QKeyEvent::nativeScanCode): by their
+// place, as XKB does on X11 and Wayland, or not at all.
+enum class TNativeKeyCodes { None, Xkb };
+TNativeKeyCodes NativeKeyCodesOf(const QString& PlatformName);
+
+// 0 when the key has no virtual-key code. A letter of a layout without Latin letters
+// gets the code of the Latin letter at its place, where the platform numbers places.
+Word VirtualKeyOf(const QKeyEvent& Event, TNativeKeyCodes Codes);
+// The same with the numbering of the platform the application runs on.
 Word VirtualKeyOf(const QKeyEvent& Event);
 TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons = Qt::NoButton);
