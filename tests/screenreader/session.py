@@ -196,8 +196,8 @@ class Session:
 
     def _start(self, name, args, env=None, **kw):
         log = open(os.path.join(self.root, name + ".out"), "w")
-        p = subprocess.Popen(args, env=env or self.env, stdin=subprocess.DEVNULL, stdout=kw.pop("stdout", log),
-                             stderr=subprocess.STDOUT, preexec_fn=_child_setup, **kw)
+        p = subprocess.Popen(args, env=env or self.env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                             preexec_fn=_child_setup, **kw)
         log.close()
         self._processes.append((name, p))
         return p
@@ -207,7 +207,6 @@ class Session:
         read, write = os.pipe()
         p = self._start(name, [a.replace("{fd}", str(write)) for a in args], pass_fds=[write])
         os.close(write)
-        line = b""
         with os.fdopen(read, "rb") as f:
             line = f.readline()
         if not line.strip():
