@@ -1,5 +1,9 @@
 #include <QtTest>
 
+#include <QLineEdit>
+
+#include "button.h"
+#include "checkbox.h"
 #include "edit.h"
 #include "heraldfixture.h"
 #include "speedbutton.h"
@@ -43,6 +47,9 @@ private slots:
   void wrongKeyBeepsAndStaysLocked();
   void padlockClickUnlocks();
   void clickElsewhereHasItsEffectButFocusComesBack();
+  void heldClickElsewhereHasItsEffect_data();
+  void heldClickElsewhereHasItsEffect();
+  void keysTypedDuringAHeldClickGoToTheLock();
   void tabCannotMoveTheFocusAway_data();
   void tabCannotMoveTheFocusAway();
   void enterAsUnlockKey();
@@ -138,6 +145,93 @@ void tst_Lock::clickElsewhereHasItsEffectButFocusComesBack()
   f.Herald->Warning("x", 0, true);
   QVERIFY(focusBack);
   QCOMPARE(clicks, 1);
+  QTRY_VERIFY(f.Other->Focused());
+}
+
+void tst_Lock::heldClickElsewhereHasItsEffect_data()
+{
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<int>("held");
+  for (const char* control : {"button", "check box", "edit"})
+    for (int held : {0, 20, 150, 1000})
+      QTest::newRow(qPrintable(QString("%1 held %2 ms").arg(control).arg(held))) << QString(control) << held;
+}
+
+// A human click holds the button down for a while; the click must count however long
+// that is, and the focus still ends in the key edit.
+void tst_Lock::heldClickElsewhereHasItsEffect()
+{
+  QFETCH(QString, control);
+  QFETCH(int, held);
+  LockFixture f;
+  f.Herald->SetDoBeep(false);
+  auto* button = new TButton(f.Form.get());
+  button->SetParent(f.Form.get());
+  button->SetBounds(150, 10, 75, 25);
+  auto* box = new TCheckBox(f.Form.get());
+  box->SetParent(f.Form.get());
+  box->SetBounds(150, 50, 97, 17);
+  box->SetCaption("Beep");
+  auto* edit = new TEdit(f.Form.get());
+  edit->SetParent(f.Form.get());
+  edit->SetBounds(10, 50, 100, 24);
+  edit->SetText("Serious Error");
+  int clicks = 0;
+  button->OnClick = [&](TObject*) { ++clicks; };
+  box->OnClick = [&](TObject*) { ++clicks; };
+  auto* line = static_cast<QLineEdit*>(edit->Handle());
+  QCOMPARE(line->cursorPosition(), 13);
+
+  TWinControl* target = control == "button" ? static_cast<TWinControl*>(button)
+                        : control == "check box" ? static_cast<TWinControl*>(box)
+                                                 : static_cast<TWinControl*>(edit);
+  QWidget* h = target->Handle();
+  // On the check box's square, and before the first letter of the edit's text.
+  const QPoint at = control == "button" ? h->rect().center() : QPoint(3, h->height() / 2);
+  bool focusBack = false, stillLocked = false;
+  TClock::At(100, [&] { QTest::mousePress(h, Qt::LeftButton, Qt::NoModifier, at); });
+  TClock::At(100 + held, [&] { QTest::mouseRelease(h, Qt::LeftButton, Qt::NoModifier, at); });
+  TClock::At(150 + held, [&] {
+    focusBack = f.Herald->KeyEdit()->Focused();
+    stillLocked = f.Herald->Locked();
+    Press(Qt::Key_Escape);
+  });
+  f.Herald->Warning("x", 0, true);
+  QVERIFY(focusBack);
+  QVERIFY(stillLocked);
+  if (control == "edit") {
+    QCOMPARE(line->cursorPosition(), 0);
+    QCOMPARE(QString::fromStdString(edit->GetText()), QString("Serious Error"));
+  } else {
+    QCOMPARE(clicks, 1);
+  }
+  QCOMPARE(box->GetChecked(), control == "check box");
+  QVERIFY(f.Beeps.empty());
+  QTRY_VERIFY(f.Other->Focused());
+}
+
+// Keys typed while the mouse button is still down wait for the click to end, then go
+// to the key edit: they never reach the control clicked on.
+void tst_Lock::keysTypedDuringAHeldClickGoToTheLock()
+{
+  LockFixture f;
+  f.Herald->SetDoBeep(false);
+  auto* edit = new TEdit(f.Form.get());
+  edit->SetParent(f.Form.get());
+  edit->SetBounds(10, 50, 100, 24);
+  edit->SetText("Serious Error");
+  QWidget* h = edit->Handle();
+  const QPoint at(3, h->height() / 2);
+  TClock::At(100, [&] { QTest::mousePress(h, Qt::LeftButton, Qt::NoModifier, at); });
+  TClock::At(150, [] { Press(Qt::Key_A); });
+  TClock::At(200, [] { Press(Qt::Key_Escape); });
+  TClock::At(300, [&] { QTest::mouseRelease(h, Qt::LeftButton, Qt::NoModifier, at); });
+  f.Herald->Warning("x", 0, true);
+  QCOMPARE(TClock::Now(), std::int64_t(300)); // unlocked by the Escape, once the click was over
+  QCOMPARE(QString::fromStdString(edit->GetText()), QString("Serious Error"));
+  QCOMPARE(static_cast<QLineEdit*>(h)->cursorPosition(), 0);
+  QCOMPARE(f.Beeps, std::vector<unsigned>{MB_OK}); // the A, a wrong key
+  QCOMPARE(f.UnlockEvents, 1);
   QTRY_VERIFY(f.Other->Focused());
 }
 

@@ -17,7 +17,9 @@ class QWidget;
 class TWinControl;
 
 // What a control is to screen readers.
-enum class TAccessibleRole { Default, StatusBar, StaticText, PushButton };
+// Window: a top-level window (a frame to screen readers); PushButton: a button that
+// screen readers can press (its click).
+enum class TAccessibleRole { Default, StatusBar, StaticText, PushButton, Window };
 // Changes that screen readers are told of.
 enum class TAccessibleChange {
   Name,        // the accessible name (by default the caption) changed
@@ -110,6 +112,10 @@ public:
   void SetAccessibleDescription(const String& Value);
   // Tells screen readers (when one listens) of a change.
   void AccessibleNotify(TAccessibleChange Change);
+  // Has screen readers (when one listens) say Message now, wherever the focus is: a
+  // hidden notification object of the control takes Message as its name and is
+  // announced as shown, once for every call.
+  void AccessibleAnnounce(const String& Message);
 
   // Repaints at once, before returning; the window system has the picture then, so it
   // shows even while the caller stays busy.

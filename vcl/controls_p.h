@@ -18,6 +18,7 @@ public:
   TAccessibleRole Role = TAccessibleRole::Default;
   String AccessibleName;        // empty: the caption
   String AccessibleDescription;
+  QPointer<QWidget> Announcer; // made on the first announcement, a child of the handle
 };
 
 // The control whose handle is Widget, or nullptr.
@@ -28,8 +29,10 @@ void RegisterHandle(QWidget* Widget, TControl* Control);
 void UnregisterHandle(QWidget* Widget);
 
 // Posts the exit check of a control that lost the focus: the exit counts when the
-// focus went to another control of the same window.
-void QueueExitCheck(QWidget* Widget, TWinControl* Control);
+// focus went to another control of the same window. When a mouse press took the
+// focus, the check waits until the button is released and the click delivered, and
+// keys typed meanwhile wait with it (see controls.cpp).
+void QueueExitCheck(QWidget* Widget, TWinControl* Control, Qt::FocusReason Reason);
 
 template <class Base>
 class TControlHandle : public Base {
@@ -69,7 +72,7 @@ protected:
     Base::focusOutEvent(e);
     // Losing the focus with the window, or to a popup, is no move to another control.
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
-    if (TWinControl* w = WinControl()) QueueExitCheck(this, w);
+    if (TWinControl* w = WinControl()) QueueExitCheck(this, w, e->reason());
   }
   bool event(QEvent* e) override
   {

@@ -57,6 +57,7 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
   auto* h = new FormHandle(this);
   h->setAttribute(Qt::WA_QuitOnClose, false);
   SetHandle(h);
+  SetAccessibleRole(TAccessibleRole::Window);
   SetVisible(false);
   // The client size comes from the handle; the stored size includes the frame.
   FWidth = 320 + FrameWidth;
