@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "controls.h"
-#include "package.h"
+#include "palette.h"
 
 class TPaletteViewPrivate;
 
