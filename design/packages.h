@@ -9,17 +9,18 @@
 #include <memory>
 #include <vector>
 
+#include "designexport.h"
 #include "package.h"
 #include "palette.h"
 
 // A library that cannot be loaded as a design-time package, or a package that
 // cannot be unloaded now. The message names the library and what was wrong.
-class EPackageError : public Exception {
+class VCL_DESIGN_API EPackageError : public Exception {
 public:
   using Exception::Exception;
 };
 
-class TPackageManager {
+class VCL_DESIGN_API TPackageManager {
 public:
   TPackageManager();
   // Unloads every package, last loaded first.

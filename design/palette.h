@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "classes.h"
+#include "designexport.h"
 
 class TBitmap;
 class TClassInfo;
@@ -25,7 +26,7 @@ struct TPaletteEntry {
 
 // The component palette: pages in the order they were created, each with its entries
 // in the order they were registered.
-class TComponentPalette {
+class VCL_DESIGN_API TComponentPalette {
 public:
   static TComponentPalette& Instance();
 

@@ -4,6 +4,7 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include "controls_p.h"
 #include "edit.h"
 #include "heraldfixture.h"
 #include "speedbutton.h"
@@ -62,14 +63,14 @@ void tst_Accessibility::stripIsAStatusBarNamedByItsCaption()
 {
   HeraldFixture f;
   f.Herald->SetCaption("Ready");
-  QAccessibleInterface* i = QAccessible::queryAccessibleInterface(f.Herald->Handle());
+  QAccessibleInterface* i = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald));
   QVERIFY(i);
   QCOMPARE(i->role(), QAccessible::StatusBar);
   QCOMPARE(i->text(QAccessible::Name), QString("Ready"));
-  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(f.Herald->LockButton()->Handle());
+  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald->LockButton()));
   QCOMPARE(button->role(), QAccessible::Button);
   QCOMPARE(button->text(QAccessible::Name), QString("Unlock"));
-  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(f.Herald->KeyEdit()->Handle());
+  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald->KeyEdit()));
   QVERIFY(edit->role() != QAccessible::EditableText);
 }
 
@@ -88,7 +89,7 @@ void tst_Accessibility::warningsAreAnnounced()
   QFETCH(bool, alert);
   HeraldFixture f;
   f.Herald->Warning("Disk full", static_cast<THeraldInt>(level), false);
-  QWidget* strip = f.Herald->Handle();
+  QWidget* strip = TControlAccess::Handle(f.Herald);
   QCOMPARE(Of(strip, QAccessible::Alert).size(), std::size_t(alert ? 1 : 0));
   const auto names = Of(strip, QAccessible::NameChanged);
   QCOMPARE(names.size(), std::size_t(1));
@@ -101,7 +102,7 @@ void tst_Accessibility::clearIsAChangeNotAnAlert()
   f.Herald->Warning("Disk full", 0, false);
   FSeen.clear();
   TClock::Advance(5100);
-  QWidget* strip = f.Herald->Handle();
+  QWidget* strip = TControlAccess::Handle(f.Herald);
   QCOMPARE(Of(strip, QAccessible::Alert).size(), std::size_t(0));
   const auto names = Of(strip, QAccessible::NameChanged);
   QCOMPARE(names.size(), std::size_t(1));
@@ -114,16 +115,17 @@ void tst_Accessibility::lockTellsHowToContinue()
   f.Show();
   QString during, keyEditName, tooltip;
   TClock::At(100, [&] {
-    during = QAccessible::queryAccessibleInterface(f.Herald->Handle())->text(QAccessible::Description);
-    keyEditName = QAccessible::queryAccessibleInterface(f.Herald->KeyEdit()->Handle())->text(QAccessible::Name);
-    tooltip = f.Herald->LockButton()->Handle()->toolTip();
+    during = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald))->text(QAccessible::Description);
+    keyEditName =
+        QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald->KeyEdit()))->text(QAccessible::Name);
+    tooltip = TControlAccess::Handle(f.Herald->LockButton())->toolTip();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   });
   f.Herald->Warning("Paper jam", 1, true);
   QVERIFY2(during.contains("Escape") && during.contains("padlock"), qPrintable(during));
   QVERIFY2(keyEditName.startsWith("Paper jam") && keyEditName.contains("Escape"), qPrintable(keyEditName));
   QVERIFY2(tooltip.contains("Escape"), qPrintable(tooltip));
-  QWidget* strip = f.Herald->Handle();
+  QWidget* strip = TControlAccess::Handle(f.Herald);
   const auto descriptions = Of(strip, QAccessible::DescriptionChanged);
   QCOMPARE(descriptions.size(), std::size_t(2)); // the lock and the unlock
   QCOMPARE(descriptions.back().Description, QString());

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "controls_p.h"
 #include "edit.h"
 #include "heraldfixture.h"
 #include "speedbutton.h"
@@ -33,7 +34,7 @@ struct LockFixture : HeraldFixture {
     Other->SetFocus();
     QTRY_VERIFY(Other->Focused());
   }
-  QWidget* KeyEditHandle() const { return Herald->KeyEdit()->Handle(); }
+  QWidget* KeyEditHandle() const { return TControlAccess::Handle(Herald->KeyEdit()); }
 };
 
 class tst_Lock : public QObject {
@@ -109,7 +110,7 @@ void tst_Lock::wrongKeyBeepsAndStaysLocked()
 void tst_Lock::padlockClickUnlocks()
 {
   LockFixture f;
-  TClock::At(100, [&] { QTest::mouseClick(f.Herald->LockButton()->Handle(), Qt::LeftButton); });
+  TClock::At(100, [&] { QTest::mouseClick(TControlAccess::Handle(f.Herald->LockButton()), Qt::LeftButton); });
   f.Herald->Warning("x", 0, true);
   QVERIFY(!f.Herald->Locked());
   QTRY_VERIFY(f.Other->Focused());
@@ -130,8 +131,8 @@ void tst_Lock::clickElsewhereHasItsEffectButFocusComesBack()
   button->OnClick = [&](TObject*) { ++clicks; };
   bool focusBack = false;
   TClock::At(100, [&] {
-    QTest::mouseClick(second->Handle(), Qt::LeftButton);
-    QTest::mouseClick(button->Handle(), Qt::LeftButton);
+    QTest::mouseClick(TControlAccess::Handle(second), Qt::LeftButton);
+    QTest::mouseClick(TControlAccess::Handle(button), Qt::LeftButton);
   });
   TClock::At(200, [&] { focusBack = f.Herald->KeyEdit()->Focused(); });
   TClock::At(300, [] { Press(Qt::Key_Escape); });
@@ -183,7 +184,7 @@ void tst_Lock::enterAsUnlockKey()
 void tst_Lock::withoutPreviousFocusTheFocusStaysInTheKeyEdit()
 {
   LockFixture f;
-  f.Other->Handle()->clearFocus();
+  TControlAccess::Handle(f.Other)->clearFocus();
   QVERIFY(Screen->ActiveControl() == nullptr);
   TClock::At(100, [] { Press(Qt::Key_Escape); });
   f.Herald->Warning("x", 0, true);
@@ -288,13 +289,13 @@ void tst_Lock::windowDeactivationIsNoExit()
   bool focusCameBack = false;
   TClock::At(100, [&] {
     other.Show();
-    other.Handle()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(other.Handle()));
+    TControlAccess::Handle(&other)->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(&other)));
   });
   TClock::At(200, [&] {
-    focusStayedAway = QApplication::activeWindow() == other.Handle() && !f.Herald->KeyEdit()->Focused();
-    f.Form->Handle()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.Form->Handle()));
+    focusStayedAway = QApplication::activeWindow() == TControlAccess::Handle(&other) && !f.Herald->KeyEdit()->Focused();
+    TControlAccess::Handle(f.Form.get())->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(f.Form.get())));
   });
   TClock::At(300, [&] {
     focusCameBack = f.Herald->KeyEdit()->Focused();
@@ -354,10 +355,11 @@ void tst_Lock::virtualKeyCodes()
   std::vector<std::pair<int, unsigned>> seen;
   edit->OnKeyDown = [&](TObject*, Word& k, TShiftState s) { seen.emplace_back(k, s); };
   form.Show();
-  form.Handle()->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(form.Handle()));
+  TControlAccess::Handle(&form)->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(&form)));
   edit->SetFocus();
-  QTest::keyClick(edit->Handle(), static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+  QTest::keyClick(TControlAccess::Handle(edit), static_cast<Qt::Key>(key),
+                  static_cast<Qt::KeyboardModifiers>(modifiers));
   // A modifier is a key of its own and comes first.
   QCOMPARE(seen.size(), std::size_t(modifiers & ~int(Qt::KeypadModifier) ? 2 : 1));
   if (seen.size() == 2) QVERIFY(seen[0].first == VK_SHIFT || seen[0].first == VK_CONTROL || seen[0].first == VK_MENU);
@@ -374,10 +376,10 @@ void tst_Lock::zeroedKeyGoesNoFurther()
     if (k == 'X') k = 0;
   };
   form.Show();
-  form.Handle()->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(form.Handle()));
+  TControlAccess::Handle(&form)->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(&form)));
   edit->SetFocus();
-  QTest::keyClicks(edit->Handle(), "axb");
+  QTest::keyClicks(TControlAccess::Handle(edit), "axb");
   QCOMPARE(QString::fromStdString(edit->GetText()), QString("ab"));
 }
 

@@ -77,7 +77,7 @@ void TControl::SetAccessibleDescription(const String& Value)
 
 void TControl::AccessibleNotify(TAccessibleChange Change)
 {
-  QWidget* h = Handle();
+  QWidget* h = TControlAccess::Handle(this);
   if (!h || !QAccessible::isActive()) return;
   if (Change == TAccessibleChange::Alert) {
     QAccessibleEvent alert(h, QAccessible::Alert);

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "classes.h"
+#include "vclexport.h"
 
 class TClassInfo;
 
@@ -104,17 +105,17 @@ inline void FinalizeUnits(const TPackageInfo& Info)
 
 // Defines the package's entry points for its information record Info and its
 // Register procedure. Use once, in one source file of the package.
-#define VCL_PACKAGE(Info, RegisterProc)                                                              \
-  extern "C" __attribute__((visibility("default"))) const TPackageInfo* VclPackageInfo() { return &(Info); } \
-  extern "C" __attribute__((visibility("default"))) void VclPackageLoad()                          \
-  {                                                                                                \
-    package_detail::InitializeUnits(Info);                                                         \
-  }                                                                                                \
-  extern "C" __attribute__((visibility("default"))) void VclPackageUnload()                        \
-  {                                                                                                \
-    package_detail::FinalizeUnits(Info);                                                           \
-  }                                                                                                \
-  extern "C" __attribute__((visibility("default"))) void VclPackageRegister() { RegisterProc(); }
+#define VCL_PACKAGE(Info, RegisterProc)                                               \
+  extern "C" VCL_DECL_EXPORT const TPackageInfo* VclPackageInfo() { return &(Info); } \
+  extern "C" VCL_DECL_EXPORT void VclPackageLoad()                                    \
+  {                                                                                   \
+    package_detail::InitializeUnits(Info);                                            \
+  }                                                                                   \
+  extern "C" VCL_DECL_EXPORT void VclPackageUnload()                                  \
+  {                                                                                   \
+    package_detail::FinalizeUnits(Info);                                              \
+  }                                                                                   \
+  extern "C" VCL_DECL_EXPORT void VclPackageRegister() { RegisterProc(); }
 
 // ---- Registration ----------------------------------------------------------------
 
@@ -122,9 +123,9 @@ inline void FinalizeUnits(const TPackageInfo& Info)
 // Register procedure (RegisterComponentsProc). Raises EComponentError, registering
 // nothing, when the host refuses the list, and outside a design host: a program that
 // reads forms registers its classes with RegisterClass (typinfo.h) instead.
-void RegisterComponents(const String& Page, const std::vector<const TClassInfo*>& Classes);
+VCL_API void RegisterComponents(const String& Page, const std::vector<const TClassInfo*>& Classes);
 
 // Where RegisterComponents hands the classes on; set by the design library (its
 // component palette) when a program links it, null in every other program.
 using TRegisterComponentsProc = void (*)(const String& Page, const std::vector<const TClassInfo*>& Classes);
-extern TRegisterComponentsProc RegisterComponentsProc;
+VCL_API extern TRegisterComponentsProc RegisterComponentsProc;
