@@ -19,6 +19,22 @@ file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/src)
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix)
 
+# A program compiles against the installed headers alone: the package configuration
+# and the pkg-config file ask for nothing of the libraries' own dependencies.
+file(GLOB_RECURSE package_files ${WORK_DIR}/prefix/*/cmake/Herald/*.cmake ${WORK_DIR}/prefix/*/herald.pc)
+if(NOT package_files)
+  message(FATAL_ERROR "the install holds no package configuration")
+endif()
+foreach(f IN LISTS package_files)
+  file(READ ${f} text)
+  # CMake names a library's own shared dependencies there, for the linker's search
+  # path only; a name that is no target of the consumer's is passed over.
+  string(REGEX REPLACE "IMPORTED_LINK_DEPENDENT_LIBRARIES[^\n]*" "" text "${text}")
+  if(text MATCHES "Qt6|canberra|CANBERRA")
+    message(FATAL_ERROR "${f} asks consumers for Qt or libcanberra:\n${text}")
+  endif()
+endforeach()
+
 # The example is the README's: the C++ block after the marker line.
 file(READ ${SOURCE_DIR}/README.md readme)
 string(FIND "${readme}" "<!-- example: tests/consumer -->" at)
