@@ -8,6 +8,7 @@
 #include "application.h"
 #include "controls_p.h"
 #include "graphics_p.h"
+#include "windowsystem_p.h"
 
 const TEnumNames AlignNames{
     {{alNone, "alNone"}, {alTop, "alTop"}, {alBottom, "alBottom"}, {alLeft, "alLeft"}, {alRight, "alRight"},
@@ -327,7 +328,11 @@ void TControl::FontChanged()
 
 void TControl::Update()
 {
-  if (QWidget* h = TControlAccess::Handle(this)) h->repaint();
+  QWidget* h = TControlAccess::Handle(this);
+  if (!h) return;
+  h->repaint();
+  // Reaches the screen even when the caller stays busy after it.
+  FlushWindowSystem();
 }
 
 void TControl::Invalidate()
