@@ -14,9 +14,13 @@ packages=(
 )
 # Only for fuzz/run (scripts/setup.sh fuzz): clang and its fuzzer runtime.
 fuzz_packages=(clang-14 libclang-rt-14-dev)
-if [ "${1:-}" = fuzz ]; then
-  packages+=("${fuzz_packages[@]}")
-fi
+# Only for scripts/package.sh (scripts/setup.sh package): dpkg-shlibdeps, which finds
+# the Debian package's dependencies.
+package_packages=(dpkg-dev)
+case "${1:-}" in
+  fuzz) packages+=("${fuzz_packages[@]}") ;;
+  package) packages+=("${package_packages[@]}") ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

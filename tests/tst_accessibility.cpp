@@ -4,6 +4,7 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include "controls_p.h"
 #include "edit.h"
 #include "heraldfixture.h"
 #include "speedbutton.h"
@@ -65,18 +66,18 @@ void tst_Accessibility::stripIsAStatusBarNamedByItsCaption()
 {
   HeraldFixture f;
   f.Herald->SetCaption("Ready");
-  QAccessibleInterface* i = QAccessible::queryAccessibleInterface(f.Herald->Handle());
+  QAccessibleInterface* i = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald));
   QVERIFY(i);
   QCOMPARE(i->role(), QAccessible::StatusBar);
   QCOMPARE(i->text(QAccessible::Name), QString("Ready"));
-  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(f.Herald->LockButton()->Handle());
+  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald->LockButton()));
   QCOMPARE(button->role(), QAccessible::Button);
   QCOMPARE(button->text(QAccessible::Name), QString("Unlock"));
   QVERIFY(button->actionInterface());
   QCOMPARE(button->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
   f.Herald->LockButton()->SetHint("Unlock (Escape)");
   QCOMPARE(button->text(QAccessible::Description), QString("Unlock (Escape)"));
-  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(f.Herald->KeyEdit()->Handle());
+  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald->KeyEdit()));
   QVERIFY(edit->role() != QAccessible::EditableText);
 }
 
@@ -85,11 +86,11 @@ void tst_Accessibility::windowIsAFrame()
 {
   HeraldFixture f;
   f.Form->SetCaption("Backup");
-  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(f.Form->Handle());
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Form.get()));
   QVERIFY(window);
   QCOMPARE(window->role(), QAccessible::Window);
   QCOMPARE(window->text(QAccessible::Name), QString("Backup"));
-  QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(f.Herald->Handle());
+  QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald));
   QCOMPARE(window->indexOfChild(strip) >= 0, true);
 }
 
@@ -110,7 +111,7 @@ void tst_Accessibility::warningsAreAnnounced()
   QFETCH(bool, alert);
   HeraldFixture f;
   f.Herald->Warning("Disk full", static_cast<THeraldInt>(level), false);
-  QWidget* strip = f.Herald->Handle();
+  QWidget* strip = TControlAccess::Handle(f.Herald);
   QCOMPARE(Of(strip, QAccessible::Alert).size(), std::size_t(alert ? 1 : 0));
   const auto names = Of(strip, QAccessible::NameChanged);
   QCOMPARE(names.size(), std::size_t(1));
@@ -143,7 +144,7 @@ void tst_Accessibility::clearIsAChangeNotAnAlert()
   f.Herald->Warning("Disk full", 0, false);
   FSeen.clear();
   TClock::Advance(5100);
-  QWidget* strip = f.Herald->Handle();
+  QWidget* strip = TControlAccess::Handle(f.Herald);
   QCOMPARE(Of(strip, QAccessible::Alert).size(), std::size_t(0));
   const auto names = Of(strip, QAccessible::NameChanged);
   QCOMPARE(names.size(), std::size_t(1));
@@ -156,9 +157,10 @@ void tst_Accessibility::lockTellsHowToContinue()
   f.Show();
   QString during, keyEditName, tooltip;
   TClock::At(100, [&] {
-    during = QAccessible::queryAccessibleInterface(f.Herald->Handle())->text(QAccessible::Description);
-    keyEditName = QAccessible::queryAccessibleInterface(f.Herald->KeyEdit()->Handle())->text(QAccessible::Name);
-    tooltip = f.Herald->LockButton()->Handle()->toolTip();
+    during = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald))->text(QAccessible::Description);
+    keyEditName =
+        QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald->KeyEdit()))->text(QAccessible::Name);
+    tooltip = TControlAccess::Handle(f.Herald->LockButton())->toolTip();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   });
   f.Herald->Warning("Paper jam", 1, true);
@@ -166,9 +168,9 @@ void tst_Accessibility::lockTellsHowToContinue()
   QVERIFY2(keyEditName.startsWith("Paper jam") && keyEditName.contains("Escape"), qPrintable(keyEditName));
   QVERIFY2(tooltip.contains("Escape"), qPrintable(tooltip));
   // Once unlocked, the instruction is gone from the key edit too.
-  const QString afterName = QAccessible::queryAccessibleInterface(f.Herald->KeyEdit()->Handle())->text(QAccessible::Name);
+  const QString afterName = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald->KeyEdit()))->text(QAccessible::Name);
   QVERIFY2(!afterName.contains("Escape") && !afterName.contains("padlock"), qPrintable(afterName));
-  QWidget* strip = f.Herald->Handle();
+  QWidget* strip = TControlAccess::Handle(f.Herald);
   const auto descriptions = Of(strip, QAccessible::DescriptionChanged);
   QCOMPARE(descriptions.size(), std::size_t(2)); // the lock and the unlock
   QCOMPARE(descriptions.back().Description, QString());
@@ -180,7 +182,7 @@ void tst_Accessibility::padlockPressActionUnlocks()
 {
   HeraldFixture f;
   f.Show();
-  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(f.Herald->LockButton()->Handle());
+  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald->LockButton()));
   bool lockedRightAfterTheAction = false;
   TClock::At(100, [&] {
     button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -202,7 +204,7 @@ void tst_Accessibility::keyEditReadsAsItsName()
   HeraldFixture f;
   f.Herald->KeyEdit()->SetText("typed");
   f.Herald->KeyEdit()->SetAccessibleName("Paper jam");
-  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(f.Herald->KeyEdit()->Handle());
+  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald->KeyEdit()));
   QCOMPARE(edit->role(), QAccessible::StaticText);
   QAccessibleTextInterface* text = edit->textInterface();
   QVERIFY(text);

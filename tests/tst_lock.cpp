@@ -4,6 +4,7 @@
 
 #include "button.h"
 #include "checkbox.h"
+#include "controls_p.h"
 #include "edit.h"
 #include "heraldfixture.h"
 #include "speedbutton.h"
@@ -37,7 +38,7 @@ struct LockFixture : HeraldFixture {
     Other->SetFocus();
     QTRY_VERIFY(Other->Focused());
   }
-  QWidget* KeyEditHandle() const { return Herald->KeyEdit()->Handle(); }
+  QWidget* KeyEditHandle() const { return TControlAccess::Handle(Herald->KeyEdit()); }
 };
 
 class tst_Lock : public QObject {
@@ -116,7 +117,7 @@ void tst_Lock::wrongKeyBeepsAndStaysLocked()
 void tst_Lock::padlockClickUnlocks()
 {
   LockFixture f;
-  TClock::At(100, [&] { QTest::mouseClick(f.Herald->LockButton()->Handle(), Qt::LeftButton); });
+  TClock::At(100, [&] { QTest::mouseClick(TControlAccess::Handle(f.Herald->LockButton()), Qt::LeftButton); });
   f.Herald->Warning("x", 0, true);
   QVERIFY(!f.Herald->Locked());
   QTRY_VERIFY(f.Other->Focused());
@@ -137,8 +138,8 @@ void tst_Lock::clickElsewhereHasItsEffectButFocusComesBack()
   button->OnClick = [&](TObject*) { ++clicks; };
   bool focusBack = false;
   TClock::At(100, [&] {
-    QTest::mouseClick(second->Handle(), Qt::LeftButton);
-    QTest::mouseClick(button->Handle(), Qt::LeftButton);
+    QTest::mouseClick(TControlAccess::Handle(second), Qt::LeftButton);
+    QTest::mouseClick(TControlAccess::Handle(button), Qt::LeftButton);
   });
   TClock::At(200, [&] { focusBack = f.Herald->KeyEdit()->Focused(); });
   TClock::At(300, [] { Press(Qt::Key_Escape); });
@@ -179,13 +180,13 @@ void tst_Lock::heldClickElsewhereHasItsEffect()
   int clicks = 0;
   button->OnClick = [&](TObject*) { ++clicks; };
   box->OnClick = [&](TObject*) { ++clicks; };
-  auto* line = static_cast<QLineEdit*>(edit->Handle());
+  auto* line = static_cast<QLineEdit*>(TControlAccess::Handle(edit));
   QCOMPARE(line->cursorPosition(), 13);
 
   TWinControl* target = control == "button" ? static_cast<TWinControl*>(button)
                         : control == "check box" ? static_cast<TWinControl*>(box)
                                                  : static_cast<TWinControl*>(edit);
-  QWidget* h = target->Handle();
+  QWidget* h = TControlAccess::Handle(target);
   // On the check box's square, and before the first letter of the edit's text.
   const QPoint at = control == "button" ? h->rect().center() : QPoint(3, h->height() / 2);
   bool focusBack = false, stillLocked = false;
@@ -220,7 +221,7 @@ void tst_Lock::keysTypedDuringAHeldClickGoToTheLock()
   edit->SetParent(f.Form.get());
   edit->SetBounds(10, 50, 100, 24);
   edit->SetText("Serious Error");
-  QWidget* h = edit->Handle();
+  QWidget* h = TControlAccess::Handle(edit);
   const QPoint at(3, h->height() / 2);
   TClock::At(100, [&] { QTest::mousePress(h, Qt::LeftButton, Qt::NoModifier, at); });
   TClock::At(150, [] { Press(Qt::Key_A); });
@@ -277,7 +278,7 @@ void tst_Lock::enterAsUnlockKey()
 void tst_Lock::withoutPreviousFocusTheFocusStaysInTheKeyEdit()
 {
   LockFixture f;
-  f.Other->Handle()->clearFocus();
+  TControlAccess::Handle(f.Other)->clearFocus();
   QVERIFY(Screen->ActiveControl() == nullptr);
   TClock::At(100, [] { Press(Qt::Key_Escape); });
   f.Herald->Warning("x", 0, true);
@@ -382,13 +383,13 @@ void tst_Lock::windowDeactivationIsNoExit()
   bool focusCameBack = false;
   TClock::At(100, [&] {
     other.Show();
-    other.Handle()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(other.Handle()));
+    TControlAccess::Handle(&other)->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(&other)));
   });
   TClock::At(200, [&] {
-    focusStayedAway = QApplication::activeWindow() == other.Handle() && !f.Herald->KeyEdit()->Focused();
-    f.Form->Handle()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.Form->Handle()));
+    focusStayedAway = QApplication::activeWindow() == TControlAccess::Handle(&other) && !f.Herald->KeyEdit()->Focused();
+    TControlAccess::Handle(f.Form.get())->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(f.Form.get())));
   });
   TClock::At(300, [&] {
     focusCameBack = f.Herald->KeyEdit()->Focused();
@@ -448,10 +449,11 @@ void tst_Lock::virtualKeyCodes()
   std::vector<std::pair<int, unsigned>> seen;
   edit->OnKeyDown = [&](TObject*, Word& k, TShiftState s) { seen.emplace_back(k, s); };
   form.Show();
-  form.Handle()->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(form.Handle()));
+  TControlAccess::Handle(&form)->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(&form)));
   edit->SetFocus();
-  QTest::keyClick(edit->Handle(), static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+  QTest::keyClick(TControlAccess::Handle(edit), static_cast<Qt::Key>(key),
+                  static_cast<Qt::KeyboardModifiers>(modifiers));
   // A modifier is a key of its own and comes first.
   QCOMPARE(seen.size(), std::size_t(modifiers & ~int(Qt::KeypadModifier) ? 2 : 1));
   if (seen.size() == 2) QVERIFY(seen[0].first == VK_SHIFT || seen[0].first == VK_CONTROL || seen[0].first == VK_MENU);
@@ -468,10 +470,10 @@ void tst_Lock::zeroedKeyGoesNoFurther()
     if (k == 'X') k = 0;
   };
   form.Show();
-  form.Handle()->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(form.Handle()));
+  TControlAccess::Handle(&form)->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(&form)));
   edit->SetFocus();
-  QTest::keyClicks(edit->Handle(), "axb");
+  QTest::keyClicks(TControlAccess::Handle(edit), "axb");
   QCOMPARE(QString::fromStdString(edit->GetText()), QString("ab"));
 }
 

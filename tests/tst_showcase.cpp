@@ -18,6 +18,7 @@
 
 #include "application.h"
 #include "clock.h"
+#include "controls_p.h"
 #include "formfile.h"
 #include "sound.h"
 #include "speedbutton.h"
@@ -56,14 +57,14 @@ struct ShowcaseFixture {
   void Show()
   {
     Form->Show();
-    QWidget* w = Form->Handle();
+    QWidget* w = TControlAccess::Handle(Form.get());
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
   }
   THerald* Herald() const { return Form->Herald1; }
   QString Caption() const { return Q(Herald()->GetCaption()); }
   // Clicks as the user does; returns once the button's handler has returned.
-  static void Click(TButton* Button) { QTest::mouseClick(Button->Handle(), Qt::LeftButton); }
+  static void Click(TButton* Button) { QTest::mouseClick(TControlAccess::Handle(Button), Qt::LeftButton); }
   // A key press at a time on the driven clock, into whatever has the focus then.
   static void KeyAt(std::int64_t Time, Qt::Key Key)
   {
@@ -299,7 +300,7 @@ void tst_Showcase::startState()
   QCOMPARE(form->GetFont()->GetHeight(), -13);
   QCOMPARE(form->GetFont()->GetColor(), clBlack);
   QCOMPARE(form->GetFont()->GetStyle(), TFontStyles(0));
-  const QFontInfo font(form->Handle()->font());
+  const QFontInfo font(TControlAccess::Handle(form)->font());
   QCOMPARE(font.pixelSize(), 13);
   QVERIFY2(font.family() == "Arial" || font.family() == "Liberation Sans", qPrintable(font.family()));
 
@@ -312,7 +313,7 @@ void tst_Showcase::startState()
                                                        {form->CheckBox5, false}, {form->CheckBox6, false}};
   for (const auto& [box, checked] : boxes) {
     QCOMPARE(box->GetChecked(), checked);
-    QCOMPARE(static_cast<QCheckBox*>(box->Handle())->isChecked(), checked);
+    QCOMPARE(static_cast<QCheckBox*>(TControlAccess::Handle(box))->isChecked(), checked);
   }
 
   // The strip with its stored properties.
@@ -336,7 +337,7 @@ void tst_Showcase::startState()
   QCOMPARE(h->SavedColor(), clBtnFace);
   QCOMPARE(h->GetMsgText()->Count(), 0);
   QVERIFY(!h->Locked());
-  QCOMPARE(h->LockButton()->Handle()->geometry(), QRect(2, 1, 18, 18));
+  QCOMPARE(TControlAccess::Handle(h->LockButton())->geometry(), QRect(2, 1, 18, 18));
 
   // The padlock: two 16 x 16 images on olive, the left one with black in it, the
   // disabled one in grey and white only.
@@ -374,13 +375,14 @@ void tst_Showcase::startState()
   QStringList lines;
   for (const String& l : form->Memo1->GetLines()->Lines()) lines << Q(l);
   QCOMPARE(lines, help);
-  QCOMPARE(static_cast<QPlainTextEdit*>(form->Memo1->Handle())->toPlainText(), help.join('\n'));
+  QCOMPARE(static_cast<QPlainTextEdit*>(TControlAccess::Handle(form->Memo1))->toPlainText(), help.join('\n'));
 
   // Shown centred on the screen.
   f.Show();
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-  QCOMPARE(form->Handle()->pos(), QPoint(area.x() + (area.width() - 557) / 2, area.y() + (area.height() - 404) / 2));
-  QCOMPARE(form->Handle()->size(), QSize(549, 377));
+  QCOMPARE(TControlAccess::Handle(form)->pos(),
+           QPoint(area.x() + (area.width() - 557) / 2, area.y() + (area.height() - 404) / 2));
+  QCOMPARE(TControlAccess::Handle(form)->size(), QSize(549, 377));
 }
 
 void tst_Showcase::controls_data()
@@ -440,12 +442,12 @@ void tst_Showcase::controls()
   QVERIFY(c->InheritsFrom(TControl::StaticClassInfo()));
   auto* control = static_cast<TControl*>(c);
   QCOMPARE(control->GetParent(), f.Form.get());
-  QCOMPARE(control->Handle()->geometry(), bounds);
+  QCOMPARE(TControlAccess::Handle(control)->geometry(), bounds);
   if (cls != "TMemo") QCOMPARE(Q(control->GetCaption()), text);
-  const QVariant shown = control->Handle()->property("text");
+  const QVariant shown = TControlAccess::Handle(control)->property("text");
   if (shown.isValid()) QCOMPARE(shown.toString(), text);
   QCOMPARE(Q(control->GetHint()), hint);
-  QCOMPARE(control->Handle()->toolTip(), hint);
+  QCOMPARE(TControlAccess::Handle(control)->toolTip(), hint);
   if (tabOrder >= 0) QCOMPARE(static_cast<TWinControl*>(control)->GetTabOrder(), tabOrder);
 }
 
@@ -464,7 +466,7 @@ void tst_Showcase::tabKeyFollowsTheTabOrder()
     TControl* c = nullptr;
     for (; w && !c; w = w->parentWidget())
       for (int k = 0; k < f.Form->ControlCount() && !c; ++k)
-        if (f.Form->Controls(k)->Handle() == w) c = f.Form->Controls(k);
+        if (TControlAccess::Handle(f.Form->Controls(k)) == w) c = f.Form->Controls(k);
     order << (c ? Q(c->GetName()) : QString("?"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   }
@@ -476,7 +478,7 @@ void tst_Showcase::memoLinesFollowTheUserAndTheCode()
   ShowcaseFixture f;
   f.Show();
   TMemo* memo = f.Form->Memo1;
-  auto* editor = static_cast<QPlainTextEdit*>(memo->Handle());
+  auto* editor = static_cast<QPlainTextEdit*>(TControlAccess::Handle(memo));
   memo->SetFocus();
   editor->moveCursor(QTextCursor::End);
   QTest::keyClick(editor, Qt::Key_Return);
@@ -495,14 +497,14 @@ void tst_Showcase::resizeKeepsTheStripDocked()
 {
   ShowcaseFixture f;
   f.Show();
-  f.Form->Handle()->resize(700, 500);
+  TControlAccess::Handle(f.Form.get())->resize(700, 500);
   QTRY_COMPARE(f.Form->ClientWidth(), 700);
-  QCOMPARE(f.Herald()->Handle()->geometry(), QRect(0, 480, 700, 20));
+  QCOMPARE(TControlAccess::Handle(f.Herald())->geometry(), QRect(0, 480, 700, 20));
   QCOMPARE(f.Herald()->GetLockButtonTop(), THeraldInt(1));
-  f.Form->Handle()->resize(420, 300);
+  TControlAccess::Handle(f.Form.get())->resize(420, 300);
   QTRY_COMPARE(f.Form->ClientWidth(), 420);
-  QCOMPARE(f.Herald()->Handle()->geometry(), QRect(0, 280, 420, 20));
-  QCOMPARE(f.Herald()->LockButton()->Handle()->geometry(), QRect(2, 1, 18, 18));
+  QCOMPARE(TControlAccess::Handle(f.Herald())->geometry(), QRect(0, 280, 420, 20));
+  QCOMPARE(TControlAccess::Handle(f.Herald()->LockButton())->geometry(), QRect(2, 1, 18, 18));
 }
 
 void tst_Showcase::row1LocksBeepsAndEscapeUnlocks()
@@ -557,13 +559,13 @@ void tst_Showcase::stripGrabIsRedInTheColourPhase()
   f.Show();
   QImage during;
   ShowcaseFixture::KeyAt(100, Qt::Key_Escape);
-  TClock::At(600, [&] { during = f.Herald()->Handle()->grab().toImage(); });
+  TClock::At(600, [&] { during = TControlAccess::Handle(f.Herald())->grab().toImage(); });
   f.Click(f.Form->Button1);
   TClock::Advance(600);
   QVERIFY(!during.isNull());
   QVERIFY2(ShareOf(during, Qt::red) > 0.8, "the strip is not red while coloured");
   TClock::Advance(600);
-  const QImage after = f.Herald()->Handle()->grab().toImage();
+  const QImage after = TControlAccess::Handle(f.Herald())->grab().toImage();
   QCOMPARE(ShareOf(after, Qt::red), 0.0);
 }
 
@@ -609,10 +611,10 @@ void tst_Showcase::loadFromFile()
   QCOMPARE(Q(offered), QString("Sample.msg"));
   const QString name = f.LoadThreeLines(dir);
   QCOMPARE(Q(f.Form->LabelFileName->GetCaption()), name);
-  QCOMPARE(f.Form->LabelFileName->Handle()->property("text").toString(), name);
+  QCOMPARE(TControlAccess::Handle(f.Form->LabelFileName)->property("text").toString(), name);
   // The label grows to show the whole name.
-  const QFontMetrics metrics(f.Form->LabelFileName->Handle()->font());
-  QVERIFY(f.Form->LabelFileName->Handle()->width() >= metrics.horizontalAdvance(name));
+  const QFontMetrics metrics(TControlAccess::Handle(f.Form->LabelFileName)->font());
+  QVERIFY(TControlAccess::Handle(f.Form->LabelFileName)->width() >= metrics.horizontalAdvance(name));
   QCOMPARE(f.Herald()->GetMsgText()->Lines(), (std::vector<String>{"Serious Error", "Warning", "Message"}));
   QVERIFY(f.Messages.isEmpty());
 }

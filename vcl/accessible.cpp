@@ -163,7 +163,7 @@ void TControl::SetAccessibleDescription(const String& Value)
 
 void TControl::AccessibleNotify(TAccessibleChange Change)
 {
-  QWidget* h = Handle();
+  QWidget* h = TControlAccess::Handle(this);
   if (!h || !QAccessible::isActive()) return;
   if (Change == TAccessibleChange::Alert) {
     QAccessibleEvent alert(h, QAccessible::Alert);
@@ -176,7 +176,7 @@ void TControl::AccessibleNotify(TAccessibleChange Change)
 
 void TControl::AccessibleAnnounce(const String& Message)
 {
-  QWidget* h = Handle();
+  QWidget* h = TControlAccess::Handle(this);
   if (!h || !QAccessible::isActive()) return;
   InstallFactory();
   if (!d->Announcer) d->Announcer = new AnnouncerHandle(h);

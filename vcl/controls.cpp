@@ -169,18 +169,16 @@ TControl::~TControl()
   }
 }
 
-QWidget* TControl::Handle() const { return d->Handle.data(); }
-
-void TControl::SetHandle(QWidget* Widget)
+void TControlAccess::SetHandle(TControl* Control, QWidget* Widget)
 {
-  d->Handle = Widget;
+  Control->d->Handle = Widget;
   Widget->setAttribute(Qt::WA_DeleteOnClose, false);
-  FWidth = Widget->width();
-  FHeight = Widget->height();
-  if (OnWindow())
-    Widget->setFont(ToQFont(*FFont));
+  Control->FWidth = Widget->width();
+  Control->FHeight = Widget->height();
+  if (Control->OnWindow())
+    Widget->setFont(ToQFont(*Control->FFont));
   else
-    FFontWaiting = true;
+    Control->FFontWaiting = true;
 }
 
 void TControl::SetAcceptsClickFocus(bool Value) { d->AcceptsClickFocus = Value; }
@@ -192,8 +190,8 @@ void TControl::SetParent(TWinControl* AParent)
     if (p == this) throw EComponentError("A control cannot have itself as its parent");
   if (FParent) FParent->RemoveControl(this);
   FParent = AParent;
-  if (QWidget* h = Handle()) {
-    h->setParent(AParent ? AParent->Handle() : nullptr);
+  if (QWidget* h = TControlAccess::Handle(this)) {
+    h->setParent(AParent ? TControlAccess::Handle(AParent) : nullptr);
     if (AParent) {
       ApplyBounds();
       h->setVisible(FVisible);
@@ -251,7 +249,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 
 void TControl::ApplyBounds()
 {
-  if (QWidget* h = Handle()) h->setGeometry(FLeft, FTop, FWidth, FHeight);
+  if (QWidget* h = TControlAccess::Handle(this)) h->setGeometry(FLeft, FTop, FWidth, FHeight);
 }
 
 void TControl::HandleResized(int AWidth, int AHeight)
@@ -289,7 +287,7 @@ void TControl::SetVisible(bool Value)
 
 void TControl::VisibleChanged()
 {
-  if (QWidget* h = Handle())
+  if (QWidget* h = TControlAccess::Handle(this))
     if (FParent) h->setVisible(FVisible);
 }
 
@@ -297,7 +295,7 @@ void TControl::SetEnabled(bool Value)
 {
   if (Value == FEnabled) return;
   FEnabled = Value;
-  if (QWidget* h = Handle()) h->setEnabled(Value);
+  if (QWidget* h = TControlAccess::Handle(this)) h->setEnabled(Value);
 }
 
 void TControl::SetColor(TColor Value)
@@ -363,7 +361,8 @@ bool TControl::ShowHintInEffect() const
 
 void TControl::ApplyHint()
 {
-  if (QWidget* h = Handle()) h->setToolTip(ShowHintInEffect() ? QString::fromStdString(FHint) : QString());
+  if (QWidget* h = TControlAccess::Handle(this))
+    h->setToolTip(ShowHintInEffect() ? QString::fromStdString(FHint) : QString());
 }
 
 void TControl::ParentPropertiesChanged()
@@ -389,7 +388,7 @@ void TControl::ColorChanged() { Invalidate(); }
 
 void TControl::FontChanged()
 {
-  QWidget* h = Handle();
+  QWidget* h = TControlAccess::Handle(this);
   if (!h) return;
   // Off a window a control shows nowhere, and it takes its font from the control it
   // is put on: handing the handle the default font meanwhile made Qt look up and load
@@ -404,7 +403,7 @@ void TControl::FontChanged()
 
 void TControl::Update()
 {
-  QWidget* h = Handle();
+  QWidget* h = TControlAccess::Handle(this);
   if (!h) return;
   h->repaint();
   // Reaches the screen even when the caller stays busy after it.
@@ -413,7 +412,7 @@ void TControl::Update()
 
 void TControl::Invalidate()
 {
-  if (QWidget* h = Handle()) h->update();
+  if (QWidget* h = TControlAccess::Handle(this)) h->update();
 }
 
 void TControl::Click()
@@ -446,6 +445,8 @@ TWinControl::~TWinControl()
   FDestroyingChildren = true;
   while (!FControls.empty()) delete FControls.back();
 }
+
+void TWinControl::CreatePlainHandle() { TControlAccess::SetHandle(this, new TControlHandle<QWidget>(this)); }
 
 TControl* TWinControl::Controls(int Index) const
 {
@@ -526,16 +527,20 @@ bool TWinControl::CanFocus() const
 {
   for (const TControl* c = this; c; c = c->GetParent())
     if (!c->GetVisible() || !c->GetEnabled()) return false;
-  return Handle() != nullptr;
+  return TControlAccess::Handle(this) != nullptr;
 }
 
 void TWinControl::SetFocus()
 {
   if (!CanFocus()) return;
-  Handle()->setFocus(Qt::OtherFocusReason);
+  TControlAccess::Handle(this)->setFocus(Qt::OtherFocusReason);
 }
 
-bool TWinControl::Focused() const { return Handle() && Handle()->hasFocus(); }
+bool TWinControl::Focused() const
+{
+  QWidget* h = TControlAccess::Handle(this);
+  return h && h->hasFocus();
+}
 
 void TWinControl::SetTabStop(bool Value)
 {
@@ -546,7 +551,7 @@ void TWinControl::SetTabStop(bool Value)
 
 void TWinControl::ApplyFocusPolicy()
 {
-  if (QWidget* h = Handle())
+  if (QWidget* h = TControlAccess::Handle(this))
     h->setFocusPolicy(FTabStop ? Qt::StrongFocus : (d->AcceptsClickFocus ? Qt::ClickFocus : Qt::NoFocus));
 }
 
@@ -578,7 +583,7 @@ void TWinControl::UpdateTabOrder()
 {
   QWidget* prev = nullptr;
   for (TWinControl* c : FTabList) {
-    QWidget* h = c->Handle();
+    QWidget* h = TControlAccess::Handle(c);
     if (!h) continue;
     c->ApplyFocusPolicy();
     if (c->FTabStop) {

@@ -1,6 +1,6 @@
 #pragma once
 // Handles of controls: Qt widgets that report back to the control they show.
-// Private to vcl/.
+// Private to vcl/, the design library and tests.
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -19,6 +19,18 @@ public:
   String AccessibleName;        // empty: the caption
   String AccessibleDescription;
   QPointer<QWidget> Announcer; // made on the first announcement, a child of the handle
+};
+
+// The handle of a control: the Qt widget that shows it. For the layer, the design
+// library and tests; the public headers leave it out so that neither they nor the
+// library's interface name a Qt type.
+class TControlAccess {
+public:
+  // nullptr before the control has its handle, and after the handle was destroyed.
+  static QWidget* Handle(const TControl* Control) { return Control->d->Handle.data(); }
+  // Takes ownership of Widget, which shows Control from now on; called once by the
+  // constructor of each concrete control.
+  static void SetHandle(TControl* Control, QWidget* Widget);
 };
 
 // The control whose handle is Widget, or nullptr.
