@@ -11,6 +11,7 @@
 #include "graphics.h"
 #include "label.h"
 #include "memo.h"
+#include "package.h"
 #include "panel.h"
 #include "speedbutton.h"
 #include "stringlist.h"
@@ -333,6 +334,7 @@ private slots:
   void keptInPlace();
   void foreignRoot();
   void inheritedObjects();
+  void registerComponentsOutsideADesignHost();
 };
 
 void tst_FormFile::initTestCase()
@@ -1230,6 +1232,22 @@ void tst_FormFile::inheritedObjects()
   } catch (const EReadError& e) {
     QCOMPARE(Q(e.Message()), QString("bad.form line 2: Component Existing is a TTestNote, not a TTestPanel"));
   }
+}
+
+// A program that reads forms has no palette: RegisterComponents tells it to use
+// RegisterClass, and registers nothing.
+void tst_FormFile::registerComponentsOutsideADesignHost()
+{
+  QVERIFY(!RegisterComponentsProc);
+  UnRegisterClass(TTestItem::StaticClassInfo());
+  try {
+    RegisterComponents("Samples", {&TTestItem::StaticClassInfo()});
+    QFAIL("no exception");
+  } catch (const EComponentError& e) {
+    QVERIFY2(e.Message().find("RegisterClass") != String::npos, e.what());
+  }
+  QVERIFY(!FindClass("TTestItem"));
+  RegisterClass(TTestItem::StaticClassInfo());
 }
 
 QTEST_MAIN(tst_FormFile)

@@ -1,7 +1,6 @@
 #pragma once
-// Private part of TBitmap. Private to vcl/.
+// Private part of TBitmap. Private to vcl/ and the design library.
 
-#include <QIcon>
 #include <QImage>
 
 #include "bitmap.h"
@@ -13,8 +12,3 @@ public:
   // The form file's length of Source counted its own four bytes (see the Data property).
   bool LengthCountsItself = false;
 };
-
-// An icon of pixel art that stays crisp on dense screens: the image at the common
-// device pixel ratios (1 to 3), scaled nearest-neighbour, so whole ratios double or
-// triple each pixel and Qt never has to smooth one of them.
-QIcon PixelArtIcon(const QImage& Image);

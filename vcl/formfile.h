@@ -45,6 +45,7 @@
 
 #include "classes.h"
 #include "formtree.h"
+#include "vclexport.h"
 
 class TClassInfo;
 
@@ -85,7 +86,7 @@ struct TFormReadOptions {
 
 // Options that skip everything that can be skipped and add each skip to Report, in the
 // order met.
-TFormReadOptions ForgivingRead(std::vector<TFormSkip>& Report, const TClassInfo* RootClass = nullptr);
+VCL_API TFormReadOptions ForgivingRead(std::vector<TFormSkip>& Report, const TClassInfo* RootClass = nullptr);
 
 // A value kept in its place among a component's stored properties. Place is the
 // property's index in TKeptFormData::PropertyOrder.
@@ -147,18 +148,18 @@ struct TKeptFormData {
 // Errors raised by Loaded itself propagate unchanged, after the same clean-up.
 // An "inherited" object whose component Root already owns (made by an ancestor's form)
 // is read into that component.
-void ReadComponentText(const String& Data, TComponent* Root, const String& SourceName = String(),
+VCL_API void ReadComponentText(const String& Data, TComponent* Root, const String& SourceName = String(),
                        const TFormReadOptions& Options = TFormReadOptions());
 
 // Creates the root object by its registered class name (or as Options.RootClass), owned
 // by Owner, then reads Data into it as ReadComponentText does. Nothing is left behind
 // on error.
-TComponent* CreateComponentFromText(const String& Data, TComponent* Owner, const String& SourceName = String(),
+VCL_API TComponent* CreateComponentFromText(const String& Data, TComponent* Owner, const String& SourceName = String(),
                                     const TFormReadOptions& Options = TFormReadOptions());
 
 // The tree of Root and the components it lists (GetChildren), with their kept data.
 // Raises Exception for a tree nested deeper than the readers accept (128 objects).
-TFormObject WriteComponentTree(const TComponent& Root);
+VCL_API TFormObject WriteComponentTree(const TComponent& Root);
 // WriteComponentTree in the text format, and in the binary one.
-String WriteComponentText(const TComponent& Root);
-String WriteComponentBinary(const TComponent& Root);
+VCL_API String WriteComponentText(const TComponent& Root);
+VCL_API String WriteComponentBinary(const TComponent& Root);

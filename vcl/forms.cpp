@@ -76,7 +76,8 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 {
   auto* h = new FormHandle(this);
   h->setAttribute(Qt::WA_QuitOnClose, false);
-  SetHandle(h);
+  TControlAccess::SetHandle(this, h);
+  SetAccessibleRole(TAccessibleRole::Window);
   SetVisible(false);
   // A form has no parent to take a font from: its font is its own, and stored.
   SetParentFont(false);
@@ -92,7 +93,7 @@ TForm::~TForm()
   Destroying();
   const TNotifyEvent handler = OnDestroy;
   if (handler) CallHandler([&] { handler(this); });
-  if (auto* h = static_cast<FormHandle*>(Handle())) h->Detach();
+  if (auto* h = static_cast<FormHandle*>(TControlAccess::Handle(this))) h->Detach();
   if (Application->MainForm() == this) Application->SetMainForm(nullptr);
 }
 
@@ -110,7 +111,7 @@ void TForm::SetClientHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value + 
 
 void TForm::ApplyBounds()
 {
-  QWidget* h = Handle();
+  QWidget* h = TControlAccess::Handle(this);
   if (!h) return;
   h->resize(ClientWidth(), ClientHeight());
   h->move(FLeft, FTop);
@@ -118,12 +119,12 @@ void TForm::ApplyBounds()
 
 void TForm::TextChanged()
 {
-  if (QWidget* h = Handle()) h->setWindowTitle(QString::fromStdString(GetCaption()));
+  if (QWidget* h = TControlAccess::Handle(this)) h->setWindowTitle(QString::fromStdString(GetCaption()));
 }
 
 void TForm::ColorChanged()
 {
-  if (QWidget* h = Handle()) {
+  if (QWidget* h = TControlAccess::Handle(this)) {
     QPalette pal = h->palette();
     pal.setColor(QPalette::Window, ToQColor(GetColor()));
     h->setPalette(pal);
@@ -164,7 +165,7 @@ std::optional<QRect> CentreArea(const TForm& Form)
 
 void TForm::VisibleChanged()
 {
-  QWidget* h = Handle();
+  QWidget* h = TControlAccess::Handle(this);
   if (!h) return;
   if (GetVisible()) {
     // Where the window system places windows itself, the window goes where it puts it.
@@ -187,7 +188,7 @@ void TForm::VisibleChanged()
 
 void TForm::Close()
 {
-  if (QWidget* h = Handle()) h->close();
+  if (QWidget* h = TControlAccess::Handle(this)) h->close();
 }
 
 void TForm::HandleClosed()

@@ -2,6 +2,7 @@
 // Forms: top-level windows.
 
 #include "controls.h"
+#include "vclexport.h"
 
 // Where a form shows: at Left and Top (poDesigned); where the window system puts it
 // (the poDefault ones); centred on the screen, the desktop (all screens), the
@@ -16,9 +17,9 @@ enum TPosition {
   poMainFormCenter,
   poOwnerFormCenter
 };
-extern const TEnumNames PositionNames;
+VCL_API extern const TEnumNames PositionNames;
 
-class TForm : public TWinControl {
+class VCL_API TForm : public TWinControl {
   VCL_CLASS_INFO
 public:
   // A hidden 320 x 240 window with a sizeable frame.

@@ -41,11 +41,12 @@
 #include <vector>
 
 #include "sysutils.h"
+#include "vclexport.h"
 
 struct TFormProperty;
 
 // An item of a collection value: "item [Index]" ... "end".
-struct TFormCollectionItem {
+struct VCL_API TFormCollectionItem {
   std::optional<std::int64_t> Index;
   std::vector<TFormProperty> Properties;
   int Line = 0; // where it starts: line of a text file, byte offset of a binary one
@@ -56,7 +57,7 @@ struct TFormCollectionItem {
 };
 
 // A value as it stands in a form file, and as properties take and give it.
-struct TValue {
+struct VCL_API TValue {
   enum class Kind {
     Integer,    // Int
     Ident,      // Str: an identifier, an enumeration value, True/False, nil, a dotted reference
@@ -120,7 +121,7 @@ enum class TFormObjectKind {
   Inline,    // inline Name: TClass: an embedded frame
 };
 
-struct TFormObject {
+struct VCL_API TFormObject {
   TFormObjectKind Kind = TFormObjectKind::Object;
   String Name; // empty for an unnamed object ("object TClass")
   String ClassName;
@@ -168,24 +169,24 @@ enum class TBinaryValueType : std::uint8_t {
 constexpr char kBinaryFormSignature[] = "TPF0";
 
 // Binary when Data starts with the signature, text otherwise.
-TFormFormat FormFormatOf(const String& Data);
+VCL_API TFormFormat FormFormatOf(const String& Data);
 
 // Parses a whole form file of either format (told apart by the signature). Raises
 // EReadError "<SourceName> line <n>: <what>" for a text file, "<SourceName> offset <n>:
 // <what>" (a byte offset) for a binary one, with the place where the faulty construct
 // starts. A text file may start with a UTF-8 byte-order mark and use either line end.
-TFormObject ParseForm(const String& Data, const String& SourceName = String());
+VCL_API TFormObject ParseForm(const String& Data, const String& SourceName = String());
 
 // The text form of a tree: two spaces per level, LF line ends, strings of printable
 // ASCII in quotes and every other character as #code (UTF-16 units), strings longer than
 // 64 characters in pieces joined with + over lines, floats with 18 decimals
 // (8.000000000000000000) or as many more as the value needs. Raises Exception for a tree
 // that text cannot hold (a name that is not an identifier, a float that is not finite).
-String FormToText(const TFormObject& Root);
+VCL_API String FormToText(const TFormObject& Root);
 // The binary form of a tree. Raises Exception for a tree the format cannot hold (a name
 // longer than 255 bytes, a float that is not finite).
-String FormToBinary(const TFormObject& Root);
+VCL_API String FormToBinary(const TFormObject& Root);
 
 // A value as the text format writes it, on one line (lists and collections too): for
 // showing values, as a property list does.
-String FormValueText(const TValue& Value);
+VCL_API String FormValueText(const TValue& Value);

@@ -6,6 +6,7 @@
 
 #include "classes.h"
 #include "typinfo.h"
+#include "vclexport.h"
 
 // An RGB value 0x00BBGGRR, or a system colour 0x800000nn that follows the desktop's
 // palette (see ColorToRGB).
@@ -73,11 +74,11 @@ constexpr TColor clDefault = 0x20000000;
 constexpr TColor RGB(int R, int G, int B) { return static_cast<TColor>((B << 16) | (G << 8) | R); }
 
 // The RGB value a colour shows as now (system colours through the desktop palette).
-TColor ColorToRGB(TColor Color);
+VCL_API TColor ColorToRGB(TColor Color);
 // "clRed" for clRed; empty for a colour without a name. clLtGray and clDkGray are
 // other names of clSilver and clGray, which are the ones given.
-String ColorToIdent(TColor Color);
-std::optional<TColor> IdentToColor(const String& Ident);
+VCL_API String ColorToIdent(TColor Color);
+VCL_API std::optional<TColor> IdentToColor(const String& Ident);
 
 template <class C>
 TPropInfo ColorProp(const char* Name, TColor (C::*Get)() const, void (C::*Set)(TColor),
@@ -134,12 +135,12 @@ constexpr int OEM_CHARSET = 255;
 
 // "DEFAULT_CHARSET" for 1; empty for a number without a name (HANGEUL_CHARSET is the
 // name given to 129, HANGUL_CHARSET is read as well).
-String CharsetToIdent(int Charset);
-std::optional<int> IdentToCharset(const String& Ident);
+VCL_API String CharsetToIdent(int Charset);
+VCL_API std::optional<int> IdentToCharset(const String& Ident);
 
 // Font of a control. Height < 0 is the character height in pixels (without internal
 // leading), Height > 0 the cell height. OnChange runs after every change.
-class TFont : public TPersistent {
+class VCL_API TFont : public TPersistent {
   VCL_CLASS_INFO
 public:
   TFont() = default;

@@ -12,17 +12,18 @@
 
 #include "classes.h"
 #include "formtree.h"
+#include "vclexport.h"
 
 enum class TPropKind { Integer, Bool, String, Enum, Set, Color, Object, StringList, Binary, Event };
 
 // Names of an enumeration's or a set's elements, by ordinal.
-struct TEnumNames {
+struct VCL_API TEnumNames {
   std::vector<std::pair<int, const char*>> Names;
   const char* NameOf(int v) const;
   std::optional<int> ValueOf(const String& name) const;
 };
 
-struct TPropInfo {
+struct VCL_API TPropInfo {
   String Name;
   TPropKind Kind = TPropKind::Integer;
   // Value as stored; for Event the method name (empty when unassigned or unnamed).
@@ -56,7 +57,7 @@ struct TPropInfo {
 // keeps as read, writes back in place and otherwise leaves alone (ExplicitLeft,
 // DesignSize, OldCreateOrder): no accessors, not shown as a property. The form reader
 // checks that the value is of the expected kind.
-struct TKeptPropInfo {
+struct VCL_API TKeptPropInfo {
   String Name;
   bool (*Accepts)(const TValue& Value) = nullptr;
   const char* Expected = ""; // "an integer", for the error message
@@ -68,12 +69,12 @@ struct TKeptPropInfo {
 };
 
 // A published method of a form class, bindable to events by name.
-struct TMethodInfo {
+struct VCL_API TMethodInfo {
   String Name;
   std::function<TNotifyEvent(TPersistent& Root)> Bind;
 };
 
-class TClassInfo {
+class VCL_API TClassInfo {
 public:
   using Factory = std::function<TComponent*(TComponent* AOwner)>;
 
@@ -108,17 +109,17 @@ private:
 };
 
 // Class registry used by the form reader to create components by class name.
-void RegisterClass(const TClassInfo& Class);
-void UnRegisterClass(const TClassInfo& Class);
-const TClassInfo* FindClass(const String& Name);
+VCL_API void RegisterClass(const TClassInfo& Class);
+VCL_API void UnRegisterClass(const TClassInfo& Class);
+VCL_API const TClassInfo* FindClass(const String& Name);
 
 // ---- Builders for property tables -------------------------------------------------
 
 namespace typinfo_detail {
 // "Invalid property value 'x' for Count: an integer expected".
-[[noreturn]] void WrongType(const String& Prop, const char* Expected, const TValue& Value);
-[[noreturn]] void OutOfRange(const String& Prop, std::int64_t v, std::int64_t Min, std::int64_t Max);
-String ValueText(const TValue& v);
+[[noreturn]] VCL_API void WrongType(const String& Prop, const char* Expected, const TValue& Value);
+[[noreturn]] VCL_API void OutOfRange(const String& Prop, std::int64_t v, std::int64_t Min, std::int64_t Max);
+VCL_API String ValueText(const TValue& v);
 } // namespace typinfo_detail
 
 template <class C, class V>
