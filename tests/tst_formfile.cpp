@@ -224,7 +224,8 @@ void DescribeValues(TPersistent& Obj, const String& Prefix, QStringList& Out)
     }
     const TValue v = p.Get(Obj);
     // The value's text is exact: strings outside printable ASCII in codes.
-    QString text = v.Type == TValue::Kind::Ident && v.Str.empty() ? QString("(no name)") : QString::fromStdString(FormValueText(v));
+    QString text = v.Type == TValue::Kind::Ident && v.Str.empty() ? QString("(no name)")
+                                                                  : QString::fromStdString(FormValueText(v));
     Out << QString::fromStdString(Prefix + p.Name) + "=" + QString::number(int(v.Type)) + ":" + text;
   }
 }
@@ -529,8 +530,10 @@ void tst_FormFile::strings_data()
   QTest::newRow("codes only") << "#13#10" << "\r\n" << true;
   QTest::newRow("tab and nul") << "#9'x'#0" << QString("\tx") + QChar(0) << true;
   QTest::newRow("non-ASCII") << "'Gr'#252#223'e'" << "Grüße" << true;
-  QTest::newRow("outside the BMP") << "#55357#56832" << "😀" << true;
-  QTest::newRow("code point outside the BMP") << "#128512" << "😀" << false;
+  QTest::newRow("outside the BMP") << "#55357#56832"
+                                   << "😀" << true;
+  QTest::newRow("code point outside the BMP") << "#128512"
+                                              << "😀" << false;
   QTest::newRow("joined with +") << "'ab' + 'cd' +\n      #65" << "abcdA" << false;
   QTest::newRow("codes for ASCII") << "#72#105" << "Hi" << false;
   QTest::newRow("UTF-8 in quotes") << "'Grüße'" << "Grüße" << false;
@@ -679,7 +682,7 @@ void tst_FormFile::malformed_data()
   QTest::newRow("+ without string") << item + "    Caption = 'a' + 1" + tail << 4 << "after '+'";
   QTest::newRow("unterminated list") << item + "    Lines.Strings = (\n      'a'\n" << 4 << "Unterminated list";
   QTest::newRow("number in a string list") << item + "    Lines.Strings = ('a' 1)" + tail << 4
-                                          << "Invalid property value ('a' 1) for Strings: a list of strings expected";
+                                           << "Invalid property value ('a' 1) for Strings: a list of strings expected";
   QTest::newRow("set not closed") << item + "    Options = [toFirst" + tail << 5 << "Expected ',' or ']'";
   QTest::newRow("nested set") << item + "    Options = [[toFirst]]" + tail << 4 << "identifier";
   QTest::newRow("unterminated binary") << item + "    Glyph.Data = {\n      0A00\n" << 4 << "Unterminated binary";
@@ -777,10 +780,11 @@ void tst_FormFile::createFromText()
 void tst_FormFile::propertiesAfterNestedObjects()
 {
   TTestForm form(nullptr);
-  ReadComponentText("object F: TTestForm\n  object I: TTestNote\n    Count = 1\n  end\n  Caption = 'after'\nend\n", &form);
+  ReadComponentText("object F: TTestForm\n  object I: TTestNote\n    Count = 1\n  end\n  Caption = 'after'\nend\n",
+                    &form);
   QCOMPARE(form.GetCaption(), String("after"));
-  QCOMPARE(Q(WriteComponentText(form)),
-           QString("object F: TTestForm\n  Caption = 'after'\n  object I: TTestNote\n    Count = 1\n    Caption = ''\n  end\nend\n"));
+  QCOMPARE(Q(WriteComponentText(form)), QString("object F: TTestForm\n  Caption = 'after'\n  object I: TTestNote\n    "
+                                                "Count = 1\n    Caption = ''\n  end\nend\n"));
 }
 
 void tst_FormFile::classicForm()
@@ -835,7 +839,8 @@ void tst_FormFile::classicForm()
     ReadComponentText("object F: TForm\n  DesignSize = (1)\nend\n", &bad, "bad.dfm");
     QFAIL("no EReadError");
   } catch (const EReadError& e) {
-    QCOMPARE(Q(e.Message()), QString("bad.dfm line 2: Invalid property value (1) for DesignSize: a list of two integers expected"));
+    QCOMPARE(Q(e.Message()),
+             QString("bad.dfm line 2: Invalid property value (1) for DesignSize: a list of two integers expected"));
   }
 }
 
@@ -844,35 +849,90 @@ void tst_FormFile::classicValues_data()
   QTest::addColumn<QString>("assignment"); // on a form
   QTest::addColumn<QString>("written");    // empty: the assignment itself; "-": nothing
 
-  QTest::newRow("charset by name") << "Font.Charset = OEM_CHARSET" << "";
-  QTest::newRow("charset by number") << "Font.Charset = 238" << "Font.Charset = EASTEUROPE_CHARSET";
-  QTest::newRow("charset without a name") << "Font.Charset = 3" << "";
-  QTest::newRow("other spelling of 129") << "Font.Charset = HANGUL_CHARSET" << "Font.Charset = HANGEUL_CHARSET";
+  QTest::newRow("charset by name") << "Font.Charset = OEM_CHARSET"
+                                   << "";
+  QTest::newRow("charset by number") << "Font.Charset = 238"
+                                     << "Font.Charset = EASTEUROPE_CHARSET";
+  QTest::newRow("charset without a name") << "Font.Charset = 3"
+                                          << "";
+  QTest::newRow("other spelling of 129") << "Font.Charset = HANGUL_CHARSET"
+                                         << "Font.Charset = HANGEUL_CHARSET";
   for (const char* c : {"ANSI_CHARSET", "DEFAULT_CHARSET", "SYMBOL_CHARSET", "MAC_CHARSET", "SHIFTJIS_CHARSET",
                         "HANGEUL_CHARSET", "JOHAB_CHARSET", "GB2312_CHARSET", "CHINESEBIG5_CHARSET", "GREEK_CHARSET",
                         "TURKISH_CHARSET", "VIETNAMESE_CHARSET", "HEBREW_CHARSET", "ARABIC_CHARSET", "BALTIC_CHARSET",
                         "RUSSIAN_CHARSET", "THAI_CHARSET", "EASTEUROPE_CHARSET"})
     QTest::newRow(c) << QString("Font.Charset = ") + c << "";
-  for (const char* c :
-       {"clBlack", "clMaroon", "clGreen", "clOlive", "clNavy", "clPurple", "clTeal", "clGray", "clSilver", "clRed",
-        "clLime", "clYellow", "clBlue", "clFuchsia", "clAqua", "clWhite", "clMoneyGreen", "clSkyBlue", "clCream",
-        "clMedGray", "clNone", "clDefault", "clScrollBar", "clBackground", "clActiveCaption", "clInactiveCaption",
-        "clMenu", "clWindow", "clWindowFrame", "clMenuText", "clWindowText", "clCaptionText", "clActiveBorder",
-        "clInactiveBorder", "clAppWorkSpace", "clHighlight", "clHighlightText", "clBtnShadow", "clGrayText",
-        "clBtnText", "clInactiveCaptionText", "clBtnHighlight", "cl3DDkShadow", "cl3DLight", "clInfoText", "clInfoBk",
-        "clHotLight", "clGradientActiveCaption", "clGradientInactiveCaption", "clMenuHighlight", "clMenuBar"})
+  for (const char* c : {"clBlack",
+                        "clMaroon",
+                        "clGreen",
+                        "clOlive",
+                        "clNavy",
+                        "clPurple",
+                        "clTeal",
+                        "clGray",
+                        "clSilver",
+                        "clRed",
+                        "clLime",
+                        "clYellow",
+                        "clBlue",
+                        "clFuchsia",
+                        "clAqua",
+                        "clWhite",
+                        "clMoneyGreen",
+                        "clSkyBlue",
+                        "clCream",
+                        "clMedGray",
+                        "clNone",
+                        "clDefault",
+                        "clScrollBar",
+                        "clBackground",
+                        "clActiveCaption",
+                        "clInactiveCaption",
+                        "clMenu",
+                        "clWindow",
+                        "clWindowFrame",
+                        "clMenuText",
+                        "clWindowText",
+                        "clCaptionText",
+                        "clActiveBorder",
+                        "clInactiveBorder",
+                        "clAppWorkSpace",
+                        "clHighlight",
+                        "clHighlightText",
+                        "clBtnShadow",
+                        "clGrayText",
+                        "clBtnText",
+                        "clInactiveCaptionText",
+                        "clBtnHighlight",
+                        "cl3DDkShadow",
+                        "cl3DLight",
+                        "clInfoText",
+                        "clInfoBk",
+                        "clHotLight",
+                        "clGradientActiveCaption",
+                        "clGradientInactiveCaption",
+                        "clMenuHighlight",
+                        "clMenuBar"})
     QTest::newRow(c) << QString("Color = ") + c << "";
-  QTest::newRow("clBtnFace, always stored for a form") << "Color = clBtnFace" << "";
-  QTest::newRow("clLtGray") << "Color = clLtGray" << "Color = clSilver";
-  QTest::newRow("clDkGray") << "Color = clDkGray" << "Color = clGray";
-  QTest::newRow("system colour by number") << "Color = -2147483618" << "Color = clMenuBar";
+  QTest::newRow("clBtnFace, always stored for a form") << "Color = clBtnFace"
+                                                       << "";
+  QTest::newRow("clLtGray") << "Color = clLtGray"
+                            << "Color = clSilver";
+  QTest::newRow("clDkGray") << "Color = clDkGray"
+                            << "Color = clGray";
+  QTest::newRow("system colour by number") << "Color = -2147483618"
+                                           << "Color = clMenuBar";
   for (const char* p : {"poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter", "poDesktopCenter",
                         "poMainFormCenter", "poOwnerFormCenter"})
     QTest::newRow(p) << QString("Position = ") + p << "";
-  QTest::newRow("poDesigned, the default") << "Position = poDesigned" << "-";
-  QTest::newRow("OldCreateOrder") << "OldCreateOrder = True" << "";
-  QTest::newRow("ExplicitLeft") << "ExplicitLeft = -3" << "";
-  QTest::newRow("DesignSize") << "DesignSize = (\n    571\n    384)" << "";
+  QTest::newRow("poDesigned, the default") << "Position = poDesigned"
+                                           << "-";
+  QTest::newRow("OldCreateOrder") << "OldCreateOrder = True"
+                                  << "";
+  QTest::newRow("ExplicitLeft") << "ExplicitLeft = -3"
+                                << "";
+  QTest::newRow("DesignSize") << "DesignSize = (\n    571\n    384)"
+                              << "";
 }
 
 void tst_FormFile::classicValues()
@@ -958,21 +1018,28 @@ void tst_FormFile::valueErrors_data()
   QTest::addColumn<QString>("assignment");
   QTest::addColumn<QString>("message"); // after "test.form line 3: "
 
-  QTest::newRow("string for integer") << "Count = 'x'" << "Invalid property value 'x' for Count: an integer expected";
+  QTest::newRow("string for integer") << "Count = 'x'"
+                                      << "Invalid property value 'x' for Count: an integer expected";
   QTest::newRow("float for integer") << "Count = 0.1"
                                      << "Invalid property value 0.100000000000000000 for Count: an integer expected";
-  QTest::newRow("integer for string") << "Caption = 12" << "Invalid property value 12 for Caption: a string expected";
-  QTest::newRow("unknown colour") << "Color = clPlaid" << "Invalid value clPlaid for property Color";
-  QTest::newRow("unknown enumeration value") << "Align = taSideways" << "Invalid value taSideways for property Align";
-  QTest::newRow("number for Boolean") << "Enabled = 1" << "Invalid property value 1 for Enabled: True or False expected";
+  QTest::newRow("integer for string") << "Caption = 12"
+                                      << "Invalid property value 12 for Caption: a string expected";
+  QTest::newRow("unknown colour") << "Color = clPlaid"
+                                  << "Invalid value clPlaid for property Color";
+  QTest::newRow("unknown enumeration value") << "Align = taSideways"
+                                             << "Invalid value taSideways for property Align";
+  QTest::newRow("number for Boolean") << "Enabled = 1"
+                                      << "Invalid property value 1 for Enabled: True or False expected";
   QTest::newRow("numbers for lines") << "Lines.Strings = (1 2)"
                                      << "Invalid property value (1 2) for Strings: a list of strings expected";
   QTest::newRow("charset out of range") << "Font.Charset = 300"
                                         << "300 is not within the valid range 0..255 of property Charset";
   QTest::newRow("string for an event") << "OnClick = 'x'"
                                        << "Event OnClick expects the name of a method of TTestForm, not 'x'";
-  QTest::newRow("unknown property") << "Foo = 1.5s" << "Unknown property 'Foo' of TTestItem (in I.Foo)";
-  QTest::newRow("unknown sub-property") << "Font.Pitch = fpFixed" << "Unknown property 'Pitch' of TFont (in I.Font.Pitch)";
+  QTest::newRow("unknown property") << "Foo = 1.5s"
+                                    << "Unknown property 'Foo' of TTestItem (in I.Foo)";
+  QTest::newRow("unknown sub-property") << "Font.Pitch = fpFixed"
+                                        << "Unknown property 'Pitch' of TFont (in I.Font.Pitch)";
 }
 
 void tst_FormFile::valueErrors()
@@ -982,8 +1049,8 @@ void tst_FormFile::valueErrors()
   QFETCH(QString, message);
   TTestForm form(nullptr);
   try {
-    ReadComponentText("object F: TTestForm\n  object I: TTestItem\n    " + assignment.toStdString() + "\n  end\nend\n", &form,
-                      "test.form");
+    ReadComponentText("object F: TTestForm\n  object I: TTestItem\n    " + assignment.toStdString() + "\n  end\nend\n",
+                      &form, "test.form");
     QFAIL("no EReadError");
   } catch (const EReadError& e) {
     QCOMPARE(Q(e.Message()), "test.form line 3: " + message);
@@ -1037,7 +1104,8 @@ void tst_FormFile::forgivingRead()
     ReadComponentText(text, &strict, "unknown.dfm", AsForm());
     QFAIL("no EReadError");
   } catch (const EReadError& e) {
-    QCOMPARE(Q(e.Message()), QString("unknown.dfm line 4: Unknown property 'BorderIcons' of TForm (in OrdersForm.BorderIcons)"));
+    QCOMPARE(Q(e.Message()),
+             QString("unknown.dfm line 4: Unknown property 'BorderIcons' of TForm (in OrdersForm.BorderIcons)"));
   }
   QCOMPARE(strict.ComponentCount(), 0);
   QCOMPARE(strict.GetName(), String("Before"));
@@ -1064,12 +1132,12 @@ void tst_FormFile::forgivingRead()
     skipped << QString("%1 %2 %3 %4").arg(kinds[int(s.Kind)]).arg(s.Line).arg(Q(s.Object), Q(s.Name));
     QCOMPARE(Q(s.SourceName), QString("unknown.dfm"));
   }
-  QCOMPARE(skipped, QStringList({"property 4 OrdersForm BorderIcons", "property 5 OrdersForm BorderStyle",
-                                 "property 14 OrdersForm Font.Pitch", "property 16 OrdersForm Menu",
-                                 "class 21 Grid TStringGrid", "property 49 ButtonOK Default",
-                                 "property 50 ButtonOK ModalResult", "class 54 ListCustomers TListView",
-                                 "property 76 ButtonCancel Cancel", "property 78 ButtonCancel ModalResult",
-                                 "class 81 MainMenu1 TMainMenu"}));
+  QCOMPARE(skipped,
+           QStringList({"property 4 OrdersForm BorderIcons", "property 5 OrdersForm BorderStyle",
+                        "property 14 OrdersForm Font.Pitch", "property 16 OrdersForm Menu", "class 21 Grid TStringGrid",
+                        "property 49 ButtonOK Default", "property 50 ButtonOK ModalResult",
+                        "class 54 ListCustomers TListView", "property 76 ButtonCancel Cancel",
+                        "property 78 ButtonCancel ModalResult", "class 81 MainMenu1 TMainMenu"}));
   QCOMPARE(Q(report[4].Message), QString("unknown.dfm line 21: Class TStringGrid not found"));
 
   // What it could apply it did; what it could not it writes back where it stood.

@@ -35,8 +35,9 @@ const TClassInfo& TComponent::StaticClassInfo()
   // component's place on its design form is stored as Left and Top, after its own
   // properties, and only when it has one (controls have Left and Top of their own).
   static const TClassInfo info("TComponent", &TPersistent::StaticClassInfo(), {}, [] {
-    std::vector<TPropInfo> props{IntProp<TComponent, int>("Left", &TComponent::GetDesignLeft, &TComponent::SetDesignLeft),
-                                 IntProp<TComponent, int>("Top", &TComponent::GetDesignTop, &TComponent::SetDesignTop)};
+    std::vector<TPropInfo> props{
+        IntProp<TComponent, int>("Left", &TComponent::GetDesignLeft, &TComponent::SetDesignLeft),
+        IntProp<TComponent, int>("Top", &TComponent::GetDesignTop, &TComponent::SetDesignTop)};
     for (TPropInfo& p : props) {
       p.Defined = true;
       p.Stored = [](const TPersistent& o) {

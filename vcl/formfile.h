@@ -149,13 +149,13 @@ struct TKeptFormData {
 // An "inherited" object whose component Root already owns (made by an ancestor's form)
 // is read into that component.
 VCL_API void ReadComponentText(const String& Data, TComponent* Root, const String& SourceName = String(),
-                       const TFormReadOptions& Options = TFormReadOptions());
+                               const TFormReadOptions& Options = TFormReadOptions());
 
 // Creates the root object by its registered class name (or as Options.RootClass), owned
 // by Owner, then reads Data into it as ReadComponentText does. Nothing is left behind
 // on error.
 VCL_API TComponent* CreateComponentFromText(const String& Data, TComponent* Owner, const String& SourceName = String(),
-                                    const TFormReadOptions& Options = TFormReadOptions());
+                                            const TFormReadOptions& Options = TFormReadOptions());
 
 // The tree of Root and the components it lists (GetChildren), with their kept data.
 // Raises Exception for a tree nested deeper than the readers accept (128 objects).

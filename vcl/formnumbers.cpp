@@ -34,7 +34,8 @@ float Strto(const char* s, char** end, float) { return strtof_l(s, end, CLocale(
 
 // False for a text that is not a number or whose value is out of the type's range
 // (an infinity, or not zero but too small for any value of the type).
-template <class F> bool ParseNumber(const String& Text, F& V)
+template <class F>
+bool ParseNumber(const String& Text, F& V)
 {
   char* end = nullptr;
   errno = 0;
@@ -53,7 +54,8 @@ struct TDecimal {
   int Exp = 0;
 };
 
-template <class F> TDecimal ToDecimal(F V, int N)
+template <class F>
+TDecimal ToDecimal(F V, int N)
 {
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, V, std::chars_format::scientific, N - 1);
@@ -75,7 +77,8 @@ template <class F> TDecimal ToDecimal(F V, int N)
 }
 
 // The fewest significant digits from MinDigits on whose decimal reads back as V.
-template <class F> TDecimal ShortestDecimal(F V, int MinDigits, int MaxDigits)
+template <class F>
+TDecimal ShortestDecimal(F V, int MinDigits, int MaxDigits)
 {
   for (int n = MinDigits; n < MaxDigits; ++n) {
     char buf[64];
@@ -128,14 +131,16 @@ String ExtendedText(long double V)
 
 // Singles and dates as design environments write them: 15 significant digits, no
 // trailing zeros (1.5, 0.100000001490116); a date those digits do not hold gets more.
-template <class F> String GeneralText(F V, int MaxDigits)
+template <class F>
+String GeneralText(F V, int MaxDigits)
 {
   const TDecimal d = ShortestDecimal(V, 15, MaxDigits);
   if (d.Digits != "0" && (d.Exp >= 15 || d.Exp < -5)) return Scientific(d);
   return Fixed(d, 0);
 }
 
-template <class F> bool ParseAs(const String& Text, F& V, String& What)
+template <class F>
+bool ParseAs(const String& Text, F& V, String& What)
 {
   if (ParseNumber(Text, V)) return true;
   char* end = nullptr;

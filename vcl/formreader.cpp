@@ -31,8 +31,7 @@ class TFormReader {
 public:
   TFormReader(TComponent* Root, const String& Source, TFormFormat Format, const TFormReadOptions& Options)
       : FRoot(Root), FSource(Source), FFormat(Format), FOptions(Options)
-  {
-  }
+  {}
 
   void Read(const TFormObject& Tree)
   {
@@ -84,7 +83,8 @@ private:
   [[noreturn]] void Fail(int Line, const String& What) const { ThrowReadError(FSource, FFormat, Line, What); }
 
   // Component code reports bad values with its own exceptions; they get the place in the file.
-  template <class F> void Guard(int Line, F&& Action)
+  template <class F>
+  void Guard(int Line, F&& Action)
   {
     try {
       Action();

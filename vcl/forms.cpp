@@ -185,7 +185,6 @@ void TForm::VisibleChanged()
   }
 }
 
-
 void TForm::Close()
 {
   if (QWidget* h = TControlAccess::Handle(this)) h->close();

@@ -134,11 +134,11 @@ QPalette::ColorRole RoleOf(unsigned index, bool& ok)
   case 22: return QPalette::Midlight;
   case 23: return QPalette::ToolTipText;
   case 24: return QPalette::ToolTipBase;
-  case 26: return QPalette::Link;             // hot-tracked item
-  case 27: return QPalette::Highlight;        // gradient of the active caption
-  case 28: return QPalette::Mid;              // gradient of an inactive caption
-  case 29: return QPalette::Highlight;        // highlighted menu item
-  case 30: return QPalette::Window;           // menu bar
+  case 26: return QPalette::Link;      // hot-tracked item
+  case 27: return QPalette::Highlight; // gradient of the active caption
+  case 28: return QPalette::Mid;       // gradient of an inactive caption
+  case 29: return QPalette::Highlight; // highlighted menu item
+  case 30: return QPalette::Window;    // menu bar
   default: ok = false; return QPalette::Window;
   }
 }
@@ -247,15 +247,15 @@ TPropInfo CharsetProp()
 
 const TClassInfo& TFont::StaticClassInfo()
 {
-  static const TClassInfo info("TFont", &TPersistent::StaticClassInfo(), {},
-                               {
-                                   CharsetProp(),
-                                   ColorProp<TFont>("Color", &TFont::GetColor, &TFont::SetColor),
-                                   IntProp<TFont, int>("Height", &TFont::GetHeight, &TFont::SetHeight),
-                                   StrProp<TFont>("Name", &TFont::GetName, &TFont::SetName),
-                                   SetProp<TFont, TFontStyles>("Style", &TFont::GetStyle, &TFont::SetStyle,
-                                                               kFontStyleNames),
-                               });
+  static const TClassInfo info(
+      "TFont", &TPersistent::StaticClassInfo(), {},
+      {
+          CharsetProp(),
+          ColorProp<TFont>("Color", &TFont::GetColor, &TFont::SetColor),
+          IntProp<TFont, int>("Height", &TFont::GetHeight, &TFont::SetHeight),
+          StrProp<TFont>("Name", &TFont::GetName, &TFont::SetName),
+          SetProp<TFont, TFontStyles>("Style", &TFont::GetStyle, &TFont::SetStyle, kFontStyleNames),
+      });
   return info;
 }
 

@@ -80,7 +80,8 @@ const std::vector<TPropInfo>& TClassInfo::Properties() const
       if (p.Defined)
         FAllProps.push_back(p);
       else
-        FAllProps.insert(std::find_if(FAllProps.begin(), FAllProps.end(), [](const TPropInfo& q) { return q.Defined; }), p);
+        FAllProps.insert(std::find_if(FAllProps.begin(), FAllProps.end(), [](const TPropInfo& q) { return q.Defined; }),
+                         p);
     }
     FAllPropsBuilt = true;
   }
