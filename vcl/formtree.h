@@ -6,7 +6,7 @@
 //   object Form1: TForm1                       object, inherited or inline; a child
 //     Caption = 'Form1'                        position may follow: object L: TLabel [0]
 //     Font.Charset = DEFAULT_CHARSET           identifiers, dotted ones too (DataModule1.Table1)
-//     Tag = -5                                 integers (64-bit), $hex (32-bit pattern)
+//     Tag = -5                                 integers (64-bit); $hex, of 8 digits a 32-bit pattern
 //     Scale = 0.500000000000000000             floats; 1.5s single, 125000c currency
 //                                              (ten-thousandths), 45000.5d date
 //     Hint = 'it''s'#13#10'done' +             strings: quoted pieces, #nnn UTF-16 units
@@ -32,9 +32,10 @@
 // one-byte types hold characters of a Windows code page: the reader takes the Western
 // one (1252), the writer puts only ASCII in them and anything else in UTF-8.
 //
-// Both formats hold the same trees, so any tree read from one writes to the other, and
-// text written from a tree reads back to the same tree. Reading needs no class registry:
-// the tree is what the file says, whatever classes it names.
+// Both formats hold the same trees: any tree read from one writes to the other, a tree
+// read from text and written in the binary format reads back to the same tree, and text
+// written from any tree reads back to one that writes the same text again. Reading needs
+// no class registry: the tree is what the file says, whatever classes it names.
 
 #include <cstdint>
 #include <optional>
