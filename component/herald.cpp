@@ -348,11 +348,17 @@ void THerald::CheckUnlock(Word& Key)
     return;
   }
   Key = 0;
+  // The strip's own state is complete before the focus goes back: that runs the
+  // previous control's OnEnter at once, which may start a warning (it needs the
+  // timer running to end the colour phase) or free this strip.
   FLockButton->Hide();
   SetAccessibleDescription(String());
-  if (TWinControl* prev = FPrevFocus.Get()) prev->SetFocus();
+  TWinControl* prev = FPrevFocus.Get();
   FPrevFocus.Reset();
   FTimer->SetEnabled(true);
+  const TWeakRef<THerald> self(this);
+  if (prev) prev->SetFocus();
+  if (!self.Get()) return;
   const TNotifyEvent handler = FOnUnlock;
   if (handler) handler(this);
 }

@@ -54,6 +54,9 @@ private slots:
   void closingTheMainWindowEndsTheLock();
   void destroyingThePanelEndsTheLock();
   void destroyedPreviousFocusIsNotTouched();
+  void stripFreedByOnEnterOfThePreviousFocus_data();
+  void stripFreedByOnEnterOfThePreviousFocus();
+  void warningFromOnEnterOfThePreviousFocus();
   void windowDeactivationIsNoExit();
   void designModeHasNoKeyEdit();
   void virtualKeyCodes_data();
@@ -278,6 +281,57 @@ void tst_Lock::destroyedPreviousFocusIsNotTouched()
   QVERIFY(!f.Herald->Locked());
   QVERIFY(f.Herald->KeyEdit()->Focused());
   QCOMPARE(f.UnlockEvents, 1);
+}
+
+// Giving the focus back runs the previous control's OnEnter at once; the unlock
+// touched the strip after that, though the handler may have freed it.
+void tst_Lock::stripFreedByOnEnterOfThePreviousFocus_data()
+{
+  QTest::addColumn<bool>("click");
+  QTest::newRow("unlock key") << false;
+  QTest::newRow("padlock click") << true;
+}
+
+void tst_Lock::stripFreedByOnEnterOfThePreviousFocus()
+{
+  QFETCH(bool, click);
+  LockFixture f;
+  f.Other->OnEnter = [&](TObject*) {
+    delete f.Herald;
+    f.Herald = nullptr;
+  };
+  TClock::At(100, [&] {
+    if (click)
+      QTest::mouseClick(f.Herald->LockButton()->Handle(), Qt::LeftButton);
+    else
+      Press(Qt::Key_Escape);
+  });
+  THerald* strip = f.Herald;
+  strip->Warning("x", 0, true);
+  QVERIFY(f.Herald == nullptr);
+  QCOMPARE(f.UnlockEvents, 0);
+  QVERIFY(f.Other->Focused());
+  TClock::Advance(6000);
+  QCOMPARE(f.TimerEvents, 0);
+}
+
+// The strip was still busy and its timer not yet started when the focus went back,
+// so a warning started by OnEnter waited for a colour phase that never ended.
+void tst_Lock::warningFromOnEnterOfThePreviousFocus()
+{
+  LockFixture f;
+  f.Herald->SetDoBeep(false);
+  bool nestedReturned = false;
+  f.Other->OnEnter = [&](TObject*) {
+    f.Herald->Warning("from OnEnter", 1, false);
+    nestedReturned = true;
+  };
+  TClock::At(100, [] { Press(Qt::Key_Escape); });
+  f.Herald->Warning("locked", 0, true);
+  QVERIFY(nestedReturned);
+  QCOMPARE(f.UnlockEvents, 1);
+  QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("from OnEnter"));
+  QVERIFY(f.Herald->Timer()->GetEnabled());
 }
 
 void tst_Lock::windowDeactivationIsNoExit()
