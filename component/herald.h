@@ -63,8 +63,9 @@ public:
   TBitmap* GetGlyph() const;
   // Copies Value into the lock button's glyph.
   void SetGlyph(const TBitmap* Value);
+  // FAlign follows every change of the control's alignment: SetAlign is virtual.
   TAlign GetAlign() const { return FAlign; }
-  void SetAlign(TAlign Value);
+  void SetAlign(TAlign Value) override;
   TStrings* GetMsgText() const { return FMsgText.get(); }
   // Copies the lines; the panel keeps its own list.
   void SetMsgText(const TStrings* Value);

@@ -4,6 +4,7 @@
 #include "edit.h"
 #include "speedbutton.h"
 #include "timer.h"
+#include "typinfo.h"
 
 class tst_Herald : public QObject {
   Q_OBJECT
@@ -13,6 +14,7 @@ private slots:
   void resizeCentresLockButton();
   void gettersReturnTheField();
   void docksAlongTheBottom();
+  void alignSetThroughTheControlIsTheStrips();
   void stripShowsItsFontOncePutOnAForm_data();
   void stripShowsItsFontOncePutOnAForm();
   void caption_data();
@@ -123,6 +125,25 @@ void tst_Herald::docksAlongTheBottom()
   f.Herald->SetHeight(30);
   QCOMPARE(f.Herald->GetTop(), 270);
   QCOMPARE(f.Herald->GetLockButtonTop(), THeraldInt(6));
+}
+
+// The strip kept an alignment of its own beside the control's: set through a
+// TControl*, it docked at the top while it reported and stored alBottom.
+void tst_Herald::alignSetThroughTheControlIsTheStrips()
+{
+  HeraldFixture f;
+  f.Show();
+  TControl* control = f.Herald;
+  control->SetAlign(alTop);
+  QCOMPARE(f.Herald->GetAlign(), alTop);
+  QCOMPARE(control->GetAlign(), alTop);
+  QCOMPARE(f.Herald->GetTop(), 0);
+  const TPropInfo* align = THerald::StaticClassInfo().FindProperty("Align");
+  QVERIFY(align);
+  QCOMPARE(QString::fromStdString(align->Get(*f.Herald).Str), QString("alTop"));
+  align->Set(*f.Herald, TValue::Ident("alBottom"));
+  QCOMPARE(control->GetAlign(), alBottom);
+  QCOMPARE(f.Herald->GetTop(), 180);
 }
 
 // A control off any window gets its font when it is put on one; whatever was set
