@@ -39,31 +39,16 @@ THeraldInt SaturatingAdd(THeraldInt a, std::int64_t b)
   return static_cast<THeraldInt>(std::min<std::int64_t>(sum, std::numeric_limits<THeraldInt>::max()));
 }
 
-// A font taken from the parent is not the strip's own: it is stored only once the
-// strip has a font of its own, as with every other control.
-TPropInfo FontProp()
-{
-  TPropInfo p = ObjectProp<TControl, TFont>("Font", &TControl::GetFont);
-  p.Stored = [](const TPersistent& o) { return !static_cast<const TControl&>(o).GetParentFont(); };
-  return p;
-}
-
 } // namespace
 
 const TClassInfo& THerald::StaticClassInfo()
 {
   using H = THerald;
+  // What the strip shares with every panel comes with the panel's entries; these are
+  // its own, in declaration order. Align is the strip's: always stored.
   static const TClassInfo info(
-      "THerald", &TCustomPanel::StaticClassInfo(), FactoryOf<THerald>(),
+      "THerald", &TPanel::StaticClassInfo(), FactoryOf<THerald>(),
       {
-          // What the strip shares with every panel.
-          StrProp<TControl>("Caption", &TControl::GetCaption, &TControl::SetCaption),
-          ColorProp<TControl>("Color", &TControl::GetColor, &TControl::SetColor, clBtnFace),
-          FontProp(),
-          BoolProp<TControl>("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont, true),
-          BoolProp<TControl>("Visible", &TControl::GetVisible, &TControl::SetVisible, true),
-          IntProp<TWinControl, int>("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder),
-          // Its own, in declaration order.
           ObjectProp<H, TBitmap>("LockButtonGlyph", &H::GetGlyph),
           EnumProp<H, TAlign>("Align", &H::GetAlign, &H::SetAlign, AlignNames),
           ObjectProp<H, TStrings>("MsgText", &H::GetMsgText),
@@ -89,7 +74,7 @@ const TClassInfo& THerald::StaticClassInfo()
   return info;
 }
 
-THerald::THerald(TComponent* AOwner) : TCustomPanel(AOwner)
+THerald::THerald(TComponent* AOwner) : TPanel(AOwner)
 {
   FTimer = new TTimer(this);
   FTimer->SetEnabled(false);
@@ -157,7 +142,7 @@ THerald::~THerald()
 
 void THerald::Loaded()
 {
-  TCustomPanel::Loaded();
+  TPanel::Loaded();
   FSavedColor = GetColor();
   FSavedFontColor = GetFont()->GetColor();
   if (!FMsgFile.empty()) FMsgText->LoadFromFile(FMsgFile);
@@ -165,7 +150,7 @@ void THerald::Loaded()
 
 void THerald::Resize()
 {
-  TCustomPanel::Resize();
+  TPanel::Resize();
   SetLockButtonTop(static_cast<THeraldInt>(GetHeight() / 2 - FLockButtonHeight / 2));
 }
 

@@ -36,7 +36,7 @@ using THeraldInt = std::int32_t;
 #endif
 using TNumGlyphs = int; // 1..4
 
-class THerald : public TCustomPanel {
+class THerald : public TPanel {
   VCL_CLASS_INFO
 public:
   // Creation values: bottom-aligned, empty caption, ColorTime 1000, WarningTime

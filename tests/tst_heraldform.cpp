@@ -4,6 +4,7 @@
 #include "formfile.h"
 #include "forms.h"
 #include "herald.h"
+#include "panel.h"
 #include "speedbutton.h"
 #include "typinfo.h"
 
@@ -14,15 +15,18 @@ public:
   explicit TTestForm(TComponent* AOwner) : TForm(AOwner) {}
   void HeraldTimer(TObject*) { ++Timers; }
   void HeraldUnlock(TObject*) { ++Unlocks; }
+  void HeraldClick(TObject*) { ++Clicks; }
   int Timers = 0;
   int Unlocks = 0;
+  int Clicks = 0;
 };
 
 const TClassInfo& TTestForm::StaticClassInfo()
 {
   static const TClassInfo info("TTestForm", &TForm::StaticClassInfo(), FactoryOf<TTestForm>(), {},
                                {Method<TTestForm>("HeraldTimer", &TTestForm::HeraldTimer),
-                                Method<TTestForm>("HeraldUnlock", &TTestForm::HeraldUnlock)});
+                                Method<TTestForm>("HeraldUnlock", &TTestForm::HeraldUnlock),
+                                Method<TTestForm>("HeraldClick", &TTestForm::HeraldClick)});
   return info;
 }
 
@@ -48,6 +52,10 @@ private slots:
   void onlyStoredColourChanges();
   void freshStripStoresOnlyWhatIsAlwaysStored();
   void roundTrip();
+  void publishesEveryPropertyOfThePanel();
+  void panelPropertyOnTheStripReadsBack_data();
+  void panelPropertyOnTheStripReadsBack();
+  void inheritedEntriesKeepTheirStoredRules();
   void shownFormKeepsItsStoredPlace();
   void controlOnTheStripKeepsItsTabOrder();
   void formSmallerThanItsFrameReadsBackItsSize_data();
@@ -140,6 +148,72 @@ void tst_HeraldForm::roundTrip()
   QCOMPARE(again.Timers, 1);
   QCOMPARE(again.Unlocks, 1);
   QCOMPARE(WriteComponentText(again), written);
+}
+
+// The strip is a panel: what a panel publishes, the strip publishes too, with the
+// same defaults; only Align is the strip's own (always stored, bottom at creation).
+void tst_HeraldForm::publishesEveryPropertyOfThePanel()
+{
+  const TClassInfo& strip = THerald::StaticClassInfo();
+  QVERIFY(strip.InheritsFrom(TPanel::StaticClassInfo()));
+  for (const TPropInfo& p : TPanel::StaticClassInfo().Properties()) {
+    const TPropInfo* q = strip.FindProperty(p.Name);
+    QVERIFY2(q, p.Name.c_str());
+    QVERIFY2(q->Kind == p.Kind, p.Name.c_str());
+    if (p.Name == "Align")
+      QVERIFY(!q->Default);
+    else
+      QVERIFY2(q->Default == p.Default, p.Name.c_str());
+  }
+}
+
+void tst_HeraldForm::panelPropertyOnTheStripReadsBack_data()
+{
+  QTest::addColumn<QString>("line");
+  QTest::newRow("BevelOuter") << "BevelOuter = bvNone";
+  QTest::newRow("BevelInner") << "BevelInner = bvLowered";
+  QTest::newRow("BevelWidth") << "BevelWidth = 3";
+  QTest::newRow("BorderWidth") << "BorderWidth = 2";
+  QTest::newRow("Hint") << "Hint = 'What went wrong'";
+  QTest::newRow("ShowHint") << "ShowHint = True";
+  QTest::newRow("ParentShowHint") << "ParentShowHint = False";
+  QTest::newRow("ParentColor") << "ParentColor = True";
+  QTest::newRow("Visible") << "Visible = False";
+  QTest::newRow("OnClick") << "OnClick = HeraldClick";
+}
+
+void tst_HeraldForm::panelPropertyOnTheStripReadsBack()
+{
+  QFETCH(QString, line);
+  TTestForm form(nullptr);
+  ReadComponentText(FormText("    " + line.toStdString() + "\n"), &form, "panel.dfm");
+  THerald* h = HeraldOf(form);
+  QVERIFY(h);
+  const QString written = QString::fromStdString(WriteComponentText(form));
+  QVERIFY2(written.contains("    " + line + "\n"), qPrintable(written));
+  if (line.startsWith("OnClick")) {
+    h->Click();
+    QCOMPARE(form.Clicks, 1);
+  }
+  TTestForm again(nullptr);
+  ReadComponentText(written.toStdString(), &again, "again.dfm");
+  QCOMPARE(QString::fromStdString(WriteComponentText(again)), written);
+}
+
+// The strip's copies of the panel's entries had drifted: TabOrder was written for a
+// strip without a parent, Color for a strip that takes its parent's.
+void tst_HeraldForm::inheritedEntriesKeepTheirStoredRules()
+{
+  TTestForm form(nullptr);
+  form.SetColor(clAqua);
+  ReadComponentText(FormText("    ParentColor = True\n"), &form, "parent.dfm");
+  THerald* h = HeraldOf(form);
+  QCOMPARE(h->GetColor(), clAqua);
+  const TPropInfo* color = THerald::StaticClassInfo().FindProperty("Color");
+  QVERIFY(!color->IsStored(*h));
+
+  THerald loose(nullptr);
+  QVERIFY(!THerald::StaticClassInfo().FindProperty("TabOrder")->IsStored(loose));
 }
 
 // Showing a form reported a move made before the frame's size was known, so each

@@ -7,7 +7,7 @@
 #include "application.h"
 #include "controls_p.h"
 #include "graphics_p.h"
-#include "publish_p.h"
+#include "publish.h"
 
 const TEnumNames PositionNames{{{poDesigned, "poDesigned"},
                                 {poDefault, "poDefault"},

@@ -6,7 +6,7 @@
 #include "bitmap_p.h"
 #include "controls_p.h"
 #include "graphics_p.h"
-#include "publish_p.h"
+#include "publish.h"
 
 namespace {
 

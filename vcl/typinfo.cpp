@@ -99,10 +99,8 @@ const std::vector<TPropInfo>& TClassInfo::Properties() const
     if (FParent) FAllProps = FParent->Properties();
     for (const auto& p : FOwnProps) {
       auto it = std::find_if(FAllProps.begin(), FAllProps.end(), [&](const TPropInfo& q) { return q.Name == p.Name; });
-      if (it != FAllProps.end())
-        *it = p;
-      else
-        FAllProps.push_back(p);
+      if (it != FAllProps.end()) FAllProps.erase(it);
+      FAllProps.push_back(p);
     }
     FAllPropsBuilt = true;
   }
