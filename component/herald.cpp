@@ -32,12 +32,18 @@ constexpr TTextRules kMsgFileRules{};
 
 constexpr Cardinal kTickInterval = 100;
 
+constexpr THeraldInt kLongestCount = std::numeric_limits<THeraldInt>::max();
+
 // The tick count must not wrap round: a display would then never end.
 THeraldInt SaturatingAdd(THeraldInt a, std::int64_t b)
 {
   const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-  return static_cast<THeraldInt>(std::min<std::int64_t>(sum, std::numeric_limits<THeraldInt>::max()));
+  return static_cast<THeraldInt>(std::min<std::int64_t>(sum, kLongestCount));
 }
+
+// Whether Count has passed Time. A saturated count stands for more than any time
+// the integers can hold, including the longest, which it could never exceed.
+bool Passed(THeraldInt Count, THeraldInt Time) { return Count > Time || Count == kLongestCount; }
 
 } // namespace
 
@@ -274,13 +280,13 @@ void THerald::TimerTick(TObject*)
     return;
   }
   FElapsed = SaturatingAdd(FElapsed, FTimer->GetInterval());
-  if (FState == stColored && FElapsed > FColorTime) {
+  if (FState == stColored && Passed(FElapsed, FColorTime)) {
     SetColor(FSavedColor);
     GetFont()->SetColor(FSavedFontColor);
     FBusy = false;
     FState = stShowing;
   }
-  if (FState == stShowing && FElapsed > FWarningTime) {
+  if (FState == stShowing && Passed(FElapsed, FWarningTime)) {
     FTimer->SetEnabled(false);
     SetCaption(String());
     AccessibleNotify(TAccessibleChange::Name);

@@ -32,6 +32,8 @@ private slots:
   void destroyingThePanelEndsTheWait();
   void terminateEndsTheWait();
   void idleTickStopsTheTimer();
+  void longestTimesEnd_data();
+  void longestTimesEnd();
   void realClockAndEventLoop();
 };
 
@@ -408,6 +410,38 @@ void tst_Herald::idleTickStopsTheTimer()
   TClock::Advance(100);
   QVERIFY(!f.Herald->Timer()->GetEnabled());
   QCOMPARE(f.Herald->Elapsed(), THeraldInt(0));
+}
+
+// The count stops at the largest value the compact build's integers hold, so it
+// never passed a time of that value: the display, or the colour phase and with it
+// every later warning, never ended.
+void tst_Herald::longestTimesEnd_data()
+{
+  QTest::addColumn<bool>("colourPhase");
+  QTest::newRow("WarningTime") << false;
+  QTest::newRow("ColorTime") << true;
+}
+
+void tst_Herald::longestTimesEnd()
+{
+  QFETCH(bool, colourPhase);
+#ifndef HERALD_COMPACT
+  QSKIP("the standard build's count saturates after 24 days");
+#endif
+  constexpr THeraldInt longest = std::numeric_limits<THeraldInt>::max();
+  HeraldFixture f;
+  f.Herald->SetWarningTime(longest);
+  if (colourPhase) f.Herald->SetColorTime(longest);
+  f.Herald->Warning("long", 0, false);
+  // The first tick past the longest time ends it.
+  const std::int64_t ending = (std::int64_t(longest) / 100 + 1) * 100;
+  TClock::Advance(ending - 100);
+  QCOMPARE(f.Herald->Busy(), colourPhase);
+  QCOMPARE(f.TimerEvents, 0);
+  TClock::Advance(100);
+  QVERIFY(!f.Herald->Busy());
+  QCOMPARE(f.TimerEvents, 1);
+  QCOMPARE(f.Herald->State(), THeraldInt(THerald::stIdle));
 }
 
 void tst_Herald::realClockAndEventLoop()
