@@ -46,6 +46,9 @@ private slots:
   void tabCannotMoveTheFocusAway_data();
   void tabCannotMoveTheFocusAway();
   void enterAsUnlockKey();
+  void keyWithoutACodeIsAWrongKey_data();
+  void keyWithoutACodeIsAWrongKey();
+  void mediaKeyAsUnlockKey();
   void withoutPreviousFocusTheFocusStaysInTheKeyEdit();
   void nestedLockKeepsTheFirstPreviousFocus();
   void secondWarningWaitsForUnlockAndColourPhase();
@@ -181,6 +184,50 @@ void tst_Lock::enterAsUnlockKey()
   QVERIFY(lockedAfterEscape);
   QCOMPARE(TClock::Now(), std::int64_t(200));
   QCOMPARE(f.Beeps, std::vector<unsigned>{MB_OK});
+}
+
+// Keys without a virtual-key code of their own went nowhere: pressed while locked,
+// they neither beeped nor unlocked.
+void tst_Lock::keyWithoutACodeIsAWrongKey_data()
+{
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("volume up") << int(Qt::Key_VolumeUp) << QString();
+  QTest::newRow("play") << int(Qt::Key_MediaPlay) << QString();
+  QTest::newRow("letter of another layout") << int(Qt::Key_Adiaeresis) << QString::fromUtf8("\u00e4");
+  QTest::newRow("Cyrillic letter") << 0x416 << QString::fromUtf8("\u0436");
+  QTest::newRow("key Qt does not know") << int(Qt::Key_unknown) << QString();
+}
+
+void tst_Lock::keyWithoutACodeIsAWrongKey()
+{
+  QFETCH(int, key);
+  QFETCH(QString, text);
+  LockFixture f;
+  f.Herald->SetDoBeep(false);
+  bool stillLocked = false;
+  TClock::At(100, [&] {
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), static_cast<Qt::Key>(key), text, Qt::NoModifier);
+  });
+  TClock::At(200, [&] { stillLocked = f.Herald->Locked() && f.Herald->KeyEdit()->Focused(); });
+  TClock::At(300, [] { Press(Qt::Key_Escape); });
+  f.Herald->Warning("x", 0, true);
+  QVERIFY(stillLocked);
+  QCOMPARE(f.Beeps, std::vector<unsigned>{MB_OK});
+  QCOMPARE(TClock::Now(), std::int64_t(300));
+}
+
+void tst_Lock::mediaKeyAsUnlockKey()
+{
+  LockFixture f;
+  f.Herald->SetDoBeep(false);
+  f.Herald->SetUnlockKey(VK_VOLUME_MUTE);
+  TClock::At(100, [] { Press(Qt::Key_Escape); });
+  TClock::At(200, [] { Press(Qt::Key_VolumeMute); });
+  f.Herald->Warning("x", 0, true);
+  QCOMPARE(TClock::Now(), std::int64_t(200));
+  QCOMPARE(f.Beeps, std::vector<unsigned>{MB_OK});
+  QCOMPARE(f.UnlockEvents, 1);
 }
 
 void tst_Lock::withoutPreviousFocusTheFocusStaysInTheKeyEdit()
@@ -394,6 +441,11 @@ void tst_Lock::virtualKeyCodes_data()
   QTest::newRow("Space") << int(Qt::Key_Space) << 0 << 32 << 0u;
   QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << 9 << 0u;
   QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << 8 << 0u;
+  QTest::newRow("volume up") << int(Qt::Key_VolumeUp) << 0 << 175 << 0u;
+  QTest::newRow("play") << int(Qt::Key_MediaPlay) << 0 << 179 << 0u;
+  QTest::newRow("next track") << int(Qt::Key_MediaNext) << 0 << 176 << 0u;
+  QTest::newRow("browser back") << int(Qt::Key_Back) << 0 << 166 << 0u;
+  QTest::newRow("letter of another layout") << int(Qt::Key_Adiaeresis) << 0 << int(VK_UNMAPPED) << 0u;
 }
 
 void tst_Lock::virtualKeyCodes()

@@ -78,15 +78,14 @@ protected:
     if (e->type() == QEvent::KeyPress && QApplication::focusWidget() == this) {
       if (TWinControl* w = WinControl()) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // Every key pressed is heard, one without a code of its own as VK_UNMAPPED.
         Word key = VirtualKeyOf(*k);
-        if (key != 0) {
-          QPointer<QWidget> self(this);
-          const bool go_on = w->DoKeyDown(key, ShiftStateOf(k->modifiers()));
-          if (!self) return true;
-          if (!go_on) {
-            e->accept();
-            return true;
-          }
+        QPointer<QWidget> self(this);
+        const bool go_on = w->DoKeyDown(key, ShiftStateOf(k->modifiers()));
+        if (!self) return true;
+        if (!go_on) {
+          e->accept();
+          return true;
         }
       }
     }

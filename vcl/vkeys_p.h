@@ -6,6 +6,6 @@
 #include "controls.h"
 #include "vkeys.h"
 
-// 0 when the key has no virtual-key code.
+// Never 0: a key without a code of its own is VK_UNMAPPED.
 Word VirtualKeyOf(const QKeyEvent& Event);
 TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons = Qt::NoButton);
