@@ -1,5 +1,6 @@
 // How closely the display cycle keeps its times on the real clock and event loop:
-// the colours come back 1100 ms and the caption goes 5100 ms after the Warning.
+// with the creation values the colours come back 1100 ms and the caption goes 5100 ms
+// after the Warning (the first tick after ColorTime and after WarningTime).
 #include <cmath>
 #include <memory>
 
@@ -41,6 +42,9 @@ int RunTiming(int&, char**)
   form->Show();
   bench::ShowActive(form->Handle());
 
+  using D = THeraldDefaults;
+  const auto firstTickAfter = [](double ms) { return (std::floor(ms / D::TickInterval) + 1) * D::TickInterval; };
+  const double restoredMs = firstTickAfter(D::ColorTime), clearedMs = firstTickAfter(D::WarningTime);
   std::vector<double> errors;
   double worst = 0;
   for (int i = 0; i < 20; ++i) {
@@ -49,7 +53,8 @@ int RunTiming(int&, char**)
     const double t0 = bench::WallSeconds();
     herald->Warning("Timed warning " + IntToStr(i + 1), 0, false);
     while (clearedAt == 0) Application->HandleMessage();
-    for (const double e : {std::fabs((herald->RestoredAt - t0) * 1e3 - 1100), std::fabs((clearedAt - t0) * 1e3 - 5100)}) {
+    for (const double e :
+         {std::fabs((herald->RestoredAt - t0) * 1e3 - restoredMs), std::fabs((clearedAt - t0) * 1e3 - clearedMs)}) {
       errors.push_back(e);
       worst = std::max(worst, e);
     }

@@ -30,8 +30,6 @@ String FirstCharacters(const String& S, std::size_t Max)
 constexpr TTextRules kMsgFileRules{};
 #endif
 
-constexpr Cardinal kTickInterval = 100;
-
 constexpr THeraldInt kLongestCount = std::numeric_limits<THeraldInt>::max();
 
 // The tick count must not wrap round: a display would then never end.
@@ -50,6 +48,7 @@ bool Passed(THeraldInt Count, THeraldInt Time) { return Count > Time || Count ==
 const TClassInfo& THerald::StaticClassInfo()
 {
   using H = THerald;
+  using D = THeraldDefaults;
   // What the strip shares with every panel comes with the panel's entries; these are
   // its own, in declaration order. Align is the strip's: always stored.
   static const TClassInfo info(
@@ -66,14 +65,14 @@ const TClassInfo& THerald::StaticClassInfo()
           IntProp<H, TNumGlyphs>("LockButtonNumGlyphs", &H::GetLockButtonNumGlyphs, &H::SetLockButtonNumGlyphs),
           IntProp<H, THeraldInt>("ColorTime", &H::GetColorTime, &H::SetColorTime),
           IntProp<H, THeraldInt>("WarningTime", &H::GetWarningTime, &H::SetWarningTime),
-          ColorProp<H>("WarningBGColor0", &H::GetWarningBGColor0, &H::SetWarningBGColor0, clBtnFace),
-          ColorProp<H>("WarningFGColor0", &H::GetWarningFGColor0, &H::SetWarningFGColor0, clWindowText),
-          ColorProp<H>("WarningBGColor1", &H::GetWarningBGColor1, &H::SetWarningBGColor1, clBtnFace),
-          ColorProp<H>("WarningFGColor1", &H::GetWarningFGColor1, &H::SetWarningFGColor1, clWindowText),
-          ColorProp<H>("WarningBGColor2", &H::GetWarningBGColor2, &H::SetWarningBGColor2, clBtnFace),
-          ColorProp<H>("WarningFGColor2", &H::GetWarningFGColor2, &H::SetWarningFGColor2, clWindowText),
-          BoolProp<H>("DoBeep", &H::GetDoBeep, &H::SetDoBeep, true),
-          IntProp<H, Word>("UnlockKey", &H::GetUnlockKey, &H::SetUnlockKey, 27),
+          ColorProp<H>("WarningBGColor0", &H::GetWarningBGColor0, &H::SetWarningBGColor0, D::WarningBGColor),
+          ColorProp<H>("WarningFGColor0", &H::GetWarningFGColor0, &H::SetWarningFGColor0, D::WarningFGColor),
+          ColorProp<H>("WarningBGColor1", &H::GetWarningBGColor1, &H::SetWarningBGColor1, D::WarningBGColor),
+          ColorProp<H>("WarningFGColor1", &H::GetWarningFGColor1, &H::SetWarningFGColor1, D::WarningFGColor),
+          ColorProp<H>("WarningBGColor2", &H::GetWarningBGColor2, &H::SetWarningBGColor2, D::WarningBGColor),
+          ColorProp<H>("WarningFGColor2", &H::GetWarningFGColor2, &H::SetWarningFGColor2, D::WarningFGColor),
+          BoolProp<H>("DoBeep", &H::GetDoBeep, &H::SetDoBeep, D::DoBeep),
+          IntProp<H, Word>("UnlockKey", &H::GetUnlockKey, &H::SetUnlockKey, D::UnlockKey),
           EventProp<H>("OnTimer", &H::GetOnTimer, &H::SetOnTimer),
           EventProp<H>("OnUnlock", &H::GetOnUnlock, &H::SetOnUnlock),
       });
@@ -82,23 +81,24 @@ const TClassInfo& THerald::StaticClassInfo()
 
 THerald::THerald(TComponent* AOwner) : TPanel(AOwner)
 {
+  using D = THeraldDefaults;
   FTimer = new TTimer(this);
   FTimer->SetEnabled(false);
-  FTimer->SetInterval(kTickInterval);
+  FTimer->SetInterval(D::TickInterval);
   FTimer->SetOnTimer([this](TObject* Sender) { TimerTick(Sender); });
 
   FBusy = false;
-  FDoBeep = true;
-  FAlign = alBottom;
+  FDoBeep = D::DoBeep;
+  FAlign = D::Align;
   SetCaption(String());
   TControl::SetAlign(FAlign);
 
-  FColorTime = 1000;
-  FWarningTime = 5000;
-  FUnlockKey = 27;
+  FColorTime = D::ColorTime;
+  FWarningTime = D::WarningTime;
+  FUnlockKey = D::UnlockKey;
   for (int i = 0; i < 3; ++i) {
-    FWarningBGColor[i] = clBtnFace;
-    FWarningFGColor[i] = clWindowText;
+    FWarningBGColor[i] = D::WarningBGColor;
+    FWarningFGColor[i] = D::WarningFGColor;
   }
 
   FMsgText = std::make_unique<TStringList>();
@@ -113,10 +113,10 @@ THerald::THerald(TComponent* AOwner) : TPanel(AOwner)
     FKeyEdit->OnExit = [this](TObject* Sender) { KeyEditExit(Sender); };
   }
 
-  FLockButtonHeight = 18;
-  FLockButtonWidth = 18;
-  FLockButtonTop = 2;
-  FLockButtonLeft = 2;
+  FLockButtonHeight = D::LockButtonHeight;
+  FLockButtonWidth = D::LockButtonWidth;
+  FLockButtonTop = D::LockButtonTop;
+  FLockButtonLeft = D::LockButtonLeft;
 
   FLockButton = new TSpeedButton(this);
   FLockButton->SetParent(this);

@@ -12,6 +12,7 @@
 #include "forms.h"
 #include "herald.h"
 #include "sound.h"
+#include "ticks.h"
 
 struct HeraldFixture {
   std::unique_ptr<TForm> Form;

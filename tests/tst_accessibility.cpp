@@ -100,7 +100,7 @@ void tst_Accessibility::clearIsAChangeNotAnAlert()
   HeraldFixture f;
   f.Herald->Warning("Disk full", 0, false);
   FSeen.clear();
-  TClock::Advance(5100);
+  TClock::Advance(kDisplayEnds);
   QWidget* strip = f.Herald->Handle();
   QCOMPARE(Of(strip, QAccessible::Alert).size(), std::size_t(0));
   const auto names = Of(strip, QAccessible::NameChanged);

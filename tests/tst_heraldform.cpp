@@ -41,6 +41,8 @@ String FormText(const String& heraldBody)
          "end\n";
 }
 
+using D = THeraldDefaults;
+
 THerald* HeraldOf(TForm& form) { return static_cast<THerald*>(form.FindComponent("Herald1")); }
 
 } // namespace
@@ -75,12 +77,12 @@ void tst_HeraldForm::onlyStoredColourChanges()
   QVERIFY(h);
   QCOMPARE(h->GetParent(), static_cast<TWinControl*>(&form));
   QCOMPARE(h->GetWarningBGColor0(), clRed);
-  QCOMPARE(h->GetWarningBGColor1(), clBtnFace);
-  QCOMPARE(h->GetWarningBGColor2(), clBtnFace);
+  QCOMPARE(h->GetWarningBGColor1(), D::WarningBGColor);
+  QCOMPARE(h->GetWarningBGColor2(), D::WarningBGColor);
   for (TColor c : {h->GetWarningFGColor0(), h->GetWarningFGColor1(), h->GetWarningFGColor2()})
-    QCOMPARE(c, clWindowText);
-  QCOMPARE(h->GetAlign(), alBottom);
-  QCOMPARE(h->GetColorTime(), THeraldInt(1000));
+    QCOMPARE(c, D::WarningFGColor);
+  QCOMPARE(h->GetAlign(), D::Align);
+  QCOMPARE(h->GetColorTime(), D::ColorTime);
 }
 
 void tst_HeraldForm::freshStripStoresOnlyWhatIsAlwaysStored()
@@ -90,10 +92,16 @@ void tst_HeraldForm::freshStripStoresOnlyWhatIsAlwaysStored()
   h->SetName("Herald1");
   h->SetParent(&form);
   const QString text = QString::fromStdString(WriteComponentText(form));
-  for (const char* stored : {"Align = alBottom", "LockButtonHeight = 18", "LockButtonWidth = 18", "LockButtonTop = ",
-                             "LockButtonLeft = 2", "LockButtonNumGlyphs = 1", "ColorTime = 1000",
-                             "WarningTime = 5000"})
-    QVERIFY2(text.contains(stored), stored);
+  const auto line = [](const char* name, std::int64_t value) { return QString("%1 = %2\n").arg(name).arg(value); };
+  const QString alwaysStored[] = {QString("Align = ") + AlignNames.NameOf(D::Align),
+                                  line("LockButtonHeight", D::LockButtonHeight),
+                                  line("LockButtonWidth", D::LockButtonWidth),
+                                  "LockButtonTop = ", // centred by the resize
+                                  line("LockButtonLeft", D::LockButtonLeft),
+                                  line("LockButtonNumGlyphs", 1),
+                                  line("ColorTime", D::ColorTime),
+                                  line("WarningTime", D::WarningTime)};
+  for (const QString& stored : alwaysStored) QVERIFY2(text.contains(stored), qPrintable(stored));
   for (const char* defaulted : {"WarningBGColor", "WarningFGColor", "DoBeep", "UnlockKey", "MsgFile", "MsgText",
                                 "LockButtonGlyph", "OnTimer", "OnUnlock"})
     QVERIFY2(!text.contains(defaulted), defaulted);

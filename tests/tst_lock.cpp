@@ -85,13 +85,13 @@ void tst_Lock::escapeUnlocks()
   QCOMPARE(f.Beeps, std::vector<unsigned>{MB_ICONEXCLAMATION});
   QVERIFY(f.Herald->PrevFocus() == nullptr);
   // The times count from the key press, not from the call.
-  TClock::Advance(1000);
+  TClock::Advance(kColourEnds - kTick);
   QCOMPARE(f.Herald->GetColor(), clRed);
-  TClock::Advance(100);
+  TClock::Advance(kTick);
   QCOMPARE(f.Herald->GetColor(), clBtnFace);
-  TClock::Advance(3900);
+  TClock::Advance(kDisplayEnds - kTick - kColourEnds);
   QCOMPARE(CaptionOf(f.Herald), QString("Serious Error"));
-  TClock::Advance(100);
+  TClock::Advance(kTick);
   QCOMPARE(CaptionOf(f.Herald), QString());
   QCOMPARE(f.TimerEvents, 1);
   QCOMPARE(f.UnlockEvents, 1);
@@ -246,15 +246,17 @@ void tst_Lock::nestedLockKeepsTheFirstPreviousFocus()
   LockFixture f;
   // A display still timed from before keeps counting during the lock, so its colour
   // phase can end while the strip is locked and let a nested warning in.
+  const std::int64_t locked = kColourEnds + 9 * kTick;
+  const std::int64_t nested = locked + kColourEnds + 4 * kTick;
   f.Herald->Warning("earlier", 1, false);
-  TClock::Advance(2000);
+  TClock::Advance(locked);
   TWinControl* prevDuringNested = nullptr;
   bool nestedReturned = false;
-  TClock::At(3500, [&] {
+  TClock::At(nested, [&] {
     f.Herald->Warning("nested", 2, true);
     nestedReturned = true;
   });
-  TClock::At(3600, [&] {
+  TClock::At(nested + kTick, [&] {
     prevDuringNested = f.Herald->PrevFocus();
     Press(Qt::Key_Escape);
   });
@@ -268,14 +270,15 @@ void tst_Lock::nestedLockKeepsTheFirstPreviousFocus()
 void tst_Lock::secondWarningWaitsForUnlockAndColourPhase()
 {
   LockFixture f;
+  constexpr std::int64_t unlocked = 500;
   std::int64_t returnedAt = -1;
   TClock::At(100, [&] {
     f.Herald->Warning("second", 1, false);
     returnedAt = TClock::Now();
   });
-  TClock::At(500, [] { Press(Qt::Key_Escape); });
+  TClock::At(unlocked, [] { Press(Qt::Key_Escape); });
   f.Herald->Warning("first", 0, true);
-  QCOMPARE(returnedAt, std::int64_t(1600));
+  QCOMPARE(returnedAt, unlocked + kColourEnds);
   QCOMPARE(CaptionOf(f.Herald), QString("second"));
   QCOMPARE(f.UnlockEvents, 1);
 }
@@ -358,7 +361,7 @@ void tst_Lock::stripFreedByOnEnterOfThePreviousFocus()
   QVERIFY(f.Herald == nullptr);
   QCOMPARE(f.UnlockEvents, 0);
   QVERIFY(f.Other->Focused());
-  TClock::Advance(6000);
+  TClock::Advance(kDisplayEnds);
   QCOMPARE(f.TimerEvents, 0);
 }
 
@@ -425,7 +428,7 @@ void tst_Lock::virtualKeyCodes_data()
   QTest::addColumn<int>("modifiers");
   QTest::addColumn<int>("code");
   QTest::addColumn<unsigned>("shift");
-  QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << 27 << 0u;
+  QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << int(VK_ESCAPE) << 0u;
   QTest::newRow("Return") << int(Qt::Key_Return) << 0 << 13 << 0u;
   QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 13 << 0u;
   QTest::newRow("letter a") << int(Qt::Key_A) << 0 << 65 << 0u;

@@ -21,6 +21,7 @@
 #include "formfile.h"
 #include "sound.h"
 #include "speedbutton.h"
+#include "ticks.h"
 #include "timer.h"
 #include "unit1.h"
 
@@ -393,14 +394,16 @@ void tst_Showcase::row1LocksBeepsAndEscapeUnlocks()
   QCOMPARE(f.Beeps, std::vector<unsigned>{MB_ICONEXCLAMATION});
   QCOMPARE(f.Caption(), QString("Serious Error"));
   QCOMPARE(f.Herald()->GetColor(), clRed);
-  // The times count from the Escape press.
-  TClock::Advance(1000);
+  // The times, the form's, count from the Escape press.
+  const std::int64_t colourEnds = FirstTickAfter(f.Herald()->GetColorTime());
+  const std::int64_t displayEnds = FirstTickAfter(f.Herald()->GetWarningTime());
+  TClock::Advance(colourEnds - kTick);
   QCOMPARE(f.Herald()->GetColor(), clRed);
-  TClock::Advance(100);
+  TClock::Advance(kTick);
   QCOMPARE(f.Herald()->GetColor(), clBtnFace);
-  TClock::Advance(3900);
+  TClock::Advance(displayEnds - kTick - colourEnds);
   QCOMPARE(f.Caption(), QString("Serious Error"));
-  TClock::Advance(100);
+  TClock::Advance(kTick);
   QCOMPARE(f.Caption(), QString());
   QVERIFY(f.Messages.isEmpty());
 }
@@ -416,9 +419,10 @@ void tst_Showcase::row2ShowsWarningOnYellowUnlocked()
   QCOMPARE(f.Herald()->GetFont()->GetColor(), clWindowText);
   QVERIFY(!f.Herald()->Locked());
   QVERIFY(f.Beeps.empty());
-  TClock::Advance(1100);
+  const std::int64_t colourEnds = FirstTickAfter(f.Herald()->GetColorTime());
+  TClock::Advance(colourEnds);
   QCOMPARE(f.Herald()->GetColor(), clBtnFace);
-  TClock::Advance(4000);
+  TClock::Advance(FirstTickAfter(f.Herald()->GetWarningTime()) - colourEnds);
   QCOMPARE(f.Caption(), QString());
 }
 
@@ -433,7 +437,7 @@ void tst_Showcase::stripGrabIsRedInTheColourPhase()
   TClock::Advance(600);
   QVERIFY(!during.isNull());
   QVERIFY2(ShareOf(during, Qt::red) > 0.8, "the strip is not red while coloured");
-  TClock::Advance(600);
+  TClock::Advance(FirstTickAfter(f.Herald()->GetColorTime()));
   const QImage after = f.Herald()->Handle()->grab().toImage();
   QCOMPARE(ShareOf(after, Qt::red), 0.0);
 }
