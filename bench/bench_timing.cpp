@@ -9,6 +9,7 @@
 #include "benchutil.h"
 #include "forms.h"
 #include "herald.h"
+#include "herald_p.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ protected:
   void ColorChanged() override
   {
     THerald::ColorChanged();
-    if (GetColor() == SavedColor() && RestoredAt == 0) RestoredAt = bench::WallSeconds();
+    if (GetColor() == Inside(this).SavedColor() && RestoredAt == 0) RestoredAt = bench::WallSeconds();
   }
 };
 

@@ -132,18 +132,16 @@ public:
   void SetOnUnlock(TNotifyEvent Value) { FOnUnlock = std::move(Value); }
 
   // ---- State, read-only ----------------------------------------------------------
+  // The display phase: Idle, Colored while the warning's colours show, Showing
+  // while the message still shows in the normal colours.
   enum { stIdle = 0, stColored = 1, stShowing = 2 };
   THeraldInt State() const { return FState; }
-  THeraldInt Elapsed() const { return FElapsed; }
+  // A warning is in its colour phase; a further Warning waits for its end.
   bool Busy() const { return FBusy; }
   // Locked exactly while the lock button shows.
   bool Locked() const;
-  TTimer* Timer() const { return FTimer; }
-  TEdit* KeyEdit() const { return FKeyEdit; }
-  TSpeedButton* LockButton() const { return FLockButton; }
-  TWinControl* PrevFocus() const { return FPrevFocus.Get(); }
-  TColor SavedColor() const { return FSavedColor; }
-  TColor SavedFontColor() const { return FSavedFontColor; }
+  // The timer, the hidden key edit and the lock button are components the strip
+  // owns (Components).
 
 protected:
   // Keeps the lock button centred vertically.
@@ -155,6 +153,7 @@ protected:
   void CheckUnlock(Word& Key);
 
 private:
+  friend class THeraldInternals; // herald_p.h
   void Lock(const TWeakRef<THerald>& Self);
 
   TAlign FAlign = THeraldDefaults::Align;

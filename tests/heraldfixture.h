@@ -11,6 +11,7 @@
 #include "clock.h"
 #include "forms.h"
 #include "herald.h"
+#include "herald_p.h"
 #include "sound.h"
 #include "ticks.h"
 

@@ -66,10 +66,10 @@ void tst_Accessibility::stripIsAStatusBarNamedByItsCaption()
   QVERIFY(i);
   QCOMPARE(i->role(), QAccessible::StatusBar);
   QCOMPARE(i->text(QAccessible::Name), QString("Ready"));
-  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(f.Herald->LockButton()->Handle());
+  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(Inside(f.Herald).LockButton()->Handle());
   QCOMPARE(button->role(), QAccessible::Button);
   QCOMPARE(button->text(QAccessible::Name), QString("Unlock"));
-  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(f.Herald->KeyEdit()->Handle());
+  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(Inside(f.Herald).KeyEdit()->Handle());
   QVERIFY(edit->role() != QAccessible::EditableText);
 }
 
@@ -115,8 +115,8 @@ void tst_Accessibility::lockTellsHowToContinue()
   QString during, keyEditName, tooltip;
   TClock::At(100, [&] {
     during = QAccessible::queryAccessibleInterface(f.Herald->Handle())->text(QAccessible::Description);
-    keyEditName = QAccessible::queryAccessibleInterface(f.Herald->KeyEdit()->Handle())->text(QAccessible::Name);
-    tooltip = f.Herald->LockButton()->Handle()->toolTip();
+    keyEditName = QAccessible::queryAccessibleInterface(Inside(f.Herald).KeyEdit()->Handle())->text(QAccessible::Name);
+    tooltip = Inside(f.Herald).LockButton()->Handle()->toolTip();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   });
   f.Herald->Warning("Paper jam", 1, true);

@@ -13,6 +13,7 @@ class tst_Herald : public QObject {
 private slots:
   void creationValues();
   void defaultsAreTheDocumentedOnes();
+  void ownedPartsAreItsComponents();
   void resizeCentresLockButton_data();
   void resizeCentresLockButton();
   void gettersReturnTheField();
@@ -47,12 +48,12 @@ void tst_Herald::creationValues()
   QCOMPARE(QString::fromStdString(h->GetCaption()), QString());
   QCOMPARE(h->GetAlign(), D::Align);
   QCOMPARE(h->TControl::GetAlign(), D::Align);
-  QVERIFY(!h->Timer()->GetEnabled());
-  QCOMPARE(h->Timer()->GetInterval(), D::TickInterval);
-  QVERIFY(!h->LockButton()->GetVisible());
-  QVERIFY(h->KeyEdit() != nullptr);
-  QCOMPARE(h->KeyEdit()->GetWidth(), 0);
-  QVERIFY(!h->KeyEdit()->GetTabStop());
+  QVERIFY(!Inside(h).Timer()->GetEnabled());
+  QCOMPARE(Inside(h).Timer()->GetInterval(), D::TickInterval);
+  QVERIFY(!Inside(h).LockButton()->GetVisible());
+  QVERIFY(Inside(h).KeyEdit() != nullptr);
+  QCOMPARE(Inside(h).KeyEdit()->GetWidth(), 0);
+  QVERIFY(!Inside(h).KeyEdit()->GetTabStop());
   QCOMPARE(h->GetColorTime(), D::ColorTime);
   QCOMPARE(h->GetWarningTime(), D::WarningTime);
   QCOMPARE(h->GetUnlockKey(), D::UnlockKey);
@@ -73,8 +74,8 @@ void tst_Herald::creationValues()
   // Made without a parent, nothing is centred yet: the stored top stands.
   THerald loose(nullptr);
   QCOMPARE(loose.GetLockButtonTop(), D::LockButtonTop);
-  QCOMPARE(loose.LockButton()->GetTop(), int(D::LockButtonTop));
-  QCOMPARE(loose.LockButton()->GetWidth(), int(D::LockButtonWidth));
+  QCOMPARE(Inside(&loose).LockButton()->GetTop(), int(D::LockButtonTop));
+  QCOMPARE(Inside(&loose).LockButton()->GetWidth(), int(D::LockButtonWidth));
 }
 
 // The one place the creation values are written out: everything else, the strip
@@ -95,6 +96,19 @@ void tst_Herald::defaultsAreTheDocumentedOnes()
   QCOMPARE(D::TickInterval, Cardinal(100));
   QCOMPARE(kColourEnds, std::int64_t(1100));
   QCOMPARE(kDisplayEnds, std::int64_t(5100));
+}
+
+// An application reaches the strip's parts the way it reaches any component's.
+void tst_Herald::ownedPartsAreItsComponents()
+{
+  HeraldFixture f;
+  std::vector<TComponent*> owned;
+  for (int i = 0; i < f.Herald->ComponentCount(); ++i) owned.push_back(f.Herald->Components(i));
+  const auto in = Inside(f.Herald);
+  QCOMPARE(owned, (std::vector<TComponent*>{in.Timer(), in.KeyEdit(), in.LockButton()}));
+  QVERIFY(in.Timer()->InheritsFrom(TTimer::StaticClassInfo()));
+  QVERIFY(in.KeyEdit()->InheritsFrom(TEdit::StaticClassInfo()));
+  QVERIFY(in.LockButton()->InheritsFrom(TSpeedButton::StaticClassInfo()));
 }
 
 void tst_Herald::resizeCentresLockButton_data()
@@ -118,8 +132,8 @@ void tst_Herald::resizeCentresLockButton()
   f.Herald->SetHeight(height + 7);
   f.Herald->SetHeight(height);
   QCOMPARE(int(f.Herald->GetLockButtonTop()), top);
-  QCOMPARE(f.Herald->LockButton()->GetTop(), top);
-  QCOMPARE(f.Herald->LockButton()->GetHeight(), buttonHeight);
+  QCOMPARE(Inside(f.Herald).LockButton()->GetTop(), top);
+  QCOMPARE(Inside(f.Herald).LockButton()->GetHeight(), buttonHeight);
 }
 
 void tst_Herald::gettersReturnTheField()
@@ -128,7 +142,7 @@ void tst_Herald::gettersReturnTheField()
   f.Herald->SetLockButtonHeight(14);
   f.Herald->SetLockButtonWidth(15);
   f.Herald->SetLockButtonLeft(5);
-  f.Herald->LockButton()->SetBounds(40, 3, 9, 9);
+  Inside(f.Herald).LockButton()->SetBounds(40, 3, 9, 9);
   QCOMPARE(f.Herald->GetLockButtonHeight(), THeraldInt(14));
   QCOMPARE(f.Herald->GetLockButtonWidth(), THeraldInt(15));
   QCOMPARE(f.Herald->GetLockButtonLeft(), THeraldInt(5));
@@ -200,7 +214,7 @@ void tst_Herald::stripShowsItsFontOncePutOnAForm()
     strip->SetParentFont(false);
   }
   strip->SetParent(&form);
-  for (QWidget* h : {strip->Handle(), strip->KeyEdit()->Handle()}) {
+  for (QWidget* h : {strip->Handle(), Inside(strip).KeyEdit()->Handle()}) {
     QCOMPARE(h->font().family(), family);
     QCOMPARE(h->font().pixelSize(), pixels);
   }
@@ -252,10 +266,10 @@ void tst_Herald::cycleOnDrivenClock()
   QCOMPARE(f.Herald->GetColor(), clYellow);
   QCOMPARE(f.Herald->GetFont()->GetColor(), clNavy);
   QVERIFY(f.Herald->Busy());
-  QVERIFY(f.Herald->Timer()->GetEnabled());
+  QVERIFY(Inside(f.Herald).Timer()->GetEnabled());
 
   TClock::Advance(kColourEnds - kTick); // still coloured
-  QCOMPARE(f.Herald->Elapsed(), THeraldInt(kColourEnds - kTick));
+  QCOMPARE(Inside(f.Herald).Elapsed(), THeraldInt(kColourEnds - kTick));
   QCOMPARE(f.Herald->GetColor(), clYellow);
   TClock::Advance(kTick); // the first tick past ColorTime
   QCOMPARE(f.Herald->GetColor(), clBtnFace);
@@ -271,7 +285,7 @@ void tst_Herald::cycleOnDrivenClock()
   QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString());
   QCOMPARE(f.TimerEvents, 1);
   QCOMPARE(f.Herald->State(), THeraldInt(THerald::stIdle));
-  QVERIFY(!f.Herald->Timer()->GetEnabled());
+  QVERIFY(!Inside(f.Herald).Timer()->GetEnabled());
   TClock::Advance(2 * kDisplayEnds);
   QCOMPARE(f.TimerEvents, 1);
 }
@@ -302,7 +316,7 @@ void tst_Herald::secondWarningWaitsForTheColourPhase()
   // It waited for the end of the first one's colour phase.
   QCOMPARE(TClock::Now(), kColourEnds);
   QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("second"));
-  QCOMPARE(f.Herald->Elapsed(), THeraldInt(0));
+  QCOMPARE(Inside(f.Herald).Elapsed(), THeraldInt(0));
   QCOMPARE(f.Herald->State(), THeraldInt(THerald::stColored));
   TClock::Advance(kDisplayEnds);
   QCOMPARE(f.TimerEvents, 1);
@@ -319,8 +333,8 @@ void tst_Herald::warningWhileShowingReplacesIt()
   f.Herald->Warning("second", 1, false);
   QCOMPARE(TClock::Now(), showing);
   QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("second"));
-  QCOMPARE(f.Herald->Elapsed(), THeraldInt(0));
-  QVERIFY(f.Herald->Timer()->GetEnabled());
+  QCOMPARE(Inside(f.Herald).Elapsed(), THeraldInt(0));
+  QVERIFY(Inside(f.Herald).Timer()->GetEnabled());
   // Only the second display's end counts, not the first one's.
   TClock::Advance(kDisplayEnds - showing + kTick);
   QCOMPARE(f.TimerEvents, 0);
@@ -433,10 +447,10 @@ void tst_Herald::terminateEndsTheWait()
 void tst_Herald::idleTickStopsTheTimer()
 {
   HeraldFixture f;
-  f.Herald->Timer()->SetEnabled(true);
+  Inside(f.Herald).Timer()->SetEnabled(true);
   TClock::Advance(kTick);
-  QVERIFY(!f.Herald->Timer()->GetEnabled());
-  QCOMPARE(f.Herald->Elapsed(), THeraldInt(0));
+  QVERIFY(!Inside(f.Herald).Timer()->GetEnabled());
+  QCOMPARE(Inside(f.Herald).Elapsed(), THeraldInt(0));
 }
 
 // The count stops at the largest value the compact build's integers hold, so it

@@ -4,6 +4,7 @@
 #include "formfile.h"
 #include "forms.h"
 #include "herald.h"
+#include "herald_p.h"
 #include "panel.h"
 #include "speedbutton.h"
 #include "typinfo.h"
@@ -261,7 +262,7 @@ void tst_HeraldForm::controlOnTheStripKeepsItsTabOrder()
   auto* edit = dynamic_cast<TWinControl*>(form.FindComponent("Edit1"));
   QVERIFY(edit);
   QCOMPARE(edit->GetTabOrder(), 1);
-  QCOMPARE(HeraldOf(form)->KeyEdit()->GetTabOrder(), 0);
+  QCOMPARE(Inside(HeraldOf(form)).KeyEdit()->GetTabOrder(), 0);
   const String written = WriteComponentText(form);
   TTestForm again(nullptr);
   ReadComponentText(written, &again, "again.dfm");
@@ -301,8 +302,8 @@ void tst_HeraldForm::loadedTakesTheStoredColours()
                              "    ParentFont = False\n"),
                     &form, "test.dfm");
   THerald* h = HeraldOf(form);
-  QCOMPARE(h->SavedColor(), clAqua);
-  QCOMPARE(h->SavedFontColor(), clNavy);
+  QCOMPARE(Inside(h).SavedColor(), clAqua);
+  QCOMPARE(Inside(h).SavedFontColor(), clNavy);
 }
 
 // A control nested in a component that holds no controls was left without a parent:

@@ -47,8 +47,8 @@ void tst_HiDpi::glyphPixelsStayWhole()
   f.Herald->SetGlyph(&glyph);
   f.Herald->SetLockButtonNumGlyphs(2);
   f.Show();
-  f.Herald->LockButton()->Show();
-  QWidget* button = f.Herald->LockButton()->Handle();
+  Inside(f.Herald).LockButton()->Show();
+  QWidget* button = Inside(f.Herald).LockButton()->Handle();
   const qreal dpr = button->devicePixelRatioF();
   QVERIFY(dpr > 1.0);
   const QImage img = button->grab().toImage();
@@ -79,8 +79,8 @@ void tst_HiDpi::stripStaysDockedAndCentred()
   QCOMPARE(f.Herald->GetWidth(), 451);
   QCOMPARE(f.Herald->GetTop(), 281);
   QCOMPARE(f.Herald->Handle()->geometry(), QRect(0, 281, 451, 20));
-  QCOMPARE(f.Herald->LockButton()->GetTop(), 1);
-  QCOMPARE(f.Herald->LockButton()->Handle()->y(), 1);
+  QCOMPARE(Inside(f.Herald).LockButton()->GetTop(), 1);
+  QCOMPARE(Inside(f.Herald).LockButton()->Handle()->y(), 1);
 }
 
 QTEST_MAIN(tst_HiDpi)

@@ -33,7 +33,7 @@ struct LockFixture : HeraldFixture {
     Other->SetFocus();
     QTRY_VERIFY(Other->Focused());
   }
-  QWidget* KeyEditHandle() const { return Herald->KeyEdit()->Handle(); }
+  QWidget* KeyEditHandle() const { return Inside(Herald).KeyEdit()->Handle(); }
 };
 
 class tst_Lock : public QObject {
@@ -72,18 +72,18 @@ void tst_Lock::escapeUnlocks()
   LockFixture f;
   bool lockedDuringWait = false;
   TClock::At(700, [&] {
-    lockedDuringWait = f.Herald->Locked() && f.Herald->KeyEdit()->Focused() && f.Herald->GetColor() == clRed;
+    lockedDuringWait = f.Herald->Locked() && Inside(f.Herald).KeyEdit()->Focused() && f.Herald->GetColor() == clRed;
     Press(Qt::Key_Escape);
   });
   f.Herald->Warning("Serious Error", 0, true);
   QCOMPARE(TClock::Now(), std::int64_t(700));
   QVERIFY(lockedDuringWait);
   QVERIFY(!f.Herald->Locked());
-  QVERIFY(!f.Herald->LockButton()->GetVisible());
+  QVERIFY(!Inside(f.Herald).LockButton()->GetVisible());
   QTRY_VERIFY(f.Other->Focused());
   QCOMPARE(f.UnlockEvents, 1);
   QCOMPARE(f.Beeps, std::vector<unsigned>{MB_ICONEXCLAMATION});
-  QVERIFY(f.Herald->PrevFocus() == nullptr);
+  QVERIFY(Inside(f.Herald).PrevFocus() == nullptr);
   // The times count from the key press, not from the call.
   TClock::Advance(kColourEnds - kTick);
   QCOMPARE(f.Herald->GetColor(), clRed);
@@ -103,7 +103,7 @@ void tst_Lock::wrongKeyBeepsAndStaysLocked()
   f.Herald->SetDoBeep(false);
   bool stillLocked = false;
   TClock::At(100, [] { Press(Qt::Key_Return); });
-  TClock::At(200, [&] { stillLocked = f.Herald->Locked() && f.Herald->KeyEdit()->Focused(); });
+  TClock::At(200, [&] { stillLocked = f.Herald->Locked() && Inside(f.Herald).KeyEdit()->Focused(); });
   TClock::At(300, [] { Press(Qt::Key_Escape); });
   f.Herald->Warning("x", 0, true);
   QCOMPARE(TClock::Now(), std::int64_t(300));
@@ -115,12 +115,12 @@ void tst_Lock::wrongKeyBeepsAndStaysLocked()
 void tst_Lock::padlockClickUnlocks()
 {
   LockFixture f;
-  TClock::At(100, [&] { QTest::mouseClick(f.Herald->LockButton()->Handle(), Qt::LeftButton); });
+  TClock::At(100, [&] { QTest::mouseClick(Inside(f.Herald).LockButton()->Handle(), Qt::LeftButton); });
   f.Herald->Warning("x", 0, true);
   QVERIFY(!f.Herald->Locked());
   QTRY_VERIFY(f.Other->Focused());
   QCOMPARE(f.UnlockEvents, 1);
-  QVERIFY(f.Herald->Timer()->GetEnabled());
+  QVERIFY(Inside(f.Herald).Timer()->GetEnabled());
 }
 
 void tst_Lock::clickElsewhereHasItsEffectButFocusComesBack()
@@ -139,7 +139,7 @@ void tst_Lock::clickElsewhereHasItsEffectButFocusComesBack()
     QTest::mouseClick(second->Handle(), Qt::LeftButton);
     QTest::mouseClick(button->Handle(), Qt::LeftButton);
   });
-  TClock::At(200, [&] { focusBack = f.Herald->KeyEdit()->Focused(); });
+  TClock::At(200, [&] { focusBack = Inside(f.Herald).KeyEdit()->Focused(); });
   TClock::At(300, [] { Press(Qt::Key_Escape); });
   f.Herald->Warning("x", 0, true);
   QVERIFY(focusBack);
@@ -161,7 +161,7 @@ void tst_Lock::tabCannotMoveTheFocusAway()
   f.Herald->SetDoBeep(false);
   bool focusBack = false;
   TClock::At(100, [&] { Press(backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier); });
-  TClock::At(200, [&] { focusBack = f.Herald->KeyEdit()->Focused(); });
+  TClock::At(200, [&] { focusBack = Inside(f.Herald).KeyEdit()->Focused(); });
   TClock::At(300, [] { Press(Qt::Key_Escape); });
   f.Herald->Warning("x", 0, true);
   QVERIFY(focusBack);
@@ -209,7 +209,7 @@ void tst_Lock::keyWithoutACodeIsAWrongKey()
   TClock::At(100, [&] {
     QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), static_cast<Qt::Key>(key), text, Qt::NoModifier);
   });
-  TClock::At(200, [&] { stillLocked = f.Herald->Locked() && f.Herald->KeyEdit()->Focused(); });
+  TClock::At(200, [&] { stillLocked = f.Herald->Locked() && Inside(f.Herald).KeyEdit()->Focused(); });
   TClock::At(300, [] { Press(Qt::Key_Escape); });
   f.Herald->Warning("x", 0, true);
   QVERIFY(stillLocked);
@@ -238,7 +238,7 @@ void tst_Lock::withoutPreviousFocusTheFocusStaysInTheKeyEdit()
   TClock::At(100, [] { Press(Qt::Key_Escape); });
   f.Herald->Warning("x", 0, true);
   QVERIFY(!f.Herald->Locked());
-  QVERIFY(f.Herald->KeyEdit()->Focused());
+  QVERIFY(Inside(f.Herald).KeyEdit()->Focused());
 }
 
 void tst_Lock::nestedLockKeepsTheFirstPreviousFocus()
@@ -257,7 +257,7 @@ void tst_Lock::nestedLockKeepsTheFirstPreviousFocus()
     nestedReturned = true;
   });
   TClock::At(nested + kTick, [&] {
-    prevDuringNested = f.Herald->PrevFocus();
+    prevDuringNested = Inside(f.Herald).PrevFocus();
     Press(Qt::Key_Escape);
   });
   f.Herald->Warning("first", 0, true);
@@ -286,11 +286,11 @@ void tst_Lock::secondWarningWaitsForUnlockAndColourPhase()
 void tst_Lock::hidingTheButtonOtherwiseEndsTheWait()
 {
   LockFixture f;
-  TClock::At(100, [&] { f.Herald->LockButton()->Hide(); });
+  TClock::At(100, [&] { Inside(f.Herald).LockButton()->Hide(); });
   f.Herald->Warning("x", 0, true);
   QCOMPARE(f.UnlockEvents, 0);
-  QVERIFY(!f.Herald->Timer()->GetEnabled());
-  QVERIFY(f.Herald->KeyEdit()->Focused());
+  QVERIFY(!Inside(f.Herald).Timer()->GetEnabled());
+  QVERIFY(Inside(f.Herald).KeyEdit()->Focused());
 }
 
 void tst_Lock::quitEndsTheLock()
@@ -329,7 +329,7 @@ void tst_Lock::destroyedPreviousFocusIsNotTouched()
   TClock::At(300, [] { Press(Qt::Key_Escape); });
   f.Herald->Warning("x", 0, true);
   QVERIFY(!f.Herald->Locked());
-  QVERIFY(f.Herald->KeyEdit()->Focused());
+  QVERIFY(Inside(f.Herald).KeyEdit()->Focused());
   QCOMPARE(f.UnlockEvents, 1);
 }
 
@@ -352,7 +352,7 @@ void tst_Lock::stripFreedByOnEnterOfThePreviousFocus()
   };
   TClock::At(100, [&] {
     if (click)
-      QTest::mouseClick(f.Herald->LockButton()->Handle(), Qt::LeftButton);
+      QTest::mouseClick(Inside(f.Herald).LockButton()->Handle(), Qt::LeftButton);
     else
       Press(Qt::Key_Escape);
   });
@@ -381,7 +381,7 @@ void tst_Lock::warningFromOnEnterOfThePreviousFocus()
   QVERIFY(nestedReturned);
   QCOMPARE(f.UnlockEvents, 1);
   QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("from OnEnter"));
-  QVERIFY(f.Herald->Timer()->GetEnabled());
+  QVERIFY(Inside(f.Herald).Timer()->GetEnabled());
 }
 
 void tst_Lock::windowDeactivationIsNoExit()
@@ -396,12 +396,12 @@ void tst_Lock::windowDeactivationIsNoExit()
     QVERIFY(QTest::qWaitForWindowActive(other.Handle()));
   });
   TClock::At(200, [&] {
-    focusStayedAway = QApplication::activeWindow() == other.Handle() && !f.Herald->KeyEdit()->Focused();
+    focusStayedAway = QApplication::activeWindow() == other.Handle() && !Inside(f.Herald).KeyEdit()->Focused();
     f.Form->Handle()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.Form->Handle()));
   });
   TClock::At(300, [&] {
-    focusCameBack = f.Herald->KeyEdit()->Focused();
+    focusCameBack = Inside(f.Herald).KeyEdit()->Focused();
     Press(Qt::Key_Escape);
   });
   f.Herald->Warning("x", 0, true);
@@ -416,9 +416,9 @@ void tst_Lock::designModeHasNoKeyEdit()
   form.SetDesigning(true);
   auto* h = new THerald(&form);
   QVERIFY(h->IsDesigning());
-  QVERIFY(h->KeyEdit() == nullptr);
-  QVERIFY(h->LockButton() != nullptr);
-  QVERIFY(!h->LockButton()->GetVisible());
+  QVERIFY(Inside(h).KeyEdit() == nullptr);
+  QVERIFY(Inside(h).LockButton() != nullptr);
+  QVERIFY(!Inside(h).LockButton()->GetVisible());
   QCOMPARE(h->ControlCount(), 1);
 }
 

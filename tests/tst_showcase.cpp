@@ -19,6 +19,7 @@
 #include "application.h"
 #include "clock.h"
 #include "formfile.h"
+#include "herald_p.h"
 #include "sound.h"
 #include "speedbutton.h"
 #include "ticks.h"
@@ -205,10 +206,10 @@ void tst_Showcase::startState()
     QCOMPARE(c, clWindowText);
   QVERIFY(h->GetDoBeep());
   QCOMPARE(h->GetUnlockKey(), Word(27));
-  QCOMPARE(h->SavedColor(), clBtnFace);
+  QCOMPARE(Inside(h).SavedColor(), clBtnFace);
   QCOMPARE(h->GetMsgText()->Count(), 0);
   QVERIFY(!h->Locked());
-  QCOMPARE(h->LockButton()->Handle()->geometry(), QRect(2, 1, 18, 18));
+  QCOMPARE(Inside(h).LockButton()->Handle()->geometry(), QRect(2, 1, 18, 18));
 
   // The padlock: two 16 x 16 images on olive, the left one with black in it, the
   // disabled one in grey and white only.
@@ -374,7 +375,7 @@ void tst_Showcase::resizeKeepsTheStripDocked()
   f.Form->Handle()->resize(420, 300);
   QTRY_COMPARE(f.Form->ClientWidth(), 420);
   QCOMPARE(f.Herald()->Handle()->geometry(), QRect(0, 280, 420, 20));
-  QCOMPARE(f.Herald()->LockButton()->Handle()->geometry(), QRect(2, 1, 18, 18));
+  QCOMPARE(Inside(f.Herald()).LockButton()->Handle()->geometry(), QRect(2, 1, 18, 18));
 }
 
 void tst_Showcase::row1LocksBeepsAndEscapeUnlocks()
@@ -383,7 +384,7 @@ void tst_Showcase::row1LocksBeepsAndEscapeUnlocks()
   f.Show();
   bool lockedAtWait = false;
   TClock::At(300, [&] {
-    lockedAtWait = f.Herald()->Locked() && f.Herald()->KeyEdit()->Focused();
+    lockedAtWait = f.Herald()->Locked() && Inside(f.Herald()).KeyEdit()->Focused();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   });
   f.Click(f.Form->Button1); // returns at the unlock
