@@ -20,7 +20,11 @@ namespace {
 class FormHandle : public TControlHandle<QWidget> {
 public:
   explicit FormHandle(TForm* Form) : TControlHandle<QWidget>(Form, nullptr, Qt::Window), FForm(Form) {}
-  void Detach() { FForm = nullptr; }
+  void Detach() override
+  {
+    TControlHandle<QWidget>::Detach();
+    FForm = nullptr;
+  }
 
 protected:
   void closeEvent(QCloseEvent* e) override

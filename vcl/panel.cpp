@@ -39,6 +39,7 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override
   {
+    if (!Control()) return;
     QPainter p(this);
     QRect r = rect();
     p.fillRect(r, ToQColor(FPanel->GetColor()));

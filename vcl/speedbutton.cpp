@@ -17,6 +17,7 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override
   {
+    if (!Control()) return;
     QPainter p(this);
     const QRect r = rect();
     const bool pressed = FButton->IsPressed();
@@ -71,11 +72,11 @@ protected:
   }
   void mousePressEvent(QMouseEvent* e) override
   {
-    if (e->button() == Qt::LeftButton && FButton->GetEnabled()) FButton->SetPressed(true);
+    if (Control() && e->button() == Qt::LeftButton && FButton->GetEnabled()) FButton->SetPressed(true);
   }
   void mouseReleaseEvent(QMouseEvent* e) override
   {
-    if (e->button() != Qt::LeftButton || !FButton->IsPressed()) return;
+    if (!Control() || e->button() != Qt::LeftButton || !FButton->IsPressed()) return;
     FButton->SetPressed(false);
     if (rect().contains(e->position().toPoint())) FButton->Click();
   }
