@@ -9,6 +9,7 @@ packages=(
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop
   fonts-liberation2
   xvfb xauth x11-utils libxcb1-dev
+  qt6-wayland sway grim wtype libwayland-dev libxkbcommon-dev
 )
 # Only for fuzz/run (scripts/setup.sh fuzz): clang and its fuzzer runtime.
 fuzz_packages=(clang-14 libclang-rt-14-dev)

@@ -9,6 +9,7 @@
 #include "application.h"
 #include "controls_p.h"
 #include "graphics_p.h"
+#include "windowsystem_p.h"
 
 const TEnumNames AlignNames{
     {{alNone, "alNone"}, {alTop, "alTop"}, {alBottom, "alBottom"}, {alLeft, "alLeft"}, {alRight, "alRight"},
@@ -387,7 +388,11 @@ void TControl::FontChanged()
 
 void TControl::Update()
 {
-  if (QWidget* h = Handle()) h->repaint();
+  QWidget* h = Handle();
+  if (!h) return;
+  h->repaint();
+  // Reaches the screen even when the caller stays busy after it.
+  FlushWindowSystem();
 }
 
 void TControl::Invalidate()

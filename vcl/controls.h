@@ -113,7 +113,8 @@ public:
   // Tells screen readers (when one listens) of a change.
   void AccessibleNotify(TAccessibleChange Change);
 
-  // Repaints at once, before returning.
+  // Repaints at once, before returning; the window system has the picture then, so it
+  // shows even while the caller stays busy.
   void Update();
   // Asks for a repaint when the event loop next runs.
   void Invalidate();

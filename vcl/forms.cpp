@@ -8,6 +8,7 @@
 #include "controls_p.h"
 #include "graphics_p.h"
 #include "publish.h"
+#include "windowsystem_p.h"
 
 const TEnumNames PositionNames{{{poDesigned, "poDesigned"},
                                 {poDefault, "poDefault"},
@@ -118,7 +119,8 @@ void TForm::VisibleChanged()
   QWidget* h = Handle();
   if (!h) return;
   if (GetVisible()) {
-    if (FPosition == poScreenCenter) {
+    // Where the window system places windows itself, the window goes where it puts it.
+    if (FPosition == poScreenCenter && !WindowSystemPlacesWindows()) {
       if (QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect area = s->availableGeometry();
         FLeft = area.x() + (area.width() - FWidth) / 2;

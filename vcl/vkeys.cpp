@@ -2,11 +2,13 @@
 
 #include <QGuiApplication>
 
+#include "windowsystem_p.h"
+
 namespace {
 
-// Letters and digits by their place on the keyboard (X11 key codes, evdev + 8), so
+// Letters and digits by their place on the keyboard (XKB key codes, evdev + 8), so
 // that a layout with other letters still gives the codes of the same keys.
-Word FromX11KeyCode(quint32 code)
+Word FromXkbKeyCode(quint32 code)
 {
   static const struct {
     quint32 Code;
@@ -24,7 +26,7 @@ Word FromX11KeyCode(quint32 code)
 
 } // namespace
 
-Word VirtualKeyOf(const QKeyEvent& Event)
+Word VirtualKeyOf(const QKeyEvent& Event, TNativeKeyCodes Codes)
 {
   const int key = Event.key();
   const bool keypad = Event.modifiers() & Qt::KeypadModifier;
@@ -123,9 +125,22 @@ Word VirtualKeyOf(const QKeyEvent& Event)
   default: break;
   }
   // A letter or digit of another layout: the key's place decides.
-  if (QGuiApplication::platformName() == QLatin1String("xcb"))
-    if (const Word placed = FromX11KeyCode(Event.nativeScanCode())) return placed;
+  if (Codes == TNativeKeyCodes::Xkb)
+    if (const Word placed = FromXkbKeyCode(Event.nativeScanCode())) return placed;
   return VK_UNMAPPED;
+}
+
+TNativeKeyCodes NativeKeyCodesOf(const QString& PlatformName)
+{
+  // Both number the keys as XKB does (evdev codes + 8), whatever the layout.
+  if (PlatformName == QLatin1String("xcb") || IsWaylandPlatform(PlatformName)) return TNativeKeyCodes::Xkb;
+  return TNativeKeyCodes::None;
+}
+
+Word VirtualKeyOf(const QKeyEvent& Event)
+{
+  static const TNativeKeyCodes codes = NativeKeyCodesOf(QGuiApplication::platformName());
+  return VirtualKeyOf(Event, codes);
 }
 
 TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons)
