@@ -9,6 +9,7 @@
 #include "speedbutton.h"
 #include "timer.h"
 #include "typinfo.h"
+#include "utf8.h"
 #include "vkeys.h"
 
 namespace {
@@ -16,16 +17,6 @@ namespace {
 #ifdef HERALD_COMPACT
 constexpr std::size_t kMaxMsgFileName = 79;
 constexpr TTextRules kMsgFileRules{true, 255};
-
-// The first Max characters of a UTF-8 text. Cutting bytes could split a character
-// and leave a name that is no longer valid text.
-String FirstCharacters(const String& S, std::size_t Max)
-{
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < S.size(); ++i)
-    if ((static_cast<unsigned char>(S[i]) & 0xC0) != 0x80 && chars++ == Max) return S.substr(0, i);
-  return S;
-}
 #else
 constexpr TTextRules kMsgFileRules{};
 #endif
@@ -183,7 +174,8 @@ void THerald::SetMsgText(const TStrings* Value)
 void THerald::SetMsgFile(const String& Value)
 {
 #ifdef HERALD_COMPACT
-  FMsgFile = FirstCharacters(Value, kMaxMsgFileName);
+  // Characters, not bytes: a cut byte sequence would be no valid name.
+  FMsgFile = Value.substr(0, Utf8PrefixLength(Value, kMaxMsgFileName));
 #else
   FMsgFile = Value;
 #endif
@@ -244,17 +236,14 @@ void THerald::Warning(const String& Msg, THeraldInt Level, bool Lock)
   }
   FBusy = true;
 
+  // A Msg that is no number is shown as it is.
   String caption = Msg;
-  try {
-    if (FMsgText->Count() > 0) {
-      const int n = StrToInt(Msg);
-      if (n > FMsgText->Count() || n <= 0)
-        caption = "Message " + Msg + " not found";
-      else
-        caption = FMsgText->Strings(n - 1);
-    }
-  } catch (...) {
-    caption = Msg;
+  int n = 0;
+  if (FMsgText->Count() > 0 && TryStrToInt(Msg, n)) {
+    if (n > FMsgText->Count() || n <= 0)
+      caption = "Message " + Msg + " not found";
+    else
+      caption = FMsgText->Strings(n - 1);
   }
   SetCaption(caption);
 

@@ -359,8 +359,8 @@ void tst_HeraldForm::badValuesAreRefusedWithTheirLine()
     ReadComponentText(FormText(body.toStdString()), &form, "bad.dfm");
     QFAIL("no error");
   } catch (const EReadError& e) {
-    QVERIFY2(QString::fromStdString(e.Message()).contains(words), e.what());
-    QVERIFY2(QString::fromStdString(e.Message()).startsWith("bad.dfm"), e.what());
+    QVERIFY2(QString::fromStdString(e.Message()).contains(words), e.Message().c_str());
+    QVERIFY2(QString::fromStdString(e.Message()).startsWith("bad.dfm"), e.Message().c_str());
   }
   QCOMPARE(form.ComponentCount(), 0);
 }

@@ -1,21 +1,9 @@
 #include "package.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "bitmap.h"
 #include "typinfo.h"
-
-namespace {
-
-bool SameText(const String& a, const String& b)
-{
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-} // namespace
 
 void RegisterComponents(const String& Page, const std::vector<const TClassInfo*>& Classes)
 {

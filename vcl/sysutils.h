@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // Text in the layer's API is UTF-8.
 using String = std::string;
@@ -58,6 +59,17 @@ class EComponentError : public Exception {
 public:
   using Exception::Exception;
 };
+
+// The message the application's error handling shows for Error: Message() of the
+// layer's exceptions, what() of any other.
+String ExceptionMessage(const std::exception& Error);
+
+// Whether A and B are the same text but for the case of ASCII letters, as names of
+// classes, components, properties and identifiers compare.
+bool SameText(std::string_view A, std::string_view B);
+// S with its ASCII letters in upper or lower case; other bytes stay as they are.
+String UpperCase(std::string_view S);
+String LowerCase(std::string_view S);
 
 String IntToStr(std::int64_t Value);
 
