@@ -42,7 +42,7 @@ protected:
       else if (pressed && n >= 3)
         index = 2;
       QImage part = image.copy(index * w, 0, w, image.height()).convertToFormat(QImage::Format_ARGB32);
-      const QRgb transparent = image.pixel(0, image.height() - 1) & 0xFFFFFF;
+      const QRgb transparent = TransparentRgb(image);
       for (int y = 0; y < part.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
         for (int x = 0; x < part.width(); ++x)
