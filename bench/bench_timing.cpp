@@ -7,6 +7,7 @@
 #include "application.h"
 #include "benchmain.h"
 #include "benchutil.h"
+#include "controls_p.h"
 #include "forms.h"
 #include "herald.h"
 #include "herald_p.h"
@@ -41,7 +42,7 @@ int RunTiming(int&, char**)
   double clearedAt = 0;
   herald->SetOnTimer([&](TObject*) { clearedAt = bench::WallSeconds(); });
   form->Show();
-  bench::ShowActive(form->Handle());
+  bench::ShowActive(TControlAccess::Handle(form.get()));
 
   using D = THeraldDefaults;
   const auto firstTickAfter = [](double ms) { return (std::floor(ms / D::TickInterval) + 1) * D::TickInterval; };

@@ -11,6 +11,7 @@
 #include "benchmain.h"
 #include "benchutil.h"
 #include "clock.h"
+#include "controls_p.h"
 #include "forms.h"
 #include "herald.h"
 #include "stringlist.h"
@@ -37,7 +38,7 @@ struct Window {
     Herald->SetWarningBGColor2(clLime);
     Herald->SetWarningFGColor0(clWhite);
     Form->Show();
-    bench::ShowActive(Form->Handle());
+    bench::ShowActive(TControlAccess::Handle(Form.get()));
   }
   // Past the colour phase: the next Warning replaces a Showing one.
   void ToShowing()

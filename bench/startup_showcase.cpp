@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "application.h"
+#include "controls_p.h"
 #include "firstpaint.h"
 #include "unit1.h"
 
@@ -12,7 +13,7 @@ int main(int argc, char** argv)
   const double t0 = bench::Now();
   Application->CreateForm(Form1);
   Form1->Show();
-  bench::WaitForFirstPaint(Form1->Handle());
+  bench::WaitForFirstPaint(TControlAccess::Handle(Form1));
   std::printf("%.3f\n", (bench::Now() - t0) * 1e3);
   return 0;
 }

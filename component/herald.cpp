@@ -253,6 +253,9 @@ void THerald::Warning(const String& Msg, THeraldInt Level, bool Lock)
   SetColorCombination(FWarningFGColor[level], FWarningBGColor[level]);
   Update();
   AccessibleNotify(level == 0 ? TAccessibleChange::Alert : TAccessibleChange::Name);
+  // Readers speak a name change only when the strip has the focus; an announcement
+  // they speak wherever the focus is.
+  AccessibleAnnounce(caption);
   if (FDoBeep) MessageBeep(MB_ICONEXCLAMATION);
 
   if (Lock)
@@ -333,6 +336,7 @@ void THerald::CheckUnlock(Word& Key)
   // timer running to end the colour phase) or free this strip.
   FLockButton->Hide();
   SetAccessibleDescription(String());
+  if (FKeyEdit) FKeyEdit->SetAccessibleName(String());
   TWinControl* prev = FPrevFocus.Get();
   FPrevFocus.Reset();
   FTimer->SetEnabled(true);

@@ -9,6 +9,7 @@
 
 #include "application.h"
 #include "clock.h"
+#include "controls_p.h"
 #include "forms.h"
 #include "herald.h"
 #include "herald_p.h"
@@ -45,7 +46,7 @@ struct HeraldFixture {
   void Show()
   {
     Form->Show();
-    QWidget* w = Form->Handle();
+    QWidget* w = TControlAccess::Handle(Form.get());
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
   }

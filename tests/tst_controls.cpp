@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "button.h"
+#include "controls_p.h"
 #include "edit.h"
 #include "forms.h"
 
@@ -17,8 +18,8 @@ struct ControlsFixture {
     Second->SetParent(Form.get());
     Second->SetTop(40);
     Form->Show();
-    Form->Handle()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form->Handle()));
+    TControlAccess::Handle(Form.get())->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(Form.get())));
     First->SetFocus();
     QTRY_VERIFY(First->Focused());
   }
@@ -66,11 +67,11 @@ void tst_Controls::handlerFreesItsControl()
     // The window gives the focus back to the control that last had it.
     TForm other(nullptr);
     other.Show();
-    other.Handle()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(other.Handle()));
+    TControlAccess::Handle(&other)->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(&other)));
     victim = f.First;
     f.First->OnEnter = [&](TObject*) { free(); };
-    f.Form->Handle()->activateWindow();
+    TControlAccess::Handle(f.Form.get())->activateWindow();
     QTRY_VERIFY(ran);
   } else if (event == "key") {
     f.Second->SetFocus();
@@ -82,7 +83,7 @@ void tst_Controls::handlerFreesItsControl()
     button->SetTop(80);
     victim = button;
     button->OnClick = [&](TObject*) { free(); };
-    QTest::mouseClick(button->Handle(), Qt::LeftButton);
+    QTest::mouseClick(TControlAccess::Handle(button), Qt::LeftButton);
   }
   QVERIFY(ran);
   QCoreApplication::processEvents();

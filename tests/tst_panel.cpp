@@ -2,8 +2,8 @@
 
 #include <climits>
 
+#include "controls_p.h"
 #include "forms.h"
-#include "graphics_p.h"
 #include "panel.h"
 
 // A shown panel on a form, in a colour no bevel has.
@@ -23,14 +23,15 @@ struct PanelFixture {
   // bevel colour, D the dark one, F the panel's own.
   QString LeftEdge(int Pixels) const
   {
-    const QImage img = Panel->Handle()->grab().toImage();
+    const QImage img = TControlAccess::Handle(Panel)->grab().toImage();
+    auto rgb = [](TColor c) {
+      const TColor v = ColorToRGB(c);
+      return qRgb(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF) & 0xFFFFFF;
+    };
     QString row;
     for (int x = 0; x < Pixels; ++x) {
       const QRgb c = img.pixel(x, img.height() / 2) & 0xFFFFFF;
-      row += c == (ToQColor(clBtnHighlight).rgb() & 0xFFFFFF) ? 'L'
-             : c == (ToQColor(clBtnShadow).rgb() & 0xFFFFFF)  ? 'D'
-             : c == (ToQColor(clYellow).rgb() & 0xFFFFFF)     ? 'F'
-                                                               : '?';
+      row += c == rgb(clBtnHighlight) ? 'L' : c == rgb(clBtnShadow) ? 'D' : c == rgb(clYellow) ? 'F' : '?';
     }
     return row;
   }

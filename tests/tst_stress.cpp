@@ -123,8 +123,8 @@ public:
     NewStrip();
     for (int i = 0; i < 3; ++i) NewOther();
     FForm->Show();
-    FForm->Handle()->activateWindow();
-    if (!QTest::qWaitForWindowActive(FForm->Handle())) return false;
+    TControlAccess::Handle(FForm.get())->activateWindow();
+    if (!QTest::qWaitForWindowActive(TControlAccess::Handle(FForm.get()))) return false;
     FOthers.front().Get()->SetFocus();
     return true;
   }
@@ -305,11 +305,11 @@ private:
       break;
     }
     case acPadlockClick:
-      if (h && Inside(h).LockButton()->Handle()->isVisible())
-        QTest::mouseClick(Inside(h).LockButton()->Handle(), Qt::LeftButton);
+      if (h && TControlAccess::Handle(Inside(h).LockButton())->isVisible())
+        QTest::mouseClick(TControlAccess::Handle(Inside(h).LockButton()), Qt::LeftButton);
       break;
     case acClickOther:
-      if (TWinControl* c = AnyOther(); c && c->Handle()->isVisible()) QTest::mouseClick(c->Handle(), Qt::LeftButton);
+      if (TWinControl* c = AnyOther(); c && TControlAccess::Handle(c)->isVisible()) QTest::mouseClick(TControlAccess::Handle(c), Qt::LeftButton);
       break;
     case acFocusOther:
       if (TWinControl* c = AnyOther()) c->SetFocus();
@@ -330,7 +330,7 @@ private:
         NewStrip();
       else if (!FForm->GetVisible()) {
         FForm->Show();
-        FForm->Handle()->activateWindow();
+        TControlAccess::Handle(FForm.get())->activateWindow();
       } else
         NewOther();
       break;

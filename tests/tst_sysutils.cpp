@@ -1,7 +1,6 @@
 #include <QtTest>
 
 #include "sysutils.h"
-#include "sysutils_p.h"
 #include "utf8.h"
 
 class tst_SysUtils : public QObject {

@@ -1,7 +1,6 @@
 #pragma once
-// Private part of TBitmap. Private to vcl/.
+// Private part of TBitmap. Private to vcl/ and the design library.
 
-#include <QIcon>
 #include <QImage>
 
 #include "bitmap.h"
@@ -15,8 +14,3 @@ public:
 // The colour glyphs show as transparent (0xRRGGBB): their bottom-left pixel's. The
 // image is not empty.
 inline QRgb TransparentRgb(const QImage& Image) { return Image.pixel(0, Image.height() - 1) & 0xFFFFFF; }
-
-// An icon of pixel art that stays crisp on dense screens: the image at the common
-// device pixel ratios (1 to 3), scaled nearest-neighbour, so whole ratios double or
-// triple each pixel and Qt never has to smooth one of them.
-QIcon PixelArtIcon(const QImage& Image);

@@ -60,7 +60,8 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 {
   auto* h = new FormHandle(this);
   h->setAttribute(Qt::WA_QuitOnClose, false);
-  SetHandle(h);
+  TControlAccess::SetHandle(this, h);
+  SetAccessibleRole(TAccessibleRole::Window);
   SetVisible(false);
   // The client size comes from the handle; the stored size includes the frame.
   FWidth = 320 + FrameWidth;
@@ -74,7 +75,7 @@ TForm::~TForm()
   Destroying();
   const TNotifyEvent handler = OnDestroy;
   if (handler) CallHandler([&] { handler(this); });
-  if (auto* h = static_cast<FormHandle*>(Handle())) h->Detach();
+  if (auto* h = static_cast<FormHandle*>(TControlAccess::Handle(this))) h->Detach();
   if (Application->MainForm() == this) Application->SetMainForm(nullptr);
 }
 
@@ -92,7 +93,7 @@ void TForm::SetClientHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value + 
 
 void TForm::ApplyBounds()
 {
-  QWidget* h = Handle();
+  QWidget* h = TControlAccess::Handle(this);
   if (!h) return;
   h->resize(ClientWidth(), ClientHeight());
   h->move(FLeft, FTop);
@@ -100,12 +101,12 @@ void TForm::ApplyBounds()
 
 void TForm::TextChanged()
 {
-  if (QWidget* h = Handle()) h->setWindowTitle(QString::fromStdString(GetCaption()));
+  if (QWidget* h = TControlAccess::Handle(this)) h->setWindowTitle(QString::fromStdString(GetCaption()));
 }
 
 void TForm::ColorChanged()
 {
-  if (QWidget* h = Handle()) {
+  if (QWidget* h = TControlAccess::Handle(this)) {
     QPalette pal = h->palette();
     pal.setColor(QPalette::Window, ToQColor(GetColor()));
     h->setPalette(pal);
@@ -116,7 +117,7 @@ void TForm::ColorChanged()
 
 void TForm::VisibleChanged()
 {
-  QWidget* h = Handle();
+  QWidget* h = TControlAccess::Handle(this);
   if (!h) return;
   if (GetVisible()) {
     // Where the window system places windows itself, the window goes where it puts it.
@@ -139,7 +140,7 @@ void TForm::VisibleChanged()
 
 void TForm::Close()
 {
-  if (QWidget* h = Handle()) h->close();
+  if (QWidget* h = TControlAccess::Handle(this)) h->close();
 }
 
 void TForm::HandleClosed()

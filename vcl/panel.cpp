@@ -87,7 +87,7 @@ TCustomPanel::TCustomPanel(TComponent* AOwner) : TWinControl(AOwner)
 {
   auto* h = new PanelHandle(this);
   h->resize(185, 41);
-  SetHandle(h);
+  TControlAccess::SetHandle(this, h);
 }
 
 void TCustomPanel::SetBevelOuter(TBevelCut Value)

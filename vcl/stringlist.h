@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "classes.h"
+#include "vclexport.h"
 
 // How LoadFromFile turns a file's bytes into lines.
 struct TTextRules {
@@ -14,7 +15,7 @@ struct TTextRules {
   std::size_t MaxLineLength = 0;
 };
 
-class TStrings : public TPersistent {
+class VCL_API TStrings : public TPersistent {
   VCL_CLASS_INFO
 public:
   TStrings() = default;
@@ -60,7 +61,7 @@ protected:
   TTextRules FTextRules;
 };
 
-class TStringList : public TStrings {
+class VCL_API TStringList : public TStrings {
   VCL_CLASS_INFO
 public:
   TStringList() = default;

@@ -1,5 +1,4 @@
 #include "sysutils.h"
-#include "sysutils_p.h"
 
 #include <limits>
 

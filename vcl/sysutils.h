@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "vclexport.h"
+
 // Text in the layer's API is UTF-8.
 using String = std::string;
 using Word = std::uint16_t;
@@ -14,7 +16,7 @@ using Cardinal = std::uint32_t;
 
 // Root of the layer's exceptions; Message() is what the application's error
 // handling shows to the user.
-class Exception : public std::runtime_error {
+class VCL_API Exception : public std::runtime_error {
 public:
   explicit Exception(const String& Msg) : std::runtime_error(Msg), FMessage(Msg) {}
   // The whole message: what() ends at the first NUL character a text may hold.
@@ -25,61 +27,67 @@ private:
 };
 
 // A text that does not hold a number of the requested kind.
-class EConvertError : public Exception {
+class VCL_API EConvertError : public Exception {
 public:
   using Exception::Exception;
 };
 
 // A file that cannot be opened or read.
-class EFOpenError : public Exception {
+class VCL_API EFOpenError : public Exception {
 public:
   using Exception::Exception;
 };
 
 // A malformed form file or a bad property value while reading one.
-class EReadError : public Exception {
+class VCL_API EReadError : public Exception {
 public:
   using Exception::Exception;
 };
 
 // A property given a value it cannot take.
-class EPropertyError : public Exception {
+class VCL_API EPropertyError : public Exception {
 public:
   using Exception::Exception;
 };
 
 // An index outside a list.
-class EListError : public Exception {
+class VCL_API EListError : public Exception {
 public:
   using Exception::Exception;
 };
 
 // A component name that is not an identifier or is already taken.
-class EComponentError : public Exception {
+class VCL_API EComponentError : public Exception {
 public:
   using Exception::Exception;
 };
 
 // The message the application's error handling shows for Error: Message() of the
 // layer's exceptions, what() of any other.
-String ExceptionMessage(const std::exception& Error);
+VCL_API String ExceptionMessage(const std::exception& Error);
 
 // Whether A and B are the same text but for the case of ASCII letters, as names of
 // classes, components, properties and identifiers compare.
-bool SameText(std::string_view A, std::string_view B);
+VCL_API bool SameText(std::string_view A, std::string_view B);
 // S with its ASCII letters in upper or lower case; other bytes stay as they are.
-String UpperCase(std::string_view S);
-String LowerCase(std::string_view S);
+VCL_API String UpperCase(std::string_view S);
+VCL_API String LowerCase(std::string_view S);
 
-String IntToStr(std::int64_t Value);
+VCL_API String IntToStr(std::int64_t Value);
 
 // Optional sign, then decimal digits or '$' and hexadecimal digits; the value must
 // fit a signed 32-bit integer. Anything else raises EConvertError with
 // "'<text>' is not a valid integer value".
-int StrToInt(const String& S);
+VCL_API int StrToInt(const String& S);
 
 // As StrToInt but returns false instead of raising.
-bool TryStrToInt(const String& S, int& Value);
+VCL_API bool TryStrToInt(const String& S, int& Value);
+
+enum class TIntParse { Ok, NotANumber, OutOfRange };
+// Reads an integer as StrToInt does (an optional sign, then decimal digits or '$' and
+// hexadecimal digits, nothing else) that must lie within Min..Max, and tells a text
+// that is no number from a number outside the range. Value is set only when Ok.
+VCL_API TIntParse ParseInteger(std::string_view S, std::int64_t Min, std::int64_t Max, std::int64_t& Value);
 
 // Replaces each "%s" of Fmt by the next argument, in order.
-String FormatStr(const String& Fmt, const String& A);
+VCL_API String FormatStr(const String& Fmt, const String& A);

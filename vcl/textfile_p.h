@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "stringlist.h"
+#include "vclexport.h"
 
 namespace textfile_detail {
 
@@ -14,7 +15,7 @@ constexpr std::size_t kReadBlockSize = 256 * 1024;
 // Turns text into lines by the rules of TStrings::LoadFromFile, taking its bytes in
 // pieces of any size, so that a file is never held whole in memory on top of its
 // lines: for a large file that copy cost as much again as the reading itself.
-class TLineSplitter {
+class VCL_AUTOTEST_EXPORT TLineSplitter {
 public:
   // ExpectedSize: the length the text is likely to have, 0 when unknown.
   explicit TLineSplitter(const TTextRules& Rules, std::size_t ExpectedSize = 0)

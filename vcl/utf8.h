@@ -8,7 +8,7 @@
 #include "sysutils.h"
 
 // Appends code point Cp (at most U+10FFFF) in UTF-8.
-void Utf8Append(String& S, char32_t Cp);
+VCL_API void Utf8Append(String& S, char32_t Cp);
 
 // Length of the well-formed UTF-8 sequence at S[I], 1 to 4; 0 where there is none:
 // a stray continuation byte, an overlong form, a surrogate, a value past U+10FFFF or
@@ -45,8 +45,8 @@ inline std::size_t Utf8SequenceLength(std::string_view S, std::size_t I)
 // The code point of the sequence at S[I], moving I past it. A byte that starts no
 // well-formed sequence stands for itself (as its Latin-1 character) and moves I by
 // one, so that any bytes can be read.
-char32_t Utf8Next(std::string_view S, std::size_t& I);
+VCL_API char32_t Utf8Next(std::string_view S, std::size_t& I);
 
 // How many bytes the first Max characters of S take: cutting there never splits a
 // character.
-std::size_t Utf8PrefixLength(std::string_view S, std::size_t Max);
+VCL_API std::size_t Utf8PrefixLength(std::string_view S, std::size_t Max);
