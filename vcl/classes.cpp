@@ -66,34 +66,10 @@ TComponent::~TComponent()
   if (FOwner) FOwner->RemoveComponent(this);
 }
 
-namespace {
-
-// Letters of any script count: a name's bytes outside ASCII are taken as the UTF-8 of
-// its letters, as form files from environments that allow them hold them.
-bool IsIdentStart(char c)
-{
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
-}
-
-bool IsIdent(const String& s)
-{
-  if (s.empty() || !IsIdentStart(s[0])) return false;
-  return std::all_of(s.begin(), s.end(), [](char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); });
-}
-
-bool SameText(const String& a, const String& b)
-{
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-} // namespace
-
 void TComponent::SetName(const String& Value)
 {
   if (Value == FName) return;
-  if (!Value.empty() && !IsIdent(Value)) throw EComponentError("'" + Value + "' is not a valid component name");
+  if (!Value.empty() && !IsValidIdent(Value)) throw EComponentError("'" + Value + "' is not a valid component name");
   if (!Value.empty() && FOwner) {
     const TComponent* other = FOwner->FindComponent(Value);
     if (other && other != this) throw EComponentError("A component named " + Value + " already exists");

@@ -28,7 +28,7 @@ String FromCodePage(const char* p, std::size_t n)
     if (b < 0x80)
       s += static_cast<char>(b);
     else
-      AppendUtf8(s, b < 0xA0 ? kCp1252High[b - 0x80] : b);
+      Utf8Append(s, b < 0xA0 ? kCp1252High[b - 0x80] : b);
   }
   return s;
 }
@@ -104,7 +104,7 @@ private:
   {
     const std::size_t start = FPos;
     String s = ShortString(start, What);
-    if (!(MayBeEmpty && s.empty()) && !IsIdent(s, Dotted))
+    if (!(MayBeEmpty && s.empty()) && !IsValidIdent(s, Dotted))
       Fail(start, "Invalid " + What + " '" + s + "': not an identifier");
     return s;
   }
@@ -236,7 +236,7 @@ private:
         const std::size_t at = FPos;
         String s = ShortString(start, of);
         if (s.empty()) break;
-        if (!IsIdent(s, false)) Fail(at, "Invalid element '" + s + "' in the set of " + Prop + ": not an identifier");
+        if (!IsValidIdent(s, false)) Fail(at, "Invalid element '" + s + "' in the set of " + Prop + ": not an identifier");
         items.push_back(std::move(s));
       }
       return TValue::SetOf(std::move(items));
@@ -282,12 +282,12 @@ private:
         if (lo >= 0xDC00 && lo <= 0xDFFF) {
           FPos += 2;
           ++i;
-          AppendUtf8(s, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
+          Utf8Append(s, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
           continue;
         }
       }
       if (u >= 0xD800 && u <= 0xDFFF) Fail(Start, "Unpaired surrogate " + IntToStr(u) + " in the value of " + Prop);
-      AppendUtf8(s, u);
+      Utf8Append(s, u);
     }
     return s;
   }

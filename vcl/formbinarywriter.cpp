@@ -62,7 +62,7 @@ private:
 
   void Identifier(const String& s, bool Dotted, bool MayBeEmpty, const String& What)
   {
-    if (!(MayBeEmpty && s.empty()) && !IsIdent(s, Dotted))
+    if (!(MayBeEmpty && s.empty()) && !IsValidIdent(s, Dotted))
       CannotWrite("the " + What + " '" + s + "' is not an identifier");
     ShortString(s, "the " + What);
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formtree.h"
+#include "utf8.h"
 
 namespace formfile_detail {
 
@@ -21,12 +22,10 @@ constexpr std::size_t kMaxIdentLength = 255;
 String ErrorText(const String& SourceName, TFormFormat Format, int Pos, const String& What);
 [[noreturn]] void ThrowReadError(const String& SourceName, TFormFormat Format, int Pos, const String& What);
 
-bool SameText(const String& A, const String& B);
-// Letters, digits and '_' (not first), and any character outside ASCII, as UTF-8 bytes.
+// The characters of identifiers, as IsValidIdent takes them: letters, digits and '_'
+// (not first), and any byte outside ASCII.
 bool IsIdentStart(char c);
 bool IsIdentChar(char c);
-// A whole identifier; with Dotted, identifiers joined by dots ("Font.Color").
-bool IsIdent(const String& S, bool Dotted);
 
 TFormObject ParseFormText(const String& Text, const String& SourceName);
 TFormObject ParseFormBinary(const String& Data, const String& SourceName);
@@ -45,12 +44,5 @@ String FloatText(const TValue& V);
 // Reads the number Text ([-]digits[.digits][E[-]digits], no suffix) as a value of Type
 // (Extended, Single, Currency, Date); false with What set when it is out of range.
 bool ParseFloat(const String& Text, TValue::Kind Type, TValue& Out, String& What);
-
-// ---- Characters ---------------------------------------------------------------------
-
-void AppendUtf8(String& S, std::uint32_t CodePoint);
-// Decodes one UTF-8 sequence at S[I]; a byte that does not start a well-formed one
-// stands for itself (as a Latin-1 code), so text that is not UTF-8 is still written.
-std::uint32_t NextCodePoint(const String& S, std::size_t& I);
 
 } // namespace formfile_detail

@@ -161,18 +161,8 @@ private:
       t.Kind = TTok::Float;
       return;
     }
-    const bool negative = digits[0] == '-';
-    // The magnitude of INT64_MIN is one more than INT64_MAX; accumulate unsigned and
-    // stop before the multiplication could wrap.
-    const std::uint64_t limit = negative ? std::uint64_t(1) << 63 : (std::uint64_t(1) << 63) - 1;
-    std::uint64_t v = 0;
-    for (std::size_t i = negative ? 1 : 0; i < digits.size(); ++i) {
-      const auto d = static_cast<std::uint64_t>(digits[i] - '0');
-      if (v > (limit - d) / 10) Fail(FLine, "Number too large: " + digits);
-      v = v * 10 + d;
-    }
+    if (ParseInteger(digits, INT64_MIN, INT64_MAX, t.Int) != TIntParse::Ok) Fail(FLine, "Number too large: " + digits);
     t.Kind = TTok::Integer;
-    t.Int = negative ? static_cast<std::int64_t>(0 - v) : static_cast<std::int64_t>(v);
   }
 
   // $hex: up to 8 digits an unsigned 32-bit pattern (colours are often written so),
@@ -236,7 +226,7 @@ private:
         // Halves of a pair are joined once the whole string is known: they may stand
         // on either side of a '+'.
         if (cp >= 0xD800 && cp <= 0xDFFF) t.Halves.push_back(t.Text.size());
-        AppendUtf8(t.Text, cp);
+        Utf8Append(t.Text, cp);
       }
     }
   }
@@ -298,7 +288,7 @@ bool JoinHalves(String& s, const std::vector<std::size_t>& Halves, String& What)
       return false;
     }
     out.append(s, from, at - from);
-    AppendUtf8(out, 0x10000 + ((hi - 0xD800) << 10) + (unit(at + 3) - 0xDC00));
+    Utf8Append(out, 0x10000 + ((hi - 0xD800) << 10) + (unit(at + 3) - 0xDC00));
     from = at + 6;
   }
   out.append(s, from, String::npos);

@@ -10,16 +10,6 @@ using namespace formfile_detail;
 
 namespace {
 
-std::vector<String> SplitPath(const String& Path)
-{
-  std::vector<String> parts;
-  std::size_t start = 0;
-  for (std::size_t dot; (dot = Path.find('.', start)) != String::npos; start = dot + 1)
-    parts.push_back(Path.substr(start, dot - start));
-  parts.push_back(Path.substr(start));
-  return parts;
-}
-
 String Title(const TFormObject& Node) { return Node.Name.empty() ? Node.ClassName : Node.Name; }
 String Title(const TComponent& C) { return C.GetName().empty() ? C.ClassName() : C.GetName(); }
 
@@ -196,7 +186,7 @@ private:
   void ReadProperty(const TFormProperty& Prop, TComponent* C, TKeptFormData& Kept)
   {
     const bool undo = Found(C);
-    const std::vector<String> parts = SplitPath(Prop.Name);
+    const std::vector<String> parts = SplitString(Prop.Name, '.');
     const String& name = Prop.Name;
     const String where = " (in " + Title(*C) + "." + name + ")";
     std::vector<const TPropInfo*> path;

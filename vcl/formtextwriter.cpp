@@ -28,7 +28,7 @@ std::vector<String> StringPieces(const String& s)
     quoted = false;
   };
   for (std::size_t i = 0; i < s.size();) {
-    const std::uint32_t cp = NextCodePoint(s, i);
+    const std::uint32_t cp = Utf8Next(s, i);
     const std::size_t n = cp >= 0x10000 ? 2 : 1;
     if (units + n > kStringPieceLength) {
       close();
@@ -60,7 +60,7 @@ std::vector<String> StringPieces(const String& s)
 
 void CheckIdent(const String& s, bool Dotted, const char* What)
 {
-  if (!IsIdent(s, Dotted)) CannotWrite(String(What) + " '" + s + "' is not an identifier");
+  if (!IsValidIdent(s, Dotted)) CannotWrite(String(What) + " '" + s + "' is not an identifier");
 }
 
 void CheckFinite(const TValue& v)

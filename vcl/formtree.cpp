@@ -162,84 +162,11 @@ void ThrowReadError(const String& SourceName, TFormFormat Format, int Pos, const
   throw EReadError(ErrorText(SourceName, Format, Pos, What));
 }
 
-bool SameText(const String& A, const String& B)
-{
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i) {
-    char a = A[i], b = B[i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-    if (a != b) return false;
-  }
-  return true;
-}
-
 bool IsIdentStart(char c)
 {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
 }
 
 bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
-
-bool IsIdent(const String& S, bool Dotted)
-{
-  bool start = true;
-  for (char c : S) {
-    if (Dotted && c == '.' && !start) {
-      start = true;
-      continue;
-    }
-    if (start ? !IsIdentStart(c) : !IsIdentChar(c)) return false;
-    start = false;
-  }
-  return !start;
-}
-
-void AppendUtf8(String& S, std::uint32_t CodePoint)
-{
-  const std::uint32_t cp = CodePoint;
-  if (cp < 0x80) {
-    S += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    S += static_cast<char>(0xC0 | (cp >> 6));
-    S += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    S += static_cast<char>(0xE0 | (cp >> 12));
-    S += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    S += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    S += static_cast<char>(0xF0 | (cp >> 18));
-    S += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    S += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    S += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-std::uint32_t NextCodePoint(const String& S, std::size_t& I)
-{
-  const auto b0 = static_cast<unsigned char>(S[I]);
-  auto cont = [&](std::size_t k) { return I + k < S.size() && (static_cast<unsigned char>(S[I + k]) & 0xC0) == 0x80; };
-  auto at = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(S[I + k]) & 0x3F); };
-  std::uint32_t cp = b0;
-  std::size_t len = 1;
-  if (b0 >= 0xC2 && b0 <= 0xDF && cont(1)) {
-    cp = (b0 & 0x1Fu) << 6 | at(1);
-    len = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF && cont(1) && cont(2)) {
-    const std::uint32_t v = (b0 & 0x0Fu) << 12 | at(1) << 6 | at(2);
-    if (v >= 0x800 && (v < 0xD800 || v > 0xDFFF)) {
-      cp = v;
-      len = 3;
-    }
-  } else if (b0 >= 0xF0 && b0 <= 0xF4 && cont(1) && cont(2) && cont(3)) {
-    const std::uint32_t v = (b0 & 0x07u) << 18 | at(1) << 12 | at(2) << 6 | at(3);
-    if (v >= 0x10000 && v <= 0x10FFFF) {
-      cp = v;
-      len = 4;
-    }
-  }
-  I += len;
-  return cp;
-}
 
 } // namespace formfile_detail
