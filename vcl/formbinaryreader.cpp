@@ -236,7 +236,8 @@ private:
         const std::size_t at = FPos;
         String s = ShortString(start, of);
         if (s.empty()) break;
-        if (!IsValidIdent(s, false)) Fail(at, "Invalid element '" + s + "' in the set of " + Prop + ": not an identifier");
+        if (!IsValidIdent(s, false))
+          Fail(at, "Invalid element '" + s + "' in the set of " + Prop + ": not an identifier");
         items.push_back(std::move(s));
       }
       return TValue::SetOf(std::move(items));

@@ -65,7 +65,8 @@ const std::vector<TPropInfo>& TClassInfo::Properties() const
   if (!FAllPropsBuilt) {
     if (FParent) FAllProps = FParent->Properties();
     for (const auto& p : FOwnProps) {
-      auto it = std::find_if(FAllProps.begin(), FAllProps.end(), [&](const TPropInfo& q) { return SameText(q.Name, p.Name); });
+      auto it = std::find_if(FAllProps.begin(), FAllProps.end(),
+                             [&](const TPropInfo& q) { return SameText(q.Name, p.Name); });
       if (it != FAllProps.end()) FAllProps.erase(it);
       if (p.Defined)
         FAllProps.push_back(p);
