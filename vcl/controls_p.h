@@ -18,6 +18,15 @@ public:
   TAccessibleRole Role = TAccessibleRole::Default;
   String AccessibleName;        // empty: the caption
   String AccessibleDescription;
+  // What the handle's font was made from. A change of colour alone (a warning makes
+  // two) needs no new Qt font: setting one re-resolved the fonts of the whole subtree.
+  // TRepaintHold: how many hold this control's repaints, and whether one was asked for.
+  int RepaintHolds = 0;
+  bool RepaintAsked = false;
+  bool HandleFontSet = false;
+  String HandleFontName;
+  int HandleFontHeight = 0;
+  TFontStyles HandleFontStyle = 0;
 };
 
 // The control whose handle is Widget, or nullptr.

@@ -12,7 +12,12 @@ namespace {
 
 class PanelHandle : public TControlHandle<QWidget> {
 public:
-  PanelHandle(TCustomPanel* Panel) : TControlHandle<QWidget>(Panel), FPanel(Panel) {}
+  PanelHandle(TCustomPanel* Panel) : TControlHandle<QWidget>(Panel), FPanel(Panel)
+  {
+    // The panel paints every pixel of its rectangle: what lies under it (the form's
+    // background) need not be painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
 
 protected:
   void paintEvent(QPaintEvent*) override
@@ -31,16 +36,21 @@ protected:
       p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
       p.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
     }
-    const String caption = FPanel->GetCaption();
-    if (!caption.empty()) {
-      p.setFont(ToQFont(*FPanel->GetFont()));
+    if (!FCaption.isEmpty()) {
+      // The painter starts with the handle's font, which is the panel's (TControl keeps
+      // it so); a Qt font made anew here had to be looked up again on every paint.
       p.setPen(ToQColor(FPanel->GetFont()->GetColor()));
-      p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(caption));
+      p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, FCaption);
     }
   }
 
+public:
+  // The caption as painted: converted once per change rather than once per paint.
+  void SetCaption(const QString& Value) { FCaption = Value; }
+
 private:
   TCustomPanel* FPanel;
+  QString FCaption;
 };
 
 } // namespace
@@ -75,7 +85,11 @@ void TCustomPanel::SetBevelOuter(TBevelCut Value)
   Invalidate();
 }
 
-void TCustomPanel::TextChanged() { Invalidate(); }
+void TCustomPanel::TextChanged()
+{
+  if (auto* h = static_cast<PanelHandle*>(Handle())) h->SetCaption(QString::fromStdString(GetCaption()));
+  Invalidate();
+}
 
 void TCustomPanel::ColorChanged()
 {
