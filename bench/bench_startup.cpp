@@ -1,6 +1,7 @@
 // Starting Showcase's form against the same controls built directly with Qt: each
-// program is run as a process of its own, alternately, for the time to its first
-// paint (which it prints) and its peak resident memory (which the kernel reports).
+// program is run as a process of its own, alternately, for the time from its start
+// to its first paint and the peak resident memory until then (each prints when it
+// painted and what its peak was).
 #include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -21,8 +22,9 @@ extern char** environ;
 namespace {
 
 struct Run {
-  double Ms = 0;
-  double PeakKiB = 0;
+  double Ms = 0;       // from the start of the process to the first paint
+  double WindowMs = 0; // from the Qt application's making to the first paint
+  double PeakKiB = 0;  // up to the first paint
 };
 
 std::string Beside(const char* Name)
@@ -43,6 +45,7 @@ bool RunOnce(const std::string& Program, Run& Out)
   posix_spawn_file_actions_addclose(&actions, out[0]);
   char* argv[] = {const_cast<char*>(Program.c_str()), nullptr};
   pid_t pid = 0;
+  const double started = bench::WallSeconds();
   const int rc = posix_spawn(&pid, Program.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
@@ -55,11 +58,11 @@ bool RunOnce(const std::string& Program, Run& Out)
   for (ssize_t k; (k = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(k));
   close(out[0]);
   int status = 0;
-  rusage ru{};
-  if (wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-  Out.Ms = std::atof(text.c_str());
-  Out.PeakKiB = static_cast<double>(ru.ru_maxrss);
-  return Out.Ms > 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  double painted = 0;
+  if (std::sscanf(text.c_str(), "%lf %lf %lf", &painted, &Out.WindowMs, &Out.PeakKiB) != 3) return false;
+  Out.Ms = painted - started * 1e3;
+  return Out.Ms > 0 && Out.PeakKiB > 0;
 }
 
 } // namespace
@@ -73,7 +76,7 @@ int RunStartup(int&, char**)
   CPU_ZERO(&one);
   CPU_SET(std::max(0, sched_getcpu()), &one);
   sched_setaffinity(0, sizeof one, &one);
-  std::vector<double> msShowcase, msQt, kibShowcase, kibQt;
+  std::vector<double> msShowcase, msQt, kibShowcase, kibQt, windowShowcase, windowQt;
   Run r;
   // The first of each only brings the libraries and fonts into the page cache.
   if (!RunOnce(showcase, r) || !RunOnce(qt, r)) {
@@ -83,9 +86,11 @@ int RunStartup(int&, char**)
   for (int i = 0; i < 25; ++i) {
     if (!RunOnce(showcase, r)) return 1;
     msShowcase.push_back(r.Ms);
+    windowShowcase.push_back(r.WindowMs);
     kibShowcase.push_back(r.PeakKiB);
     if (!RunOnce(qt, r)) return 1;
     msQt.push_back(r.Ms);
+    windowQt.push_back(r.WindowMs);
     kibQt.push_back(r.PeakKiB);
   }
   // Each Showcase run against the Qt run right after it: a processor that is busier
@@ -96,8 +101,8 @@ int RunStartup(int&, char**)
   bench::Figure("rss_ratio", bench::Median(kibShowcase) / bench::Median(kibQt), 3);
   std::fprintf(stderr,
                "  startup: Showcase %.1f ms, %.0f KiB peak; Qt widgets %.1f ms, %.0f KiB peak (medians; their ratio "
-               "%.3f)\n",
+               "%.3f); of that, from the Qt application to the first paint %.1f ms against %.1f ms\n",
                bench::Median(msShowcase), bench::Median(kibShowcase), bench::Median(msQt), bench::Median(kibQt),
-               bench::Median(msShowcase) / bench::Median(msQt));
+               bench::Median(msShowcase) / bench::Median(msQt), bench::Median(windowShowcase), bench::Median(windowQt));
   return 0;
 }
