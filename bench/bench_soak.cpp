@@ -6,6 +6,7 @@
 #include "benchmain.h"
 #include "benchutil.h"
 #include "clock.h"
+#include "controls_p.h"
 #include "forms.h"
 #include "herald.h"
 
@@ -22,7 +23,7 @@ int RunSoak(int&, char**)
   herald->SetWarningBGColor1(clYellow);
   herald->GetMsgText()->Assign(std::vector<String>{"Serious Error", "Warning", "Message"});
   form->Show();
-  bench::ShowActive(form->Handle());
+  bench::ShowActive(TControlAccess::Handle(form.get()));
 
   long warnings = 0, timers = 0, unlocks = 0;
   bool chain = false;

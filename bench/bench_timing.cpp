@@ -6,6 +6,7 @@
 #include "application.h"
 #include "benchmain.h"
 #include "benchutil.h"
+#include "controls_p.h"
 #include "forms.h"
 #include "herald.h"
 
@@ -39,7 +40,7 @@ int RunTiming(int&, char**)
   double clearedAt = 0;
   herald->SetOnTimer([&](TObject*) { clearedAt = bench::WallSeconds(); });
   form->Show();
-  bench::ShowActive(form->Handle());
+  bench::ShowActive(TControlAccess::Handle(form.get()));
 
   std::vector<double> errors;
   double worst = 0;

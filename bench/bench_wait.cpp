@@ -8,6 +8,7 @@
 #include "application.h"
 #include "benchutil.h"
 #include "benchmain.h"
+#include "controls_p.h"
 #include "forms.h"
 #include "herald.h"
 
@@ -26,7 +27,7 @@ struct Window {
     Herald->SetDoBeep(false);
     Herald->SetWarningBGColor0(clRed);
     Form->Show();
-    bench::ShowActive(Form->Handle());
+    bench::ShowActive(TControlAccess::Handle(Form.get()));
   }
 };
 

@@ -16,6 +16,7 @@
 #include "benchmain.h"
 #include "benchutil.h"
 #include "clock.h"
+#include "controls_p.h"
 #include "forms.h"
 #include "herald.h"
 #include "stringlist.h"
@@ -49,7 +50,7 @@ struct Window {
     Herald->SetWarningBGColor2(kLevelBack[2]);
     Herald->SetWarningFGColor0(clWhite);
     Form->Show();
-    bench::ShowActive(Form->Handle());
+    bench::ShowActive(TControlAccess::Handle(Form.get()));
   }
   // Past the colour phase: the next Warning replaces a Showing one.
   void ToShowing()
@@ -140,7 +141,7 @@ int RunWarning(int& argc, char** argv)
 
   {
     Window w(0);
-    const QFont font = w.Herald->Handle()->font();
+    const QFont font = TControlAccess::Handle(w.Herald)->font();
     QStatusBar* bar = StatusBar();
     QLabel* label = Label();
     auto* bare = new TBareStrip;

@@ -2,6 +2,7 @@
 // FormCreate run), shown and painted once. Prints when that was done.
 
 #include "application.h"
+#include "controls_p.h"
 #include "firstpaint.h"
 #include "unit1.h"
 
@@ -11,7 +12,7 @@ int main(int argc, char** argv)
   const double t0 = bench::Now();
   Application->CreateForm(Form1);
   Form1->Show();
-  bench::WaitForFirstPaint(Form1->Handle());
+  bench::WaitForFirstPaint(TControlAccess::Handle(Form1));
   bench::ReportFirstPaint(t0);
   return 0;
 }

@@ -276,6 +276,9 @@ void THerald::Warning(const String& Msg, THeraldInt Level, bool Lock)
     Update();
   }
   AccessibleNotify(level == 0 ? TAccessibleChange::Alert : TAccessibleChange::Name);
+  // Readers speak a name change only when the strip has the focus; an announcement
+  // they speak wherever the focus is.
+  AccessibleAnnounce(caption);
   if (FDoBeep) MessageBeep(MB_ICONEXCLAMATION);
 
   if (Lock)
@@ -353,6 +356,7 @@ void THerald::CheckUnlock(Word& Key)
   Key = 0;
   FLockButton->Hide();
   SetAccessibleDescription(String());
+  if (FKeyEdit) FKeyEdit->SetAccessibleName(String());
   if (TWinControl* prev = FPrevFocus.Get()) prev->SetFocus();
   FPrevFocus.Reset();
   FTimer->SetEnabled(true);

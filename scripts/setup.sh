@@ -8,13 +8,19 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6test6 qt6-qpa-plugins libgl-dev
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop
   fonts-liberation2
-  xvfb xauth x11-utils libxcb1-dev
+  xvfb xauth x11-utils libxcb1-dev xdotool
+  qt6-wayland sway grim wtype libwayland-dev libxkbcommon-dev
+  orca speech-dispatcher at-spi2-core dbus python3-pyatspi
 )
 # Only for fuzz/run (scripts/setup.sh fuzz): clang and its fuzzer runtime.
 fuzz_packages=(clang-14 libclang-rt-14-dev)
-if [ "${1:-}" = fuzz ]; then
-  packages+=("${fuzz_packages[@]}")
-fi
+# Only for scripts/package.sh (scripts/setup.sh package): dpkg-shlibdeps, which finds
+# the Debian package's dependencies.
+package_packages=(dpkg-dev)
+case "${1:-}" in
+  fuzz) packages+=("${fuzz_packages[@]}") ;;
+  package) packages+=("${package_packages[@]}") ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -9,6 +9,7 @@
 
 #include "application.h"
 #include "clock.h"
+#include "controls_p.h"
 #include "forms.h"
 #include "herald.h"
 #include "sound.h"
@@ -43,7 +44,7 @@ struct HeraldFixture {
   void Show()
   {
     Form->Show();
-    QWidget* w = Form->Handle();
+    QWidget* w = TControlAccess::Handle(Form.get());
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
   }

@@ -4,6 +4,7 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include "controls_p.h"
 #include "edit.h"
 #include "heraldfixture.h"
 #include "speedbutton.h"
@@ -42,10 +43,13 @@ private slots:
   void init() { gSeen = &FSeen; FSeen.clear(); }
   void cleanup() { gSeen = nullptr; }
   void stripIsAStatusBarNamedByItsCaption();
+  void windowIsAFrame();
   void warningsAreAnnounced_data();
   void warningsAreAnnounced();
   void clearIsAChangeNotAnAlert();
   void lockTellsHowToContinue();
+  void padlockPressActionUnlocks();
+  void keyEditReadsAsItsName();
 
 private:
   std::vector<Seen> FSeen;
@@ -62,15 +66,32 @@ void tst_Accessibility::stripIsAStatusBarNamedByItsCaption()
 {
   HeraldFixture f;
   f.Herald->SetCaption("Ready");
-  QAccessibleInterface* i = QAccessible::queryAccessibleInterface(f.Herald->Handle());
+  QAccessibleInterface* i = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald));
   QVERIFY(i);
   QCOMPARE(i->role(), QAccessible::StatusBar);
   QCOMPARE(i->text(QAccessible::Name), QString("Ready"));
-  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(f.Herald->LockButton()->Handle());
+  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald->LockButton()));
   QCOMPARE(button->role(), QAccessible::Button);
   QCOMPARE(button->text(QAccessible::Name), QString("Unlock"));
-  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(f.Herald->KeyEdit()->Handle());
+  QVERIFY(button->actionInterface());
+  QCOMPARE(button->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+  f.Herald->LockButton()->SetHint("Unlock (Escape)");
+  QCOMPARE(button->text(QAccessible::Description), QString("Unlock (Escape)"));
+  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald->KeyEdit()));
   QVERIFY(edit->role() != QAccessible::EditableText);
+}
+
+// Readers look for the status bar in the frame they are in.
+void tst_Accessibility::windowIsAFrame()
+{
+  HeraldFixture f;
+  f.Form->SetCaption("Backup");
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Form.get()));
+  QVERIFY(window);
+  QCOMPARE(window->role(), QAccessible::Window);
+  QCOMPARE(window->text(QAccessible::Name), QString("Backup"));
+  QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald));
+  QCOMPARE(window->indexOfChild(strip) >= 0, true);
 }
 
 void tst_Accessibility::warningsAreAnnounced_data()
@@ -82,17 +103,39 @@ void tst_Accessibility::warningsAreAnnounced_data()
   QTest::newRow("level 2") << 2 << false;
 }
 
+// Every warning is shown to readers as a notification of the strip, named by the
+// message, besides the strip's own name change (and an alert for level 0).
 void tst_Accessibility::warningsAreAnnounced()
 {
   QFETCH(int, level);
   QFETCH(bool, alert);
   HeraldFixture f;
   f.Herald->Warning("Disk full", static_cast<THeraldInt>(level), false);
-  QWidget* strip = f.Herald->Handle();
+  QWidget* strip = TControlAccess::Handle(f.Herald);
   QCOMPARE(Of(strip, QAccessible::Alert).size(), std::size_t(alert ? 1 : 0));
   const auto names = Of(strip, QAccessible::NameChanged);
   QCOMPARE(names.size(), std::size_t(1));
   QCOMPARE(names[0].Name, QString("Disk full"));
+
+  std::vector<Seen> shown;
+  for (const Seen& s : FSeen)
+    if (s.Type == QAccessible::ObjectShow) shown.push_back(s);
+  QCOMPARE(shown.size(), std::size_t(1));
+  QCOMPARE(shown[0].Name, QString("Disk full"));
+  QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(shown[0].Object);
+  QCOMPARE(notification->role(), QAccessible::Notification);
+  QCOMPARE(notification->parent(), QAccessible::queryAccessibleInterface(strip));
+  QVERIFY(!f.Herald->Focused());
+
+  // The next warning is announced again, with its own message, by the same object.
+  TClock::Advance(1100);
+  f.Herald->Warning("Disk fuller", static_cast<THeraldInt>(level), false);
+  std::vector<Seen> again;
+  for (const Seen& s : FSeen)
+    if (s.Type == QAccessible::ObjectShow) again.push_back(s);
+  QCOMPARE(again.size(), std::size_t(2));
+  QCOMPARE(again[1].Object, shown[0].Object);
+  QCOMPARE(again[1].Name, QString("Disk fuller"));
 }
 
 void tst_Accessibility::clearIsAChangeNotAnAlert()
@@ -101,7 +144,7 @@ void tst_Accessibility::clearIsAChangeNotAnAlert()
   f.Herald->Warning("Disk full", 0, false);
   FSeen.clear();
   TClock::Advance(5100);
-  QWidget* strip = f.Herald->Handle();
+  QWidget* strip = TControlAccess::Handle(f.Herald);
   QCOMPARE(Of(strip, QAccessible::Alert).size(), std::size_t(0));
   const auto names = Of(strip, QAccessible::NameChanged);
   QCOMPARE(names.size(), std::size_t(1));
@@ -114,19 +157,60 @@ void tst_Accessibility::lockTellsHowToContinue()
   f.Show();
   QString during, keyEditName, tooltip;
   TClock::At(100, [&] {
-    during = QAccessible::queryAccessibleInterface(f.Herald->Handle())->text(QAccessible::Description);
-    keyEditName = QAccessible::queryAccessibleInterface(f.Herald->KeyEdit()->Handle())->text(QAccessible::Name);
-    tooltip = f.Herald->LockButton()->Handle()->toolTip();
+    during = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald))->text(QAccessible::Description);
+    keyEditName =
+        QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald->KeyEdit()))->text(QAccessible::Name);
+    tooltip = TControlAccess::Handle(f.Herald->LockButton())->toolTip();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   });
   f.Herald->Warning("Paper jam", 1, true);
   QVERIFY2(during.contains("Escape") && during.contains("padlock"), qPrintable(during));
   QVERIFY2(keyEditName.startsWith("Paper jam") && keyEditName.contains("Escape"), qPrintable(keyEditName));
   QVERIFY2(tooltip.contains("Escape"), qPrintable(tooltip));
-  QWidget* strip = f.Herald->Handle();
+  // Once unlocked, the instruction is gone from the key edit too.
+  const QString afterName = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald->KeyEdit()))->text(QAccessible::Name);
+  QVERIFY2(!afterName.contains("Escape") && !afterName.contains("padlock"), qPrintable(afterName));
+  QWidget* strip = TControlAccess::Handle(f.Herald);
   const auto descriptions = Of(strip, QAccessible::DescriptionChanged);
   QCOMPARE(descriptions.size(), std::size_t(2)); // the lock and the unlock
   QCOMPARE(descriptions.back().Description, QString());
+}
+
+// Assistive technology presses the padlock through its action: the lock ends as by a
+// click. The action returns at once and the click follows; a hidden padlock ignores it.
+void tst_Accessibility::padlockPressActionUnlocks()
+{
+  HeraldFixture f;
+  f.Show();
+  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald->LockButton()));
+  bool lockedRightAfterTheAction = false;
+  TClock::At(100, [&] {
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    lockedRightAfterTheAction = f.Herald->Locked();
+  });
+  f.Herald->Warning("Paper jam", 1, true);
+  QCOMPARE(TClock::Now(), std::int64_t(100));
+  QVERIFY(lockedRightAfterTheAction);
+  QVERIFY(!f.Herald->Locked());
+  QCOMPARE(f.UnlockEvents, 1);
+  button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QTest::qWait(10);
+  QCOMPARE(f.UnlockEvents, 1);
+}
+
+// The key edit reads as static text: its text is its name, not what was typed into it.
+void tst_Accessibility::keyEditReadsAsItsName()
+{
+  HeraldFixture f;
+  f.Herald->KeyEdit()->SetText("typed");
+  f.Herald->KeyEdit()->SetAccessibleName("Paper jam");
+  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald->KeyEdit()));
+  QCOMPARE(edit->role(), QAccessible::StaticText);
+  QAccessibleTextInterface* text = edit->textInterface();
+  QVERIFY(text);
+  QCOMPARE(text->characterCount(), 9);
+  QCOMPARE(text->text(0, text->characterCount()), QString("Paper jam"));
+  QCOMPARE(text->selectionCount(), 0);
 }
 
 QTEST_MAIN(tst_Accessibility)

@@ -5,6 +5,7 @@
 #include "bitmap.h"
 #include "formfile.h"
 #include "graphics.h"
+#include "package.h"
 #include "stringlist.h"
 #include "typinfo.h"
 
@@ -245,6 +246,7 @@ private slots:
   void malformed();
   void loadedErrorPropagates();
   void createFromText();
+  void registerComponentsOutsideADesignHost();
 };
 
 void tst_FormFile::initTestCase()
@@ -680,6 +682,22 @@ void tst_FormFile::createFromText()
     QVERIFY_THROWS_EXCEPTION(EReadError, CreateComponentFromText(text, &owner, "bad.form"));
     QCOMPARE(owner.ComponentCount(), 1);
   }
+}
+
+// A program that reads forms has no palette: RegisterComponents tells it to use
+// RegisterClass, and registers nothing.
+void tst_FormFile::registerComponentsOutsideADesignHost()
+{
+  QVERIFY(!RegisterComponentsProc);
+  UnRegisterClass(TTestItem::StaticClassInfo());
+  try {
+    RegisterComponents("Samples", {&TTestItem::StaticClassInfo()});
+    QFAIL("no exception");
+  } catch (const EComponentError& e) {
+    QVERIFY2(e.Message().find("RegisterClass") != String::npos, e.what());
+  }
+  QVERIFY(!FindClass("TTestItem"));
+  RegisterClass(TTestItem::StaticClassInfo());
 }
 
 QTEST_MAIN(tst_FormFile)

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "controls_p.h"
 #include "heraldfixture.h"
 #include "edit.h"
 #include "speedbutton.h"
@@ -136,11 +137,11 @@ void tst_Herald::docksAlongTheBottom()
   QCOMPARE(f.Herald->GetWidth(), 400);
   QCOMPARE(f.Herald->GetTop(), 180);
   // The user makes the window larger.
-  f.Form->Handle()->resize(500, 300);
+  TControlAccess::Handle(f.Form.get())->resize(500, 300);
   QTRY_COMPARE(f.Form->ClientWidth(), 500);
   QCOMPARE(f.Herald->GetWidth(), 500);
   QCOMPARE(f.Herald->GetTop(), 280);
-  QCOMPARE(f.Herald->Handle()->geometry(), QRect(0, 280, 500, 20));
+  QCOMPARE(TControlAccess::Handle(f.Herald)->geometry(), QRect(0, 280, 500, 20));
   // A taller strip stays docked and keeps its button centred.
   f.Herald->SetHeight(30);
   QCOMPARE(f.Herald->GetTop(), 270);
@@ -175,13 +176,13 @@ void tst_Herald::stripShowsItsFontOncePutOnAForm()
     strip->SetParentFont(false);
   }
   strip->SetParent(&form);
-  for (QWidget* h : {strip->Handle(), strip->KeyEdit()->Handle()}) {
+  for (QWidget* h : {TControlAccess::Handle(strip), TControlAccess::Handle(strip->KeyEdit())}) {
     QCOMPARE(h->font().family(), family);
     QCOMPARE(h->font().pixelSize(), pixels);
   }
   // Later changes show at once.
   form.GetFont()->SetHeight(-19);
-  QCOMPARE(strip->Handle()->font().pixelSize(), step.isEmpty() ? 19 : pixels);
+  QCOMPARE(TControlAccess::Handle(strip)->font().pixelSize(), step.isEmpty() ? 19 : pixels);
 }
 
 void tst_Herald::caption_data()
@@ -449,10 +450,10 @@ void tst_Herald::warningPaintsOnceWithoutWakingTheLoop()
   TClock::Advance(1100);
   QApplication::processEvents();
 
-  TEventCounter paints(f.Herald->Handle(), QEvent::Paint);
+  TEventCounter paints(TControlAccess::Handle(f.Herald), QEvent::Paint);
   f.Herald->Warning("second", 1, false);
   QCOMPARE(paints.Count, 1);
-  TEventCounter requests(f.Form->Handle(), QEvent::UpdateRequest);
+  TEventCounter requests(TControlAccess::Handle(f.Form.get()), QEvent::UpdateRequest);
   QApplication::processEvents();
   QCOMPARE(requests.Count, 0);
   QCOMPARE(paints.Count, 1);

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "controls_p.h"
 #include "edit.h"
 #include "formfile.h"
 #include "forms.h"
@@ -156,7 +157,7 @@ void tst_HeraldForm::shownFormKeepsItsStoredPlace()
   TTestForm form(nullptr);
   ReadComponentText(text, &form, "shown.dfm");
   QApplication::processEvents();
-  QVERIFY(form.Handle()->isVisible());
+  QVERIFY(TControlAccess::Handle(&form)->isVisible());
   QCOMPARE(form.GetLeft(), 100);
   QCOMPARE(form.GetTop(), 50);
   const String written = WriteComponentText(form);

@@ -1,11 +1,34 @@
 // Runs with QT_SCALE_FACTOR set by CTest (2 and 1.5).
+#include <QToolButton>
 #include <QtTest>
 
+#include <memory>
 #include <set>
 
-#include "bitmap_p.h"
+#include "controls_p.h"
 #include "heraldfixture.h"
+#include "package.h"
+#include "palette.h"
+#include "paletteview.h"
 #include "speedbutton.h"
+#include "typinfo.h"
+
+namespace {
+
+// A class on the palette, as a package registers one.
+class TProbe : public TComponent {
+  VCL_CLASS_INFO
+public:
+  using TComponent::TComponent;
+};
+
+const TClassInfo& TProbe::StaticClassInfo()
+{
+  static const TClassInfo info("TProbe", &TComponent::StaticClassInfo(), FactoryOf<TProbe>());
+  return info;
+}
+
+} // namespace
 
 class tst_HiDpi : public QObject {
   Q_OBJECT
@@ -17,18 +40,31 @@ private slots:
 
 void tst_HiDpi::paletteIconStaysCrisp()
 {
-  QImage art(32, 32, QImage::Format_RGB32);
-  art.fill(Qt::lightGray);
-  for (int y = 10; y <= 18; ++y) art.setPixel(15, y, qRgb(0, 255, 0));
-  const QIcon icon = PixelArtIcon(art);
+  auto art = std::make_shared<TBitmap>();
+  art->SetSize(32, 32, clSilver);
+  for (int y = 10; y <= 18; ++y) art->SetPixel(15, y, clLime);
+  TComponentPalette& palette = TComponentPalette::Instance();
+  palette.BeginRegistration("HiDpiProbes");
+  RegisterComponents("Probes", {&TProbe::StaticClassInfo()});
+  palette.EndRegistration();
+  palette.SetGlyph(TProbe::StaticClassInfo(), art);
+  struct Unregister {
+    ~Unregister() { TComponentPalette::Instance().RemovePackage("HiDpiProbes"); }
+  } unregister;
+
+  TPaletteView view(nullptr);
+  QToolButton* entry = nullptr;
+  for (auto* b : TControlAccess::Handle(&view)->findChildren<QToolButton*>())
+    if (b->toolTip() == QStringLiteral("TProbe")) entry = b;
+  QVERIFY(entry);
   const qreal dpr = qApp->devicePixelRatio();
-  const QImage shown = icon.pixmap(QSize(32, 32), dpr).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage shown = entry->icon().pixmap(QSize(32, 32), dpr).toImage().convertToFormat(QImage::Format_RGB32);
   QCOMPARE(shown.width(), qRound(32 * dpr));
   // Only the two colours of the art: nothing smoothed in between.
   for (int y = 0; y < shown.height(); ++y)
     for (int x = 0; x < shown.width(); ++x) {
       const QRgb c = shown.pixel(x, y) & 0xFFFFFF;
-      QVERIFY2(c == (QColor(Qt::lightGray).rgb() & 0xFFFFFF) || c == 0x00FF00, qPrintable(QString::number(c, 16)));
+      QVERIFY2(c == 0xC0C0C0 || c == 0x00FF00, qPrintable(QString::number(c, 16)));
     }
   if (dpr == 2.0) {
     QCOMPARE(shown.pixel(30, 20) & 0xFFFFFF, 0x00FF00u);
@@ -48,7 +84,7 @@ void tst_HiDpi::glyphPixelsStayWhole()
   f.Herald->SetLockButtonNumGlyphs(2);
   f.Show();
   f.Herald->LockButton()->Show();
-  QWidget* button = f.Herald->LockButton()->Handle();
+  QWidget* button = TControlAccess::Handle(f.Herald->LockButton());
   const qreal dpr = button->devicePixelRatioF();
   QVERIFY(dpr > 1.0);
   const QImage img = button->grab().toImage();
@@ -74,13 +110,13 @@ void tst_HiDpi::stripStaysDockedAndCentred()
 {
   HeraldFixture f;
   f.Show();
-  f.Form->Handle()->resize(451, 301);
+  TControlAccess::Handle(f.Form.get())->resize(451, 301);
   QTRY_COMPARE(f.Form->ClientWidth(), 451);
   QCOMPARE(f.Herald->GetWidth(), 451);
   QCOMPARE(f.Herald->GetTop(), 281);
-  QCOMPARE(f.Herald->Handle()->geometry(), QRect(0, 281, 451, 20));
+  QCOMPARE(TControlAccess::Handle(f.Herald)->geometry(), QRect(0, 281, 451, 20));
   QCOMPARE(f.Herald->LockButton()->GetTop(), 1);
-  QCOMPARE(f.Herald->LockButton()->Handle()->y(), 1);
+  QCOMPARE(TControlAccess::Handle(f.Herald->LockButton())->y(), 1);
 }
 
 QTEST_MAIN(tst_HiDpi)

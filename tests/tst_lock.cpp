@@ -1,5 +1,10 @@
 #include <QtTest>
 
+#include <QLineEdit>
+
+#include "button.h"
+#include "checkbox.h"
+#include "controls_p.h"
 #include "edit.h"
 #include "heraldfixture.h"
 #include "speedbutton.h"
@@ -33,7 +38,7 @@ struct LockFixture : HeraldFixture {
     Other->SetFocus();
     QTRY_VERIFY(Other->Focused());
   }
-  QWidget* KeyEditHandle() const { return Herald->KeyEdit()->Handle(); }
+  QWidget* KeyEditHandle() const { return TControlAccess::Handle(Herald->KeyEdit()); }
 };
 
 class tst_Lock : public QObject {
@@ -43,6 +48,9 @@ private slots:
   void wrongKeyBeepsAndStaysLocked();
   void padlockClickUnlocks();
   void clickElsewhereHasItsEffectButFocusComesBack();
+  void heldClickElsewhereHasItsEffect_data();
+  void heldClickElsewhereHasItsEffect();
+  void keysTypedDuringAHeldClickGoToTheLock();
   void tabCannotMoveTheFocusAway_data();
   void tabCannotMoveTheFocusAway();
   void enterAsUnlockKey();
@@ -109,7 +117,7 @@ void tst_Lock::wrongKeyBeepsAndStaysLocked()
 void tst_Lock::padlockClickUnlocks()
 {
   LockFixture f;
-  TClock::At(100, [&] { QTest::mouseClick(f.Herald->LockButton()->Handle(), Qt::LeftButton); });
+  TClock::At(100, [&] { QTest::mouseClick(TControlAccess::Handle(f.Herald->LockButton()), Qt::LeftButton); });
   f.Herald->Warning("x", 0, true);
   QVERIFY(!f.Herald->Locked());
   QTRY_VERIFY(f.Other->Focused());
@@ -130,14 +138,101 @@ void tst_Lock::clickElsewhereHasItsEffectButFocusComesBack()
   button->OnClick = [&](TObject*) { ++clicks; };
   bool focusBack = false;
   TClock::At(100, [&] {
-    QTest::mouseClick(second->Handle(), Qt::LeftButton);
-    QTest::mouseClick(button->Handle(), Qt::LeftButton);
+    QTest::mouseClick(TControlAccess::Handle(second), Qt::LeftButton);
+    QTest::mouseClick(TControlAccess::Handle(button), Qt::LeftButton);
   });
   TClock::At(200, [&] { focusBack = f.Herald->KeyEdit()->Focused(); });
   TClock::At(300, [] { Press(Qt::Key_Escape); });
   f.Herald->Warning("x", 0, true);
   QVERIFY(focusBack);
   QCOMPARE(clicks, 1);
+  QTRY_VERIFY(f.Other->Focused());
+}
+
+void tst_Lock::heldClickElsewhereHasItsEffect_data()
+{
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<int>("held");
+  for (const char* control : {"button", "check box", "edit"})
+    for (int held : {0, 20, 150, 1000})
+      QTest::newRow(qPrintable(QString("%1 held %2 ms").arg(control).arg(held))) << QString(control) << held;
+}
+
+// A human click holds the button down for a while; the click must count however long
+// that is, and the focus still ends in the key edit.
+void tst_Lock::heldClickElsewhereHasItsEffect()
+{
+  QFETCH(QString, control);
+  QFETCH(int, held);
+  LockFixture f;
+  f.Herald->SetDoBeep(false);
+  auto* button = new TButton(f.Form.get());
+  button->SetParent(f.Form.get());
+  button->SetBounds(150, 10, 75, 25);
+  auto* box = new TCheckBox(f.Form.get());
+  box->SetParent(f.Form.get());
+  box->SetBounds(150, 50, 97, 17);
+  box->SetCaption("Beep");
+  auto* edit = new TEdit(f.Form.get());
+  edit->SetParent(f.Form.get());
+  edit->SetBounds(10, 50, 100, 24);
+  edit->SetText("Serious Error");
+  int clicks = 0;
+  button->OnClick = [&](TObject*) { ++clicks; };
+  box->OnClick = [&](TObject*) { ++clicks; };
+  auto* line = static_cast<QLineEdit*>(TControlAccess::Handle(edit));
+  QCOMPARE(line->cursorPosition(), 13);
+
+  TWinControl* target = control == "button" ? static_cast<TWinControl*>(button)
+                        : control == "check box" ? static_cast<TWinControl*>(box)
+                                                 : static_cast<TWinControl*>(edit);
+  QWidget* h = TControlAccess::Handle(target);
+  // On the check box's square, and before the first letter of the edit's text.
+  const QPoint at = control == "button" ? h->rect().center() : QPoint(3, h->height() / 2);
+  bool focusBack = false, stillLocked = false;
+  TClock::At(100, [&] { QTest::mousePress(h, Qt::LeftButton, Qt::NoModifier, at); });
+  TClock::At(100 + held, [&] { QTest::mouseRelease(h, Qt::LeftButton, Qt::NoModifier, at); });
+  TClock::At(150 + held, [&] {
+    focusBack = f.Herald->KeyEdit()->Focused();
+    stillLocked = f.Herald->Locked();
+    Press(Qt::Key_Escape);
+  });
+  f.Herald->Warning("x", 0, true);
+  QVERIFY(focusBack);
+  QVERIFY(stillLocked);
+  if (control == "edit") {
+    QCOMPARE(line->cursorPosition(), 0);
+    QCOMPARE(QString::fromStdString(edit->GetText()), QString("Serious Error"));
+  } else {
+    QCOMPARE(clicks, 1);
+  }
+  QCOMPARE(box->GetChecked(), control == "check box");
+  QVERIFY(f.Beeps.empty());
+  QTRY_VERIFY(f.Other->Focused());
+}
+
+// Keys typed while the mouse button is still down wait for the click to end, then go
+// to the key edit: they never reach the control clicked on.
+void tst_Lock::keysTypedDuringAHeldClickGoToTheLock()
+{
+  LockFixture f;
+  f.Herald->SetDoBeep(false);
+  auto* edit = new TEdit(f.Form.get());
+  edit->SetParent(f.Form.get());
+  edit->SetBounds(10, 50, 100, 24);
+  edit->SetText("Serious Error");
+  QWidget* h = TControlAccess::Handle(edit);
+  const QPoint at(3, h->height() / 2);
+  TClock::At(100, [&] { QTest::mousePress(h, Qt::LeftButton, Qt::NoModifier, at); });
+  TClock::At(150, [] { Press(Qt::Key_A); });
+  TClock::At(200, [] { Press(Qt::Key_Escape); });
+  TClock::At(300, [&] { QTest::mouseRelease(h, Qt::LeftButton, Qt::NoModifier, at); });
+  f.Herald->Warning("x", 0, true);
+  QCOMPARE(TClock::Now(), std::int64_t(300)); // unlocked by the Escape, once the click was over
+  QCOMPARE(QString::fromStdString(edit->GetText()), QString("Serious Error"));
+  QCOMPARE(static_cast<QLineEdit*>(h)->cursorPosition(), 0);
+  QCOMPARE(f.Beeps, std::vector<unsigned>{MB_OK}); // the A, a wrong key
+  QCOMPARE(f.UnlockEvents, 1);
   QTRY_VERIFY(f.Other->Focused());
 }
 
@@ -183,7 +278,7 @@ void tst_Lock::enterAsUnlockKey()
 void tst_Lock::withoutPreviousFocusTheFocusStaysInTheKeyEdit()
 {
   LockFixture f;
-  f.Other->Handle()->clearFocus();
+  TControlAccess::Handle(f.Other)->clearFocus();
   QVERIFY(Screen->ActiveControl() == nullptr);
   TClock::At(100, [] { Press(Qt::Key_Escape); });
   f.Herald->Warning("x", 0, true);
@@ -288,13 +383,13 @@ void tst_Lock::windowDeactivationIsNoExit()
   bool focusCameBack = false;
   TClock::At(100, [&] {
     other.Show();
-    other.Handle()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(other.Handle()));
+    TControlAccess::Handle(&other)->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(&other)));
   });
   TClock::At(200, [&] {
-    focusStayedAway = QApplication::activeWindow() == other.Handle() && !f.Herald->KeyEdit()->Focused();
-    f.Form->Handle()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.Form->Handle()));
+    focusStayedAway = QApplication::activeWindow() == TControlAccess::Handle(&other) && !f.Herald->KeyEdit()->Focused();
+    TControlAccess::Handle(f.Form.get())->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(f.Form.get())));
   });
   TClock::At(300, [&] {
     focusCameBack = f.Herald->KeyEdit()->Focused();
@@ -354,10 +449,11 @@ void tst_Lock::virtualKeyCodes()
   std::vector<std::pair<int, unsigned>> seen;
   edit->OnKeyDown = [&](TObject*, Word& k, TShiftState s) { seen.emplace_back(k, s); };
   form.Show();
-  form.Handle()->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(form.Handle()));
+  TControlAccess::Handle(&form)->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(&form)));
   edit->SetFocus();
-  QTest::keyClick(edit->Handle(), static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+  QTest::keyClick(TControlAccess::Handle(edit), static_cast<Qt::Key>(key),
+                  static_cast<Qt::KeyboardModifiers>(modifiers));
   // A modifier is a key of its own and comes first.
   QCOMPARE(seen.size(), std::size_t(modifiers & ~int(Qt::KeypadModifier) ? 2 : 1));
   if (seen.size() == 2) QVERIFY(seen[0].first == VK_SHIFT || seen[0].first == VK_CONTROL || seen[0].first == VK_MENU);
@@ -374,10 +470,10 @@ void tst_Lock::zeroedKeyGoesNoFurther()
     if (k == 'X') k = 0;
   };
   form.Show();
-  form.Handle()->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(form.Handle()));
+  TControlAccess::Handle(&form)->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(&form)));
   edit->SetFocus();
-  QTest::keyClicks(edit->Handle(), "axb");
+  QTest::keyClicks(TControlAccess::Handle(edit), "axb");
   QCOMPARE(QString::fromStdString(edit->GetText()), QString("ab"));
 }
 

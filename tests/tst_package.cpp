@@ -13,6 +13,7 @@
 
 #include "application.h"
 #include "bitmap.h"
+#include "controls_p.h"
 #include "designerwindow.h"
 #include "designhost.h"
 #include "designsurface.h"
@@ -426,13 +427,14 @@ void tst_Package::windowShowsPaletteDropsAndEdits()
   QVERIFY(Q(window.Status()).contains(QStringLiteral("is not a package")));
 
   // The page as a tab, the entry as a button with the package's bitmap.
-  auto* tabs = window.Palette()->Handle()->findChild<QTabBar*>();
+  auto* tabs = TControlAccess::Handle(window.Palette())->findChild<QTabBar*>();
   QVERIFY(tabs);
   QCOMPARE(tabs->count(), 1);
   QCOMPARE(tabs->tabText(0), QStringLiteral("Specials"));
   QToolButton* entry = nullptr;
-  for (auto* b : window.Palette()->Handle()->findChildren<QToolButton*>())
-    if (b->isVisibleTo(window.Palette()->Handle()) && b->toolTip() == QStringLiteral("THerald")) entry = b;
+  QWidget* palette = TControlAccess::Handle(window.Palette());
+  for (auto* b : palette->findChildren<QToolButton*>())
+    if (b->isVisibleTo(palette) && b->toolTip() == QStringLiteral("THerald")) entry = b;
   QVERIFY(entry);
   const QImage icon = entry->icon().pixmap(32, 32).toImage();
   QCOMPARE(icon.pixelColor(15, 12), QColor(0, 255, 0));
@@ -446,7 +448,7 @@ void tst_Package::windowShowsPaletteDropsAndEdits()
   QVERIFY(tabs->height() >= tabs->sizeHint().height());
   QTest::mouseClick(entry, Qt::LeftButton);
   QCOMPARE(f.Host.GetDropClass(), FindClass("THerald"));
-  QWidget* formHandle = f.Host.Form()->Handle();
+  QWidget* formHandle = TControlAccess::Handle(f.Host.Form());
   QTest::mouseClick(formHandle, Qt::LeftButton, {}, QPoint(40, 40));
   TComponent* strip = f.Host.Form()->FindComponent("Herald1");
   QVERIFY(strip);
@@ -466,7 +468,7 @@ void tst_Package::windowShowsPaletteDropsAndEdits()
   // With the pointer, a click selects what it hits: the form's empty part, the strip.
   QTest::mouseClick(formHandle, Qt::LeftButton, {}, QPoint(40, 40));
   QCOMPARE(f.Host.Selection(), f.Host.Form());
-  QTest::mouseClick(static_cast<TControl*>(strip)->Handle(), Qt::LeftButton, {}, QPoint(30, 5));
+  QTest::mouseClick(TControlAccess::Handle(static_cast<TControl*>(strip)), Qt::LeftButton, {}, QPoint(30, 5));
   QCOMPARE(f.Host.Selection(), strip);
 
   // Save, then open: the opened form replaces the design form on the surface.
@@ -495,7 +497,7 @@ void tst_Package::windowShowsPaletteDropsAndEdits()
 
   // The Delete key frees the selection; unloading clears the palette view.
   f.Host.Select(f.Host.Form()->FindComponent("Herald1"));
-  QTest::keyClick(f.Host.Form()->Handle(), Qt::Key_Delete);
+  QTest::keyClick(TControlAccess::Handle(f.Host.Form()), Qt::Key_Delete);
   QVERIFY(!f.Host.Form()->FindComponent("Herald1"));
   QVERIFY(window.UnloadPackage(HERALD_PACKAGE));
   QCOMPARE(tabs->count(), 0);

@@ -18,6 +18,7 @@
 
 #include "application.h"
 #include "clock.h"
+#include "controls_p.h"
 #include "formfile.h"
 #include "sound.h"
 #include "speedbutton.h"
@@ -56,14 +57,14 @@ struct ShowcaseFixture {
   void Show()
   {
     Form->Show();
-    QWidget* w = Form->Handle();
+    QWidget* w = TControlAccess::Handle(Form.get());
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
   }
   THerald* Herald() const { return Form->Herald1; }
   QString Caption() const { return Q(Herald()->GetCaption()); }
   // Clicks as the user does; returns once the button's handler has returned.
-  static void Click(TButton* Button) { QTest::mouseClick(Button->Handle(), Qt::LeftButton); }
+  static void Click(TButton* Button) { QTest::mouseClick(TControlAccess::Handle(Button), Qt::LeftButton); }
   // A key press at a time on the driven clock, into whatever has the focus then.
   static void KeyAt(std::int64_t Time, Qt::Key Key)
   {
@@ -129,6 +130,134 @@ xcb_window_t FindWindow(xcb_connection_t* c, const QByteArray& Title)
   return XCB_WINDOW_NONE;
 }
 
+// The real program on a virtual X server of its own: Start() returns why it cannot
+// run (to skip), or empty with Window set, or Window unset and Failure said.
+struct XvfbShowcase {
+  QProcess Server;
+  QProcess Program;
+  QString Display;
+  XcbConnection X;
+  xcb_window_t Window = XCB_WINDOW_NONE;
+  QString Failure;
+
+  ~XvfbShowcase()
+  {
+    X.reset();
+    for (QProcess* p : {&Program, &Server})
+      if (p->state() != QProcess::NotRunning) {
+        p->terminate();
+        if (!p->waitForFinished(10000)) p->kill();
+        p->waitForFinished(10000);
+      }
+  }
+
+  QString Start()
+  {
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (xvfb.isEmpty()) return "Xvfb is not installed";
+    // Xvfb picks a free display and writes its number once it takes connections.
+    Server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    if (!Server.waitForStarted(10000)) return "Xvfb could not start";
+    QByteArray number;
+    QDeadlineTimer ready(20000);
+    while (!number.contains('\n') && Server.state() == QProcess::Running && !ready.hasExpired()) {
+      Server.waitForReadyRead(100);
+      number += Server.readAllStandardOutput();
+    }
+    if (!number.contains('\n')) return "Xvfb could not start: " + Server.readAllStandardError();
+    Display = ":" + QString::fromLatin1(number.trimmed());
+
+    X.reset(xcb_connect(Display.toLatin1().constData(), nullptr));
+    if (!X || xcb_connection_has_error(X.get())) {
+      Failure = "cannot connect to the X server Xvfb started";
+      return {};
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", Display);
+    Program.setProcessEnvironment(env);
+    Program.setProcessChannelMode(QProcess::ForwardedChannels);
+    Program.setWorkingDirectory(QFileInfo(SHOWCASE_PATH).absolutePath());
+    Program.start(SHOWCASE_PATH, {});
+    if (!Program.waitForStarted(10000)) {
+      Failure = Program.errorString();
+      return {};
+    }
+    QDeadlineTimer shown(60000);
+    while (Window == XCB_WINDOW_NONE && Program.state() == QProcess::Running && !shown.hasExpired()) {
+      Program.waitForFinished(100);
+      Window = FindWindow(X.get(), "Form1");
+    }
+    if (Window == XCB_WINDOW_NONE) Failure = "Showcase opened no window titled Form1";
+    return {};
+  }
+
+  // Runs xdotool on this display; true when it succeeded.
+  bool Xdotool(const QStringList& Args) const
+  {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", Display);
+    p.setProcessEnvironment(env);
+    p.start(QStandardPaths::findExecutable("xdotool"), Args);
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  }
+
+  // Share of the pixels of Rect (window coordinates) on the screen in Color.
+  double ShareOf(QRect Rect, QColor Color) const
+  {
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&free)> image(
+        xcb_get_image_reply(X.get(),
+                            xcb_get_image(X.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, Window, int16_t(Rect.x()),
+                                          int16_t(Rect.y()), uint16_t(Rect.width()), uint16_t(Rect.height()), ~0u),
+                            nullptr),
+        &free);
+    if (!image) return 0;
+    // The 24-bit screen keeps a pixel in 32 bits: blue, green, red, unused.
+    const uint8_t* data = xcb_get_image_data(image.get());
+    const int pixels = xcb_get_image_data_length(image.get()) / 4;
+    int hits = 0;
+    for (int i = 0; i < pixels; ++i)
+      hits += data[4 * i + 2] == Color.red() && data[4 * i + 1] == Color.green() && data[4 * i] == Color.blue();
+    return pixels ? double(hits) / pixels : 0;
+  }
+
+  // Waits (on the real clock; the program is another process) until at least Share of
+  // Rect shows Color.
+  bool WaitForShare(QRect Rect, QColor Color, double Share) const
+  {
+    QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired()) {
+      if (ShareOf(Rect, Color) >= Share) return true;
+      QTest::qWait(50);
+    }
+    return false;
+  }
+
+  // Closes the window as a window manager does; true when the program then ended well.
+  bool Close()
+  {
+    xcb_client_message_event_t close{};
+    close.response_type = XCB_CLIENT_MESSAGE;
+    close.format = 32;
+    close.window = Window;
+    close.type = Atom(X.get(), "WM_PROTOCOLS");
+    close.data.data32[0] = Atom(X.get(), "WM_DELETE_WINDOW");
+    close.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(X.get(), 0, Window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&close));
+    xcb_flush(X.get());
+    if (!Program.waitForFinished(60000)) {
+      Failure = "Showcase did not end when its window was closed";
+      return false;
+    }
+    if (Program.exitStatus() != QProcess::NormalExit || Program.exitCode() != 0) {
+      Failure = QString("Showcase ended with status %1").arg(Program.exitCode());
+      return false;
+    }
+    return true;
+  }
+};
+
 } // namespace
 
 class tst_Showcase : public QObject {
@@ -155,6 +284,7 @@ private slots:
   void setColor();
   void formFileWritesBackWhatItRead();
   void realProgramOnXvfb();
+  void realProgramTakesAHeldClickDuringALock();
 };
 
 void tst_Showcase::startState()
@@ -170,7 +300,7 @@ void tst_Showcase::startState()
   QCOMPARE(form->GetFont()->GetHeight(), -13);
   QCOMPARE(form->GetFont()->GetColor(), clBlack);
   QCOMPARE(form->GetFont()->GetStyle(), TFontStyles(0));
-  const QFontInfo font(form->Handle()->font());
+  const QFontInfo font(TControlAccess::Handle(form)->font());
   QCOMPARE(font.pixelSize(), 13);
   QVERIFY2(font.family() == "Arial" || font.family() == "Liberation Sans", qPrintable(font.family()));
 
@@ -183,7 +313,7 @@ void tst_Showcase::startState()
                                                        {form->CheckBox5, false}, {form->CheckBox6, false}};
   for (const auto& [box, checked] : boxes) {
     QCOMPARE(box->GetChecked(), checked);
-    QCOMPARE(static_cast<QCheckBox*>(box->Handle())->isChecked(), checked);
+    QCOMPARE(static_cast<QCheckBox*>(TControlAccess::Handle(box))->isChecked(), checked);
   }
 
   // The strip with its stored properties.
@@ -207,7 +337,7 @@ void tst_Showcase::startState()
   QCOMPARE(h->SavedColor(), clBtnFace);
   QCOMPARE(h->GetMsgText()->Count(), 0);
   QVERIFY(!h->Locked());
-  QCOMPARE(h->LockButton()->Handle()->geometry(), QRect(2, 1, 18, 18));
+  QCOMPARE(TControlAccess::Handle(h->LockButton())->geometry(), QRect(2, 1, 18, 18));
 
   // The padlock: two 16 x 16 images on olive, the left one with black in it, the
   // disabled one in grey and white only.
@@ -245,13 +375,14 @@ void tst_Showcase::startState()
   QStringList lines;
   for (const String& l : form->Memo1->GetLines()->Lines()) lines << Q(l);
   QCOMPARE(lines, help);
-  QCOMPARE(static_cast<QPlainTextEdit*>(form->Memo1->Handle())->toPlainText(), help.join('\n'));
+  QCOMPARE(static_cast<QPlainTextEdit*>(TControlAccess::Handle(form->Memo1))->toPlainText(), help.join('\n'));
 
   // Shown centred on the screen.
   f.Show();
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-  QCOMPARE(form->Handle()->pos(), QPoint(area.x() + (area.width() - 557) / 2, area.y() + (area.height() - 404) / 2));
-  QCOMPARE(form->Handle()->size(), QSize(549, 377));
+  QCOMPARE(TControlAccess::Handle(form)->pos(),
+           QPoint(area.x() + (area.width() - 557) / 2, area.y() + (area.height() - 404) / 2));
+  QCOMPARE(TControlAccess::Handle(form)->size(), QSize(549, 377));
 }
 
 void tst_Showcase::controls_data()
@@ -311,12 +442,12 @@ void tst_Showcase::controls()
   QVERIFY(c->InheritsFrom(TControl::StaticClassInfo()));
   auto* control = static_cast<TControl*>(c);
   QCOMPARE(control->GetParent(), f.Form.get());
-  QCOMPARE(control->Handle()->geometry(), bounds);
+  QCOMPARE(TControlAccess::Handle(control)->geometry(), bounds);
   if (cls != "TMemo") QCOMPARE(Q(control->GetCaption()), text);
-  const QVariant shown = control->Handle()->property("text");
+  const QVariant shown = TControlAccess::Handle(control)->property("text");
   if (shown.isValid()) QCOMPARE(shown.toString(), text);
   QCOMPARE(Q(control->GetHint()), hint);
-  QCOMPARE(control->Handle()->toolTip(), hint);
+  QCOMPARE(TControlAccess::Handle(control)->toolTip(), hint);
   if (tabOrder >= 0) QCOMPARE(static_cast<TWinControl*>(control)->GetTabOrder(), tabOrder);
 }
 
@@ -335,7 +466,7 @@ void tst_Showcase::tabKeyFollowsTheTabOrder()
     TControl* c = nullptr;
     for (; w && !c; w = w->parentWidget())
       for (int k = 0; k < f.Form->ControlCount() && !c; ++k)
-        if (f.Form->Controls(k)->Handle() == w) c = f.Form->Controls(k);
+        if (TControlAccess::Handle(f.Form->Controls(k)) == w) c = f.Form->Controls(k);
     order << (c ? Q(c->GetName()) : QString("?"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   }
@@ -347,7 +478,7 @@ void tst_Showcase::memoLinesFollowTheUserAndTheCode()
   ShowcaseFixture f;
   f.Show();
   TMemo* memo = f.Form->Memo1;
-  auto* editor = static_cast<QPlainTextEdit*>(memo->Handle());
+  auto* editor = static_cast<QPlainTextEdit*>(TControlAccess::Handle(memo));
   memo->SetFocus();
   editor->moveCursor(QTextCursor::End);
   QTest::keyClick(editor, Qt::Key_Return);
@@ -366,14 +497,14 @@ void tst_Showcase::resizeKeepsTheStripDocked()
 {
   ShowcaseFixture f;
   f.Show();
-  f.Form->Handle()->resize(700, 500);
+  TControlAccess::Handle(f.Form.get())->resize(700, 500);
   QTRY_COMPARE(f.Form->ClientWidth(), 700);
-  QCOMPARE(f.Herald()->Handle()->geometry(), QRect(0, 480, 700, 20));
+  QCOMPARE(TControlAccess::Handle(f.Herald())->geometry(), QRect(0, 480, 700, 20));
   QCOMPARE(f.Herald()->GetLockButtonTop(), THeraldInt(1));
-  f.Form->Handle()->resize(420, 300);
+  TControlAccess::Handle(f.Form.get())->resize(420, 300);
   QTRY_COMPARE(f.Form->ClientWidth(), 420);
-  QCOMPARE(f.Herald()->Handle()->geometry(), QRect(0, 280, 420, 20));
-  QCOMPARE(f.Herald()->LockButton()->Handle()->geometry(), QRect(2, 1, 18, 18));
+  QCOMPARE(TControlAccess::Handle(f.Herald())->geometry(), QRect(0, 280, 420, 20));
+  QCOMPARE(TControlAccess::Handle(f.Herald()->LockButton())->geometry(), QRect(2, 1, 18, 18));
 }
 
 void tst_Showcase::row1LocksBeepsAndEscapeUnlocks()
@@ -428,13 +559,13 @@ void tst_Showcase::stripGrabIsRedInTheColourPhase()
   f.Show();
   QImage during;
   ShowcaseFixture::KeyAt(100, Qt::Key_Escape);
-  TClock::At(600, [&] { during = f.Herald()->Handle()->grab().toImage(); });
+  TClock::At(600, [&] { during = TControlAccess::Handle(f.Herald())->grab().toImage(); });
   f.Click(f.Form->Button1);
   TClock::Advance(600);
   QVERIFY(!during.isNull());
   QVERIFY2(ShareOf(during, Qt::red) > 0.8, "the strip is not red while coloured");
   TClock::Advance(600);
-  const QImage after = f.Herald()->Handle()->grab().toImage();
+  const QImage after = TControlAccess::Handle(f.Herald())->grab().toImage();
   QCOMPARE(ShareOf(after, Qt::red), 0.0);
 }
 
@@ -480,10 +611,10 @@ void tst_Showcase::loadFromFile()
   QCOMPARE(Q(offered), QString("Sample.msg"));
   const QString name = f.LoadThreeLines(dir);
   QCOMPARE(Q(f.Form->LabelFileName->GetCaption()), name);
-  QCOMPARE(f.Form->LabelFileName->Handle()->property("text").toString(), name);
+  QCOMPARE(TControlAccess::Handle(f.Form->LabelFileName)->property("text").toString(), name);
   // The label grows to show the whole name.
-  const QFontMetrics metrics(f.Form->LabelFileName->Handle()->font());
-  QVERIFY(f.Form->LabelFileName->Handle()->width() >= metrics.horizontalAdvance(name));
+  const QFontMetrics metrics(TControlAccess::Handle(f.Form->LabelFileName)->font());
+  QVERIFY(TControlAccess::Handle(f.Form->LabelFileName)->width() >= metrics.horizontalAdvance(name));
   QCOMPARE(f.Herald()->GetMsgText()->Lines(), (std::vector<String>{"Serious Error", "Warning", "Message"}));
   QVERIFY(f.Messages.isEmpty());
 }
@@ -657,63 +788,40 @@ void tst_Showcase::formFileWritesBackWhatItRead()
 
 void tst_Showcase::realProgramOnXvfb()
 {
-  const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-  if (xvfb.isEmpty()) QSKIP("Xvfb is not installed");
-  QProcess server;
-  // Xvfb picks a free display and writes its number once it takes connections.
-  server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-  if (!server.waitForStarted(10000)) QSKIP("Xvfb could not start");
-  QByteArray number;
-  QDeadlineTimer ready(20000);
-  while (!number.contains('\n') && server.state() == QProcess::Running && !ready.hasExpired()) {
-    server.waitForReadyRead(100);
-    number += server.readAllStandardOutput();
-  }
-  if (!number.contains('\n')) QSKIP(qPrintable("Xvfb could not start: " + server.readAllStandardError()));
-  const QString display = ":" + QString::fromLatin1(number.trimmed());
-
-  XcbConnection x(xcb_connect(display.toLatin1().constData(), nullptr));
-  QVERIFY2(x && !xcb_connection_has_error(x.get()), "cannot connect to the X server Xvfb started");
-
-  QProcess program;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  env.insert("DISPLAY", display);
-  program.setProcessEnvironment(env);
-  program.setProcessChannelMode(QProcess::ForwardedChannels);
-  program.setWorkingDirectory(QFileInfo(SHOWCASE_PATH).absolutePath());
-  program.start(SHOWCASE_PATH, {});
-  QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
-
-  xcb_window_t window = XCB_WINDOW_NONE;
-  QDeadlineTimer shown(60000);
-  while (window == XCB_WINDOW_NONE && program.state() == QProcess::Running && !shown.hasExpired()) {
-    program.waitForFinished(100);
-    window = FindWindow(x.get(), "Form1");
-  }
-  QVERIFY2(window != XCB_WINDOW_NONE, "Showcase opened no window titled Form1");
+  XvfbShowcase s;
+  if (const QString why = s.Start(); !why.isEmpty()) QSKIP(qPrintable(why));
+  QVERIFY2(s.Window != XCB_WINDOW_NONE, qPrintable(s.Failure));
   std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
-      xcb_get_geometry_reply(x.get(), xcb_get_geometry(x.get(), window), nullptr), &free);
+      xcb_get_geometry_reply(s.X.get(), xcb_get_geometry(s.X.get(), s.Window), nullptr), &free);
   QVERIFY(geometry);
   QCOMPARE(int(geometry->width), 549);
   QCOMPARE(int(geometry->height), 377);
+  QVERIFY2(s.Close(), qPrintable(s.Failure));
+}
 
-  // Closed as a window manager closes it.
-  xcb_client_message_event_t close{};
-  close.response_type = XCB_CLIENT_MESSAGE;
-  close.format = 32;
-  close.window = window;
-  close.type = Atom(x.get(), "WM_PROTOCOLS");
-  close.data.data32[0] = Atom(x.get(), "WM_DELETE_WINDOW");
-  close.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(x.get(), 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&close));
-  xcb_flush(x.get());
-  QVERIFY2(program.waitForFinished(60000), "Showcase did not end when its window was closed");
-  QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-  QCOMPARE(program.exitCode(), 0);
-  x.reset();
-  server.terminate();
-  server.waitForFinished(10000);
+// A press held as a person holds it, through the X server, on row 2's Show during the
+// lock of row 1: once Escape has unlocked and row 1's colour phase is over, row 2's
+// warning paints the strip yellow. A click lost to the lock leaves it grey.
+void tst_Showcase::realProgramTakesAHeldClickDuringALock()
+{
+  XvfbShowcase s;
+  if (const QString why = s.Start(); !why.isEmpty()) QSKIP(qPrintable(why));
+  QVERIFY2(s.Window != XCB_WINDOW_NONE, qPrintable(s.Failure));
+  const QString xdotool = QStandardPaths::findExecutable("xdotool");
+  if (xdotool.isEmpty()) QSKIP("xdotool is not installed");
+  const QRect strip(0, 357, 549, 20);
+  const QString window = QString::number(s.Window);
+  // The first click only makes the window active: it lands on the label "Message Time".
+  QVERIFY(s.Xdotool({"mousemove", "--sync", "--window", window, "20", "108", "click", "1"}));
+  QTest::qWait(500);
+  QVERIFY(s.Xdotool({"mousemove", "--sync", "--window", window, "491", "14", "click", "1"})); // Button1
+  QVERIFY2(s.WaitForShare(strip, Qt::red, 0.5), "row 1 did not turn the strip red");
+  QVERIFY(s.Xdotool({"mousemove", "--sync", "--window", window, "491", "45", "mousedown", "1", "sleep", "0.15",
+                     "mouseup", "1"})); // Button2, held 150 ms
+  QTest::qWait(300);
+  QVERIFY(s.Xdotool({"key", "Escape"}));
+  QVERIFY2(s.WaitForShare(strip, Qt::yellow, 0.5), "the held click on row 2's Show was lost");
+  QVERIFY2(s.Close(), qPrintable(s.Failure));
 }
 
 QTEST_MAIN(tst_Showcase)

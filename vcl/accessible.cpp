@@ -1,13 +1,14 @@
 // Controls as screen readers see them, through Qt's accessibility.
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QTimer>
 
 #include "controls.h"
 #include "controls_p.h"
 
 namespace {
 
-class ControlAccessible : public QAccessibleWidget {
+class ControlAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
   ControlAccessible(QWidget* Widget, QAccessible::Role Role) : QAccessibleWidget(Widget, Role) {}
 
@@ -17,9 +18,92 @@ public:
     if (!c) return QAccessibleWidget::text(t);
     switch (t) {
     case QAccessible::Name: return QString::fromStdString(c->GetAccessibleName());
-    case QAccessible::Description: return QString::fromStdString(c->GetAccessibleDescription());
+    case QAccessible::Description: {
+      // Without a description of its own a control is described by its tooltip.
+      const String own = c->GetAccessibleDescription();
+      return own.empty() ? QAccessibleWidget::text(t) : QString::fromStdString(own);
+    }
     default: return QAccessibleWidget::text(t);
     }
+  }
+
+  void* interface_cast(QAccessible::InterfaceType t) override
+  {
+    // Static text reads as its name. The handle behind it may still be a text box
+    // that reports caret moves (the strip's key edit does), and the bridge wants a
+    // text to go with them.
+    if (t == QAccessible::TextInterface && role() == QAccessible::StaticText)
+      return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
+
+  // ---- Actions: a push button can be pressed by assistive technology -------------
+
+  QStringList actionNames() const override
+  {
+    QStringList names = QAccessibleWidget::actionNames();
+    if (role() == QAccessible::Button) names.prepend(pressAction());
+    return names;
+  }
+
+  void doAction(const QString& Action) override
+  {
+    if (Action != pressAction() || role() != QAccessible::Button) {
+      QAccessibleWidget::doAction(Action);
+      return;
+    }
+    // The reader's call returns first: a click handler can wait for a long time (a
+    // lock does), and the reader would be kept waiting for its answer meanwhile.
+    TWeakRef<TControl> target(ControlOfHandle(widget()));
+    QTimer::singleShot(0, widget(), [target] {
+      TControl* c = target.Get();
+      if (c && c->GetVisible() && c->GetEnabled()) c->Click();
+    });
+  }
+
+  // ---- Text: the name, read-only, no caret -----------------------------------------
+
+  void selection(int, int* Start, int* End) const override { *Start = *End = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int Start, int End) const override { return Name().mid(Start, End - Start); }
+  int characterCount() const override { return static_cast<int>(Name().size()); }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int Offset, int* Start, int* End) const override
+  {
+    *Start = *End = Offset;
+    return {};
+  }
+
+private:
+  QString Name() const { return text(QAccessible::Name); }
+};
+
+// The hidden child that says a control's announcements: readers speak an object of
+// role notification when it is shown, wherever the focus is.
+class AnnouncerHandle : public QWidget {
+public:
+  explicit AnnouncerHandle(QWidget* Parent) : QWidget(Parent)
+  {
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+  }
+  QString Message;
+};
+
+class AnnouncerAccessible : public QAccessibleWidget {
+public:
+  explicit AnnouncerAccessible(AnnouncerHandle* Widget) : QAccessibleWidget(Widget, QAccessible::Notification) {}
+  QString text(QAccessible::Text t) const override
+  {
+    if (t == QAccessible::Name) return static_cast<AnnouncerHandle*>(widget())->Message;
+    return QAccessibleWidget::text(t);
   }
 };
 
@@ -29,12 +113,14 @@ QAccessible::Role QtRole(TAccessibleRole r)
   case TAccessibleRole::StatusBar: return QAccessible::StatusBar;
   case TAccessibleRole::StaticText: return QAccessible::StaticText;
   case TAccessibleRole::PushButton: return QAccessible::Button;
+  case TAccessibleRole::Window: return QAccessible::Window;
   default: return QAccessible::Client;
   }
 }
 
 QAccessibleInterface* Factory(const QString&, QObject* object)
 {
+  if (auto* announcer = dynamic_cast<AnnouncerHandle*>(object)) return new AnnouncerAccessible(announcer);
   auto* w = qobject_cast<QWidget*>(object);
   TControl* c = w ? ControlOfHandle(w) : nullptr;
   if (!c || c->GetAccessibleRole() == TAccessibleRole::Default) return nullptr;
@@ -77,7 +163,7 @@ void TControl::SetAccessibleDescription(const String& Value)
 
 void TControl::AccessibleNotify(TAccessibleChange Change)
 {
-  QWidget* h = Handle();
+  QWidget* h = TControlAccess::Handle(this);
   if (!h || !QAccessible::isActive()) return;
   if (Change == TAccessibleChange::Alert) {
     QAccessibleEvent alert(h, QAccessible::Alert);
@@ -86,4 +172,17 @@ void TControl::AccessibleNotify(TAccessibleChange Change)
   }
   QAccessibleEvent e(h, Change == TAccessibleChange::Name ? QAccessible::NameChanged : QAccessible::DescriptionChanged);
   QAccessible::updateAccessibility(&e);
+}
+
+void TControl::AccessibleAnnounce(const String& Message)
+{
+  QWidget* h = TControlAccess::Handle(this);
+  if (!h || !QAccessible::isActive()) return;
+  InstallFactory();
+  if (!d->Announcer) d->Announcer = new AnnouncerHandle(h);
+  auto* announcer = static_cast<AnnouncerHandle*>(d->Announcer.data());
+  announcer->Message = QString::fromStdString(Message);
+  // It stays hidden (nothing is drawn); being shown is what readers listen for.
+  QAccessibleEvent shown(announcer, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
 }

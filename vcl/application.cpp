@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "clock.h"
+#include "application_p.h"
 #include "controls_p.h"
 #include "forms.h"
 #include "typinfo.h"
@@ -72,26 +72,17 @@ void TApplication::Run()
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-void TApplication::HandleMessage()
-{
-  if (TClock::IsDriven()) {
-    // The waiting loop checks its condition between calls; only when the clock has
-    // had nothing to move on to for a long run of calls is the wait stuck for good.
-    // The clock moves on only when nothing else was left to handle.
-    static int idleCalls = 0;
-    auto* dispatcher = QAbstractEventDispatcher::instance();
-    if (dispatcher && dispatcher->processEvents(QEventLoop::AllEvents)) {
-      idleCalls = 0;
-      return;
-    }
-    if (TClock::Step())
-      idleCalls = 0;
-    else if (++idleCalls > 10000)
-      qFatal("A wait on the driven clock has nothing left to wait for: schedule what ends it with TClock::At");
-    return;
-  }
-  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-}
+namespace {
+
+void RealWait() { QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents); }
+
+TMessageWait CurrentWait = RealWait;
+
+} // namespace
+
+void SetMessageWait(TMessageWait Wait) { CurrentWait = Wait ? Wait : RealWait; }
+
+void TApplication::HandleMessage() { CurrentWait(); }
 
 void TApplication::Terminate()
 {

@@ -4,12 +4,13 @@
 #include <functional>
 
 #include "classes.h"
+#include "vclexport.h"
 
 class TForm;
 class TWinControl;
 class TApplicationPrivate;
 
-class TApplication : public TComponent {
+class VCL_API TApplication : public TComponent {
   VCL_CLASS_INFO
 public:
   TApplication();
@@ -62,7 +63,7 @@ private:
   std::function<void(const String&)> FMessageBoxHook;
 };
 
-class TScreen : public TComponent {
+class VCL_API TScreen : public TComponent {
   VCL_CLASS_INFO
 public:
   TScreen() : TComponent(nullptr) {}
@@ -73,5 +74,5 @@ public:
   int Height() const;
 };
 
-extern TApplication* const Application;
-extern TScreen* const Screen;
+VCL_API extern TApplication* const Application;
+VCL_API extern TScreen* const Screen;

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QPixmap>
 
 #include <set>
 
@@ -269,16 +268,4 @@ void TBitmap::Clear()
 void TBitmap::Changed()
 {
   if (OnChange) OnChange(this);
-}
-
-QIcon PixelArtIcon(const QImage& Image)
-{
-  QIcon icon;
-  for (qreal scale : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
-    QImage scaled = Image.scaled(qRound(Image.width() * scale), qRound(Image.height() * scale), Qt::IgnoreAspectRatio,
-                                 Qt::FastTransformation);
-    scaled.setDevicePixelRatio(scale);
-    icon.addPixmap(QPixmap::fromImage(scaled));
-  }
-  return icon;
 }

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "graphics.h"
+#include "vclexport.h"
 
 class TBitmapPrivate;
 
-class TBitmap : public TPersistent {
+class VCL_API TBitmap : public TPersistent {
   VCL_CLASS_INFO
 public:
   TBitmap();

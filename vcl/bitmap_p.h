@@ -1,7 +1,6 @@
 #pragma once
-// Private part of TBitmap. Private to vcl/.
+// Private part of TBitmap. Private to vcl/ and the design library.
 
-#include <QIcon>
 #include <QImage>
 
 #include "bitmap.h"
@@ -11,8 +10,3 @@ public:
   QImage Image;                      // Format_RGB32; null when empty
   std::vector<std::uint8_t> Source;  // the BMP bytes last loaded, while unchanged
 };
-
-// An icon of pixel art that stays crisp on dense screens: the image at the common
-// device pixel ratios (1 to 3), scaled nearest-neighbour, so whole ratios double or
-// triple each pixel and Qt never has to smooth one of them.
-QIcon PixelArtIcon(const QImage& Image);

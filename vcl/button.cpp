@@ -24,18 +24,21 @@ TButton::TButton(TComponent* AOwner) : TWinControl(AOwner)
   // The handler may free the button: Click runs it through CallHandler and touches
   // nothing afterwards, and Qt checks its own widget before going on.
   QObject::connect(h, &QPushButton::clicked, [this] { Click(); });
-  SetHandle(h);
+  TControlAccess::SetHandle(this, h);
   SetAcceptsClickFocus(true);
   SetTabStop(true);
   FontChanged();
 }
 
-void TButton::TextChanged() { static_cast<QPushButton*>(Handle())->setText(QString::fromStdString(GetCaption())); }
+void TButton::TextChanged()
+{
+  static_cast<QPushButton*>(TControlAccess::Handle(this))->setText(QString::fromStdString(GetCaption()));
+}
 
 void TButton::FontChanged()
 {
   TWinControl::FontChanged();
-  QWidget* h = Handle();
+  QWidget* h = TControlAccess::Handle(this);
   if (!h) return;
   QPalette pal = h->palette();
   pal.setColor(QPalette::ButtonText, ToQColor(GetFont()->GetColor()));

@@ -26,7 +26,7 @@ TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner)
     FChecked = checked;
     Click();
   });
-  SetHandle(h);
+  TControlAccess::SetHandle(this, h);
   SetAcceptsClickFocus(true);
   SetTabStop(true);
   FontChanged();
@@ -36,17 +36,20 @@ void TCheckBox::SetChecked(bool Value)
 {
   if (Value == FChecked) return;
   FChecked = Value;
-  static_cast<QCheckBox*>(Handle())->setChecked(Value);
+  static_cast<QCheckBox*>(TControlAccess::Handle(this))->setChecked(Value);
   // No handler runs while a form file is being read.
   if (!IsLoading()) Click();
 }
 
-void TCheckBox::TextChanged() { static_cast<QCheckBox*>(Handle())->setText(QString::fromStdString(GetCaption())); }
+void TCheckBox::TextChanged()
+{
+  static_cast<QCheckBox*>(TControlAccess::Handle(this))->setText(QString::fromStdString(GetCaption()));
+}
 
 void TCheckBox::FontChanged()
 {
   TWinControl::FontChanged();
-  QWidget* h = Handle();
+  QWidget* h = TControlAccess::Handle(this);
   if (!h) return;
   QPalette pal = h->palette();
   pal.setColor(QPalette::WindowText, ToQColor(GetFont()->GetColor()));

@@ -2,8 +2,9 @@
 // Check boxes.
 
 #include "controls.h"
+#include "vclexport.h"
 
-class TCheckBox : public TWinControl {
+class VCL_API TCheckBox : public TWinControl {
   VCL_CLASS_INFO
 public:
   // 97 x 17, unchecked, a tab stop.

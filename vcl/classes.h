@@ -7,6 +7,7 @@
 
 #include "events.h"
 #include "sysutils.h"
+#include "vclexport.h"
 
 class TClassInfo;
 
@@ -17,7 +18,7 @@ public:                                                                         
   static const TClassInfo& StaticClassInfo();                                                 \
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
-class TObject {
+class VCL_API TObject {
 public:
   TObject() = default;
   TObject(const TObject&) = delete;
@@ -30,7 +31,7 @@ public:
   bool InheritsFrom(const TClassInfo& Class) const;
 };
 
-class TPersistent : public TObject {
+class VCL_API TPersistent : public TObject {
   VCL_CLASS_INFO
 public:
   // Copies Source into this object; raises EConvertError when the classes do not fit.
@@ -45,7 +46,7 @@ enum TComponentStateFlag : unsigned {
 };
 using TComponentState = unsigned;
 
-class TComponent : public TPersistent {
+class VCL_API TComponent : public TPersistent {
   VCL_CLASS_INFO
 public:
   // A component owned by a designing owner is designing from its construction on.

@@ -1,11 +1,13 @@
 #include "clock.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QMetaObject>
 
 #include <map>
 #include <vector>
 
+#include "application_p.h"
 #include "timer.h"
 #include "timer_p.h"
 
@@ -21,6 +23,8 @@ struct DrivenClock {
   bool Driven = false;
   std::int64_t Now = 0;
   std::uint64_t Sequence = 0;
+  // Steps of a waiting loop in a row that found nothing to do and nothing due.
+  int IdleWaits = 0;
   // Ordered by due time, then by the order of scheduling.
   std::map<std::pair<std::int64_t, std::uint64_t>, Due> Queue;
 };
@@ -51,6 +55,24 @@ void Fire(std::pair<std::int64_t, std::uint64_t> key)
   }
 }
 
+// The wait of TApplication::HandleMessage while the clock is driven: what is queued is
+// handled first; only when nothing was left does the clock move on to what is due next.
+// The waiting loop checks its condition between steps, so a wait that finds nothing at
+// all for a long run of steps is stuck for good.
+void DrivenWait()
+{
+  DrivenClock& c = State();
+  auto* dispatcher = QAbstractEventDispatcher::instance();
+  if (dispatcher && dispatcher->processEvents(QEventLoop::AllEvents)) {
+    c.IdleWaits = 0;
+    return;
+  }
+  if (TClock::Step())
+    c.IdleWaits = 0;
+  else if (++c.IdleWaits > 10000)
+    qFatal("A wait on the driven clock has nothing left to wait for: schedule what ends it with TClock::At");
+}
+
 } // namespace
 
 void TClock::Drive()
@@ -58,7 +80,9 @@ void TClock::Drive()
   DrivenClock& c = State();
   c.Driven = true;
   c.Now = 0;
+  c.IdleWaits = 0;
   c.Queue.clear();
+  SetMessageWait(DrivenWait);
 }
 
 void TClock::Real()
@@ -66,6 +90,7 @@ void TClock::Real()
   DrivenClock& c = State();
   c.Driven = false;
   c.Queue.clear();
+  SetMessageWait(nullptr);
 }
 
 bool TClock::IsDriven() { return State().Driven; }

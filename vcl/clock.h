@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "vclexport.h"
+
 class TTimer;
 
-class TClock {
+class VCL_API TClock {
 public:
   // Switches timers created or enabled from now on to the driven clock, at 0 ms.
   static void Drive();

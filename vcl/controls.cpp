@@ -1,13 +1,17 @@
 #include "controls.h"
 
+#include <QGuiApplication>
 #include <QHash>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 #include "application.h"
 #include "controls_p.h"
 #include "graphics_p.h"
+#include "windowsystem_p.h"
 
 const TEnumNames AlignNames{
     {{alNone, "alNone"}, {alTop, "alTop"}, {alBottom, "alBottom"}, {alLeft, "alLeft"}, {alRight, "alRight"},
@@ -35,18 +39,90 @@ TControl* ControlOf(const QWidget* Widget)
 void RegisterHandle(QWidget* Widget, TControl* Control) { HandleMap().insert(Widget, Control); }
 void UnregisterHandle(QWidget* Widget) { HandleMap().remove(Widget); }
 
-void QueueExitCheck(QWidget* Widget, TWinControl* Control)
+namespace {
+
+// Exit checks of controls that a mouse press took the focus from. Qt's buttons and
+// check boxes drop a press whose control loses the focus before the button comes
+// up, so an exit handler that takes the focus back (as a lock does) would swallow
+// every click held for longer than an instant. These checks run once the last mouse
+// button is up and its click has been delivered. Keys typed before that are held
+// back and go, after the checks, to the control that then has the focus: they never
+// reach the control clicked on when the exit takes the focus elsewhere.
+class TClickExitChecks : public QObject {
+public:
+  static TClickExitChecks& Instance()
+  {
+    static TClickExitChecks* checks = new TClickExitChecks; // never freed: it outlives every control
+    return *checks;
+  }
+
+  void Add(std::function<void()> Check)
+  {
+    if (FChecks.empty()) qApp->installEventFilter(this);
+    FChecks.push_back(std::move(Check));
+  }
+
+protected:
+  bool eventFilter(QObject*, QEvent* e) override
+  {
+    switch (e->type()) {
+    case QEvent::MouseButtonRelease:
+      // Run once the release has reached its control: that is where the click fires.
+      if (static_cast<QMouseEvent*>(e)->buttons() == Qt::NoButton && !FScheduled) {
+        FScheduled = true;
+        QTimer::singleShot(0, this, [this] { Finish(); });
+      }
+      return false;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      FKeys.emplace_back(e->clone());
+      // A release this filter never saw (the press ended outside the application)
+      // must not keep the keyboard waiting.
+      if (!FScheduled && QGuiApplication::mouseButtons() == Qt::NoButton) Finish();
+      return true;
+    default: return false;
+    }
+  }
+
+private:
+  void Finish()
+  {
+    FScheduled = false;
+    qApp->removeEventFilter(this);
+    const std::vector<std::function<void()>> checks = std::move(FChecks);
+    std::vector<std::unique_ptr<QEvent>> keys = std::move(FKeys);
+    FChecks.clear();
+    FKeys.clear();
+    for (const auto& check : checks) check();
+    for (const auto& key : keys)
+      if (QWidget* w = QApplication::focusWidget()) QCoreApplication::sendEvent(w, key.get());
+  }
+
+  std::vector<std::function<void()>> FChecks;
+  std::vector<std::unique_ptr<QEvent>> FKeys;
+  bool FScheduled = false;
+};
+
+} // namespace
+
+void QueueExitCheck(QWidget* Widget, TWinControl* Control, Qt::FocusReason Reason)
 {
   TWeakRef<TWinControl> target(Control);
   QPointer<QWidget> handle(Widget);
-  QTimer::singleShot(0, Widget, [target, handle] {
+  auto check = [target, handle] {
     TWinControl* c = target.Get();
     if (!c || !handle) return;
     QWidget* now = QApplication::focusWidget();
     if (!now || now == handle.data()) return;
     if (now->window() != handle->window()) return;
     c->DoExit();
-  });
+  };
+  // Only an exit that has a handler can move the focus again while the click goes on.
+  if (Reason == Qt::MouseFocusReason && QGuiApplication::mouseButtons() != Qt::NoButton && Control->OnExit) {
+    TClickExitChecks::Instance().Add(std::move(check));
+    return;
+  }
+  QTimer::singleShot(0, Widget, std::move(check));
 }
 
 namespace {
@@ -110,18 +186,16 @@ TControl::~TControl()
   }
 }
 
-QWidget* TControl::Handle() const { return d->Handle.data(); }
-
-void TControl::SetHandle(QWidget* Widget)
+void TControlAccess::SetHandle(TControl* Control, QWidget* Widget)
 {
-  d->Handle = Widget;
+  Control->d->Handle = Widget;
   Widget->setAttribute(Qt::WA_DeleteOnClose, false);
-  FWidth = Widget->width();
-  FHeight = Widget->height();
-  if (OnWindow())
-    ApplyFont(Widget, *FFont, *d);
+  Control->FWidth = Widget->width();
+  Control->FHeight = Widget->height();
+  if (Control->OnWindow())
+    ApplyFont(Widget, *Control->FFont, *Control->d);
   else
-    FFontWaiting = true;
+    Control->FFontWaiting = true;
 }
 
 void TControl::SetAcceptsClickFocus(bool Value) { d->AcceptsClickFocus = Value; }
@@ -133,8 +207,8 @@ void TControl::SetParent(TWinControl* AParent)
     if (p == this) throw EComponentError("A control cannot have itself as its parent");
   if (FParent) FParent->RemoveControl(this);
   FParent = AParent;
-  if (QWidget* h = Handle()) {
-    h->setParent(AParent ? AParent->Handle() : nullptr);
+  if (QWidget* h = TControlAccess::Handle(this)) {
+    h->setParent(AParent ? TControlAccess::Handle(AParent) : nullptr);
     if (AParent) {
       ApplyBounds();
       h->setVisible(FVisible);
@@ -192,7 +266,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 
 void TControl::ApplyBounds()
 {
-  if (QWidget* h = Handle()) h->setGeometry(FLeft, FTop, FWidth, FHeight);
+  if (QWidget* h = TControlAccess::Handle(this)) h->setGeometry(FLeft, FTop, FWidth, FHeight);
 }
 
 void TControl::HandleResized(int AWidth, int AHeight)
@@ -230,7 +304,7 @@ void TControl::SetVisible(bool Value)
 
 void TControl::VisibleChanged()
 {
-  if (QWidget* h = Handle())
+  if (QWidget* h = TControlAccess::Handle(this))
     if (FParent) h->setVisible(FVisible);
 }
 
@@ -238,7 +312,7 @@ void TControl::SetEnabled(bool Value)
 {
   if (Value == FEnabled) return;
   FEnabled = Value;
-  if (QWidget* h = Handle()) h->setEnabled(Value);
+  if (QWidget* h = TControlAccess::Handle(this)) h->setEnabled(Value);
 }
 
 void TControl::SetColor(TColor Value)
@@ -304,7 +378,7 @@ bool TControl::ShowHintInEffect() const
 
 void TControl::ApplyHint()
 {
-  QWidget* h = Handle();
+  QWidget* h = TControlAccess::Handle(this);
   if (!h) return;
   // Every change a parent passes on comes here; Qt announces each new tip to the widget.
   const QString tip = ShowHintInEffect() ? QString::fromStdString(FHint) : QString();
@@ -352,7 +426,7 @@ void TControl::ColorChanged() { Invalidate(); }
 
 void TControl::FontChanged()
 {
-  QWidget* h = Handle();
+  QWidget* h = TControlAccess::Handle(this);
   if (!h) return;
   // Off a window a control shows nowhere, and it takes its font from the control it
   // is put on: handing the handle the default font meanwhile made Qt look up and load
@@ -368,7 +442,11 @@ void TControl::FontChanged()
 void TControl::Update()
 {
   d->RepaintAsked = false;
-  if (QWidget* h = Handle()) h->repaint();
+  QWidget* h = TControlAccess::Handle(this);
+  if (!h) return;
+  h->repaint();
+  // Reaches the screen even when the caller stays busy after it.
+  FlushWindowSystem();
 }
 
 void TControl::Invalidate()
@@ -377,7 +455,7 @@ void TControl::Invalidate()
     d->RepaintAsked = true;
     return;
   }
-  if (QWidget* h = Handle()) h->update();
+  if (QWidget* h = TControlAccess::Handle(this)) h->update();
 }
 
 TRepaintHold::TRepaintHold(TControl* Control) : FControl(Control) { ++Control->d->RepaintHolds; }
@@ -420,6 +498,8 @@ TWinControl::~TWinControl()
   FDestroyingChildren = true;
   while (!FControls.empty()) delete FControls.back();
 }
+
+void TWinControl::CreatePlainHandle() { TControlAccess::SetHandle(this, new TControlHandle<QWidget>(this)); }
 
 TControl* TWinControl::Controls(int Index) const
 {
@@ -500,16 +580,20 @@ bool TWinControl::CanFocus() const
 {
   for (const TControl* c = this; c; c = c->GetParent())
     if (!c->GetVisible() || !c->GetEnabled()) return false;
-  return Handle() != nullptr;
+  return TControlAccess::Handle(this) != nullptr;
 }
 
 void TWinControl::SetFocus()
 {
   if (!CanFocus()) return;
-  Handle()->setFocus(Qt::OtherFocusReason);
+  TControlAccess::Handle(this)->setFocus(Qt::OtherFocusReason);
 }
 
-bool TWinControl::Focused() const { return Handle() && Handle()->hasFocus(); }
+bool TWinControl::Focused() const
+{
+  QWidget* h = TControlAccess::Handle(this);
+  return h && h->hasFocus();
+}
 
 void TWinControl::SetTabStop(bool Value)
 {
@@ -520,7 +604,7 @@ void TWinControl::SetTabStop(bool Value)
 
 void TWinControl::ApplyFocusPolicy()
 {
-  if (QWidget* h = Handle())
+  if (QWidget* h = TControlAccess::Handle(this))
     h->setFocusPolicy(FTabStop ? Qt::StrongFocus : (d->AcceptsClickFocus ? Qt::ClickFocus : Qt::NoFocus));
 }
 
@@ -552,7 +636,7 @@ void TWinControl::UpdateTabOrder()
 {
   QWidget* prev = nullptr;
   for (TWinControl* c : FTabList) {
-    QWidget* h = c->Handle();
+    QWidget* h = TControlAccess::Handle(c);
     if (!h) continue;
     c->ApplyFocusPolicy();
     if (c->FTabStop) {

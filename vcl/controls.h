@@ -2,7 +2,9 @@
 // Controls: TControl (something that shows on a window) and TWinControl (a control
 // that can hold other controls and take the keyboard focus).
 //
-// Each control has a Qt widget as its handle; the control owns the handle. Owner
+// Each control has a Qt widget as its handle; the control owns the handle, which only
+// the layer itself, the design library and tests reach (TControlAccess in
+// controls_p.h): this header and the library's interface name no Qt type. Owner
 // (who frees it) and Parent (where it shows) are separate: a parent frees the
 // controls it holds when it goes, an owner the components it owns, and each control
 // leaves both lists in its destructor, so any order of destruction is safe.
@@ -12,12 +14,14 @@
 
 #include "classes.h"
 #include "graphics.h"
+#include "vclexport.h"
 
-class QWidget;
 class TWinControl;
 
 // What a control is to screen readers.
-enum class TAccessibleRole { Default, StatusBar, StaticText, PushButton };
+// Window: a top-level window (a frame to screen readers); PushButton: a button that
+// screen readers can press (its click).
+enum class TAccessibleRole { Default, StatusBar, StaticText, PushButton, Window };
 // Changes that screen readers are told of.
 enum class TAccessibleChange {
   Name,        // the accessible name (by default the caption) changed
@@ -27,7 +31,7 @@ enum class TAccessibleChange {
 class TControlPrivate;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
-extern const TEnumNames AlignNames;
+VCL_API extern const TEnumNames AlignNames;
 
 enum TShiftStateFlag : unsigned {
   ssShift = 1u << 0,
@@ -44,7 +48,7 @@ using TShiftState = unsigned;
 // stops the key.
 using TKeyEvent = TMethodEvent<TObject*, Word&, TShiftState>;
 
-class TControl : public TComponent {
+class VCL_API TControl : public TComponent {
   VCL_CLASS_INFO
 public:
   explicit TControl(TComponent* AOwner);
@@ -110,8 +114,13 @@ public:
   void SetAccessibleDescription(const String& Value);
   // Tells screen readers (when one listens) of a change.
   void AccessibleNotify(TAccessibleChange Change);
+  // Has screen readers (when one listens) say Message now, wherever the focus is: a
+  // hidden notification object of the control takes Message as its name and is
+  // announced as shown, once for every call.
+  void AccessibleAnnounce(const String& Message);
 
-  // Repaints at once, before returning.
+  // Repaints at once, before returning; the window system has the picture then, so it
+  // shows even while the caller stays busy.
   void Update();
   // Asks for a repaint when the event loop next runs (see TRepaintHold).
   void Invalidate();
@@ -119,9 +128,6 @@ public:
   TNotifyEvent GetOnClick() const { return OnClick; }
   void SetOnClick(TNotifyEvent Value) { OnClick = std::move(Value); }
   TNotifyEvent OnClick;
-
-  // The Qt widget that shows the control; for the layer and for tests.
-  QWidget* Handle() const;
 
   TComponent* GetParentComponent() const override;
   // Puts the control on Value; raises EComponentError when Value holds no controls.
@@ -134,9 +140,6 @@ public:
   virtual void Click();
 
 protected:
-  // Takes ownership of the widget that shows this control; called once by the
-  // constructor of each concrete control.
-  void SetHandle(QWidget* Widget);
   // Called after every change of size, once the new size is in place.
   virtual void Resize();
   // Geometry of the handle for the control's bounds (forms add their frame).
@@ -169,6 +172,7 @@ private:
   friend class TRepaintHold;
   void ApplyHint();
   void ApplyWaitingFonts();
+  friend class TControlAccess;
   std::unique_ptr<TControlPrivate> d;
   TWinControl* FParent = nullptr;
   TAlign FAlign = alNone;
@@ -193,7 +197,7 @@ private:
 // asked for three.
 //
 //   { TRepaintHold hold(this); SetCaption(c); SetColor(bg); Update(); }
-class TRepaintHold {
+class VCL_API TRepaintHold {
 public:
   explicit TRepaintHold(TControl* Control);
   ~TRepaintHold();
@@ -205,13 +209,13 @@ private:
 };
 
 // A control that shows itself without taking the focus (labels, speed buttons).
-class TGraphicControl : public TControl {
+class VCL_API TGraphicControl : public TControl {
   VCL_CLASS_INFO
 public:
   explicit TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
 };
 
-class TWinControl : public TControl {
+class VCL_API TWinControl : public TControl {
   VCL_CLASS_INFO
 public:
   explicit TWinControl(TComponent* AOwner);
@@ -251,6 +255,10 @@ public:
   bool DoKeyDown(Word& Key, TShiftState Shift);
 
 protected:
+  // Gives the control a plain window as its handle, for a control whose content is
+  // made outside the layer: the design library's views fill it with widgets of their
+  // own. The layer's controls make handles of their kind instead.
+  void CreatePlainHandle();
   virtual void KeyDown(Word& Key, TShiftState Shift);
   void Resize() override;
   void ColorChanged() override;
@@ -272,4 +280,4 @@ private:
 
 // Runs a handler of the application's; an exception it raises goes to the
 // application's default error handling instead of into the event loop.
-void CallHandler(const std::function<void()>& Handler);
+VCL_API void CallHandler(const std::function<void()>& Handler);

@@ -1,6 +1,6 @@
 #pragma once
 // Handles of controls: Qt widgets that report back to the control they show.
-// Private to vcl/.
+// Private to vcl/, the design library and tests.
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -18,15 +18,28 @@ public:
   TAccessibleRole Role = TAccessibleRole::Default;
   String AccessibleName;        // empty: the caption
   String AccessibleDescription;
-  // What the handle's font was made from. A change of colour alone (a warning makes
-  // two) needs no new Qt font: setting one re-resolved the fonts of the whole subtree.
+  QPointer<QWidget> Announcer; // made on the first announcement, a child of the handle
   // TRepaintHold: how many hold this control's repaints, and whether one was asked for.
   int RepaintHolds = 0;
   bool RepaintAsked = false;
+  // What the handle's font was made from. A change of colour alone (a warning makes
+  // two) needs no new Qt font: setting one re-resolved the fonts of the whole subtree.
   bool HandleFontSet = false;
   String HandleFontName;
   int HandleFontHeight = 0;
   TFontStyles HandleFontStyle = 0;
+};
+
+// The handle of a control: the Qt widget that shows it. For the layer, the design
+// library and tests; the public headers leave it out so that neither they nor the
+// library's interface name a Qt type.
+class TControlAccess {
+public:
+  // nullptr before the control has its handle, and after the handle was destroyed.
+  static QWidget* Handle(const TControl* Control) { return Control->d->Handle.data(); }
+  // Takes ownership of Widget, which shows Control from now on; called once by the
+  // constructor of each concrete control.
+  static void SetHandle(TControl* Control, QWidget* Widget);
 };
 
 // The control whose handle is Widget, or nullptr.
@@ -37,8 +50,10 @@ void RegisterHandle(QWidget* Widget, TControl* Control);
 void UnregisterHandle(QWidget* Widget);
 
 // Posts the exit check of a control that lost the focus: the exit counts when the
-// focus went to another control of the same window.
-void QueueExitCheck(QWidget* Widget, TWinControl* Control);
+// focus went to another control of the same window. When a mouse press took the
+// focus, the check waits until the button is released and the click delivered, and
+// keys typed meanwhile wait with it (see controls.cpp).
+void QueueExitCheck(QWidget* Widget, TWinControl* Control, Qt::FocusReason Reason);
 
 template <class Base>
 class TControlHandle : public Base {
@@ -78,7 +93,7 @@ protected:
     Base::focusOutEvent(e);
     // Losing the focus with the window, or to a popup, is no move to another control.
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
-    if (TWinControl* w = WinControl()) QueueExitCheck(this, w);
+    if (TWinControl* w = WinControl()) QueueExitCheck(this, w, e->reason());
   }
   bool event(QEvent* e) override
   {

@@ -6,8 +6,9 @@
 
 #include "classes.h"
 #include "graphics.h"
+#include "vclexport.h"
 
-class TOpenDialog : public TComponent {
+class VCL_API TOpenDialog : public TComponent {
   VCL_CLASS_INFO
 public:
   explicit TOpenDialog(TComponent* AOwner);
@@ -54,7 +55,7 @@ private:
   String FFileName;
 };
 
-class TColorDialog : public TComponent {
+class VCL_API TColorDialog : public TComponent {
   VCL_CLASS_INFO
 public:
   explicit TColorDialog(TComponent* AOwner);

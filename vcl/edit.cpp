@@ -32,7 +32,7 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner)
     const TNotifyEvent handler = OnChange;
     if (handler) CallHandler([&] { handler(this); });
   });
-  SetHandle(h);
+  TControlAccess::SetHandle(this, h);
   SetColor(clWindow);
   SetAcceptsClickFocus(true);
   SetTabStop(true);
@@ -41,19 +41,19 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner)
 void TCustomEdit::SetReadOnly(bool Value)
 {
   FReadOnly = Value;
-  static_cast<QLineEdit*>(Handle())->setReadOnly(Value);
+  static_cast<QLineEdit*>(TControlAccess::Handle(this))->setReadOnly(Value);
 }
 
 void TCustomEdit::TextChanged()
 {
-  static_cast<QLineEdit*>(Handle())->setText(QString::fromStdString(GetText()));
+  static_cast<QLineEdit*>(TControlAccess::Handle(this))->setText(QString::fromStdString(GetText()));
   const TNotifyEvent handler = OnChange;
   if (handler) CallHandler([&] { handler(this); });
 }
 
 void TCustomEdit::ColorChanged()
 {
-  QPalette pal = Handle()->palette();
+  QPalette pal = TControlAccess::Handle(this)->palette();
   pal.setColor(QPalette::Base, ToQColor(GetColor()));
-  Handle()->setPalette(pal);
+  TControlAccess::Handle(this)->setPalette(pal);
 }

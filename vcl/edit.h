@@ -2,8 +2,9 @@
 // Single-line edits.
 
 #include "controls.h"
+#include "vclexport.h"
 
-class TCustomEdit : public TWinControl {
+class VCL_API TCustomEdit : public TWinControl {
   VCL_CLASS_INFO
 public:
   // 121 x 21, clWindow, a tab stop.
@@ -23,7 +24,7 @@ private:
   bool FReadOnly = false;
 };
 
-class TEdit : public TCustomEdit {
+class VCL_API TEdit : public TCustomEdit {
   VCL_CLASS_INFO
 public:
   explicit TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}

@@ -21,6 +21,7 @@
 // Events name a published method of the root's class.
 
 #include "classes.h"
+#include "vclexport.h"
 
 // Reads Text into Root, which must be of the root object's class: sets its name and
 // properties, creates the nested components (owned by Root, parented to the object
@@ -29,13 +30,13 @@
 // components created by the failed read are freed and Root gets its previous name
 // and property values back. Errors raised by Loaded itself propagate unchanged,
 // after the same clean-up.
-void ReadComponentText(const String& Text, TComponent* Root, const String& SourceName = String());
+VCL_API void ReadComponentText(const String& Text, TComponent* Root, const String& SourceName = String());
 
 // Creates the root object by its registered class name, owned by Owner, then reads
 // Text into it as ReadComponentText does. Nothing is left behind on error.
-TComponent* CreateComponentFromText(const String& Text, TComponent* Owner, const String& SourceName = String());
+VCL_API TComponent* CreateComponentFromText(const String& Text, TComponent* Owner, const String& SourceName = String());
 
 // The form file text of Root and the components it lists (GetChildren): each
 // property that is stored (see TPropInfo::IsStored), in table order. Raises Exception
 // for a tree nested deeper than ReadComponentText accepts (128 objects).
-String WriteComponentText(const TComponent& Root);
+VCL_API String WriteComponentText(const TComponent& Root);

@@ -8,6 +8,7 @@
 #include "controls_p.h"
 #include "graphics_p.h"
 #include "publish_p.h"
+#include "windowsystem_p.h"
 
 const TEnumNames PositionNames{{{poDesigned, "poDesigned"},
                                 {poDefault, "poDefault"},
@@ -55,7 +56,8 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 {
   auto* h = new FormHandle(this);
   h->setAttribute(Qt::WA_QuitOnClose, false);
-  SetHandle(h);
+  TControlAccess::SetHandle(this, h);
+  SetAccessibleRole(TAccessibleRole::Window);
   SetVisible(false);
   // The client size comes from the handle; the stored size includes the frame.
   FWidth = 320 + FrameWidth;
@@ -69,7 +71,7 @@ TForm::~TForm()
   Destroying();
   const TNotifyEvent handler = OnDestroy;
   if (handler) CallHandler([&] { handler(this); });
-  if (auto* h = static_cast<FormHandle*>(Handle())) h->Detach();
+  if (auto* h = static_cast<FormHandle*>(TControlAccess::Handle(this))) h->Detach();
   if (Application->MainForm() == this) Application->SetMainForm(nullptr);
 }
 
@@ -87,7 +89,7 @@ void TForm::SetClientHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value + 
 
 void TForm::ApplyBounds()
 {
-  QWidget* h = Handle();
+  QWidget* h = TControlAccess::Handle(this);
   if (!h) return;
   h->resize(ClientWidth(), ClientHeight());
   h->move(FLeft, FTop);
@@ -95,12 +97,12 @@ void TForm::ApplyBounds()
 
 void TForm::TextChanged()
 {
-  if (QWidget* h = Handle()) h->setWindowTitle(QString::fromStdString(GetCaption()));
+  if (QWidget* h = TControlAccess::Handle(this)) h->setWindowTitle(QString::fromStdString(GetCaption()));
 }
 
 void TForm::ColorChanged()
 {
-  if (QWidget* h = Handle()) {
+  if (QWidget* h = TControlAccess::Handle(this)) {
     QPalette pal = h->palette();
     pal.setColor(QPalette::Window, ToQColor(GetColor()));
     h->setPalette(pal);
@@ -111,10 +113,11 @@ void TForm::ColorChanged()
 
 void TForm::VisibleChanged()
 {
-  QWidget* h = Handle();
+  QWidget* h = TControlAccess::Handle(this);
   if (!h) return;
   if (GetVisible()) {
-    if (FPosition == poScreenCenter) {
+    // Where the window system places windows itself, the window goes where it puts it.
+    if (FPosition == poScreenCenter && !WindowSystemPlacesWindows()) {
       if (QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect area = s->availableGeometry();
         FLeft = area.x() + (area.width() - FWidth) / 2;
@@ -133,7 +136,7 @@ void TForm::VisibleChanged()
 
 void TForm::Close()
 {
-  if (QWidget* h = Handle()) h->close();
+  if (QWidget* h = TControlAccess::Handle(this)) h->close();
 }
 
 void TForm::HandleClosed()

@@ -2,11 +2,12 @@
 // Forms: top-level windows.
 
 #include "controls.h"
+#include "vclexport.h"
 
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
-extern const TEnumNames PositionNames;
+VCL_API extern const TEnumNames PositionNames;
 
-class TForm : public TWinControl {
+class VCL_API TForm : public TWinControl {
   VCL_CLASS_INFO
 public:
   // A hidden 320 x 240 window with a sizeable frame.

@@ -6,6 +6,7 @@
 
 #include "classes.h"
 #include "typinfo.h"
+#include "vclexport.h"
 
 // An RGB value 0x00BBGGRR, or a system colour 0x800000nn that follows the desktop's
 // palette (see ColorToRGB).
@@ -60,10 +61,10 @@ constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor RGB(int R, int G, int B) { return static_cast<TColor>((B << 16) | (G << 8) | R); }
 
 // The RGB value a colour shows as now (system colours through the desktop palette).
-TColor ColorToRGB(TColor Color);
+VCL_API TColor ColorToRGB(TColor Color);
 // "clRed" for clRed; empty for a colour without a name.
-String ColorToIdent(TColor Color);
-std::optional<TColor> IdentToColor(const String& Ident);
+VCL_API String ColorToIdent(TColor Color);
+VCL_API std::optional<TColor> IdentToColor(const String& Ident);
 
 template <class C>
 TPropInfo ColorProp(const char* Name, TColor (C::*Get)() const, void (C::*Set)(TColor),
@@ -101,7 +102,7 @@ constexpr int ANSI_CHARSET = 0;
 
 // Font of a control. Height < 0 is the character height in pixels (without internal
 // leading), Height > 0 the cell height. OnChange runs after every change.
-class TFont : public TPersistent {
+class VCL_API TFont : public TPersistent {
   VCL_CLASS_INFO
 public:
   TFont() = default;

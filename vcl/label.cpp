@@ -29,7 +29,7 @@ TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner)
   h->setFocusPolicy(Qt::NoFocus);
   h->setAutoFillBackground(true);
   h->resize(65, 17);
-  SetHandle(h);
+  TControlAccess::SetHandle(this, h);
   SetParentColor(true);
   ApplyPalette();
 }
@@ -51,13 +51,13 @@ void TLabel::AdjustBounds()
 
 void TLabel::TextChanged()
 {
-  static_cast<QLabel*>(Handle())->setText(QString::fromStdString(GetCaption()));
+  static_cast<QLabel*>(TControlAccess::Handle(this))->setText(QString::fromStdString(GetCaption()));
   AdjustBounds();
 }
 
 void TLabel::ApplyPalette()
 {
-  QWidget* h = Handle();
+  QWidget* h = TControlAccess::Handle(this);
   if (!h) return;
   QPalette pal = h->palette();
   pal.setColor(QPalette::Window, ToQColor(GetColor()));

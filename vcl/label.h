@@ -2,8 +2,9 @@
 // Labels: text on the parent's surface that takes no focus.
 
 #include "controls.h"
+#include "vclexport.h"
 
-class TLabel : public TGraphicControl {
+class VCL_API TLabel : public TGraphicControl {
   VCL_CLASS_INFO
 public:
   // 65 x 17, the parent's colour, AutoSize on, text at the top left.

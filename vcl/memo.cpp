@@ -20,7 +20,7 @@ const TClassInfo& TMemo::StaticClassInfo()
 }
 
 namespace {
-QPlainTextEdit* Editor(const TMemo* Memo) { return static_cast<QPlainTextEdit*>(Memo->Handle()); }
+QPlainTextEdit* Editor(const TMemo* Memo) { return static_cast<QPlainTextEdit*>(TControlAccess::Handle(Memo)); }
 } // namespace
 
 TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner), FLines(std::make_unique<TStringList>())
@@ -33,7 +33,7 @@ TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner), FLines(std::make_unique<
   QObject::connect(h, &QPlainTextEdit::textChanged, [this] {
     if (!FSyncing) LinesFromHandle(Editor(this)->toPlainText().toStdString());
   });
-  SetHandle(h);
+  TControlAccess::SetHandle(this, h);
   FLines->OnChange = [this](TObject*) { LinesToHandle(); };
   SetColor(clWindow);
   SetAcceptsClickFocus(true);
@@ -46,7 +46,7 @@ TMemo::~TMemo()
   Destroying();
   // The list goes before the handle does: neither may report to the other any more.
   FLines->OnChange = nullptr;
-  if (QWidget* h = Handle()) h->blockSignals(true);
+  if (QWidget* h = TControlAccess::Handle(this)) h->blockSignals(true);
 }
 
 void TMemo::SetLines(const TStrings* Value)
@@ -102,7 +102,7 @@ void TMemo::LinesFromHandle(const String& Text)
 void TMemo::ColorChanged()
 {
   TWinControl::ColorChanged();
-  QWidget* h = Handle();
+  QWidget* h = TControlAccess::Handle(this);
   if (!h) return;
   QPalette pal = h->palette();
   pal.setColor(QPalette::Base, ToQColor(GetColor()));
@@ -112,7 +112,7 @@ void TMemo::ColorChanged()
 void TMemo::FontChanged()
 {
   TWinControl::FontChanged();
-  QWidget* h = Handle();
+  QWidget* h = TControlAccess::Handle(this);
   if (!h) return;
   QPalette pal = h->palette();
   pal.setColor(QPalette::Text, ToQColor(GetFont()->GetColor()));

@@ -5,8 +5,9 @@
 
 #include "controls.h"
 #include "stringlist.h"
+#include "vclexport.h"
 
-class TMemo : public TWinControl {
+class VCL_API TMemo : public TWinControl {
   VCL_CLASS_INFO
 public:
   // 185 x 89, clWindow, no lines, long lines wrapped at the edge, a tab stop. The

@@ -1,6 +1,8 @@
 #pragma once
-// Packages: shared libraries of components that a design host loads, and the
-// component palette that their Register procedures fill.
+// Packages: shared libraries of components that a design host loads. This header is
+// what a package is built with: the package-information record, the entry points
+// (VCL_PACKAGE) and RegisterComponents. The host side (the component palette and the
+// package loader) is the design library's (design/palette.h, design/packages.h).
 //
 // A package is a shared library that exports four C functions, all defined by
 // VCL_PACKAGE (below):
@@ -27,13 +29,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <vector>
 
 #include "classes.h"
+#include "vclexport.h"
 
-class TBitmap;
+class TClassInfo;
 
 // ---- The package-information record ----------------------------------------------
 
@@ -104,70 +105,27 @@ inline void FinalizeUnits(const TPackageInfo& Info)
 
 // Defines the package's entry points for its information record Info and its
 // Register procedure. Use once, in one source file of the package.
-#define VCL_PACKAGE(Info, RegisterProc)                                                              \
-  extern "C" __attribute__((visibility("default"))) const TPackageInfo* VclPackageInfo() { return &(Info); } \
-  extern "C" __attribute__((visibility("default"))) void VclPackageLoad()                          \
-  {                                                                                                \
-    package_detail::InitializeUnits(Info);                                                         \
-  }                                                                                                \
-  extern "C" __attribute__((visibility("default"))) void VclPackageUnload()                        \
-  {                                                                                                \
-    package_detail::FinalizeUnits(Info);                                                           \
-  }                                                                                                \
-  extern "C" __attribute__((visibility("default"))) void VclPackageRegister() { RegisterProc(); }
+#define VCL_PACKAGE(Info, RegisterProc)                                               \
+  extern "C" VCL_DECL_EXPORT const TPackageInfo* VclPackageInfo() { return &(Info); } \
+  extern "C" VCL_DECL_EXPORT void VclPackageLoad()                                    \
+  {                                                                                   \
+    package_detail::InitializeUnits(Info);                                            \
+  }                                                                                   \
+  extern "C" VCL_DECL_EXPORT void VclPackageUnload()                                  \
+  {                                                                                   \
+    package_detail::FinalizeUnits(Info);                                              \
+  }                                                                                   \
+  extern "C" VCL_DECL_EXPORT void VclPackageRegister() { RegisterProc(); }
 
-// ---- Registration and the palette ------------------------------------------------
+// ---- Registration ----------------------------------------------------------------
 
-// Puts Classes on the palette page Page (created when absent), one entry each, and
-// registers them for form files. Raises EComponentError, registering nothing, for an
-// empty page name, a null class, a class that cannot be created by name, or a class
-// already on the palette.
-void RegisterComponents(const String& Page, const std::vector<const TClassInfo*>& Classes);
+// Puts Classes on the palette page Page of the design host that runs the package's
+// Register procedure (RegisterComponentsProc). Raises EComponentError, registering
+// nothing, when the host refuses the list, and outside a design host: a program that
+// reads forms registers its classes with RegisterClass (typinfo.h) instead.
+VCL_API void RegisterComponents(const String& Page, const std::vector<const TClassInfo*>& Classes);
 
-struct TPaletteEntry {
-  const TClassInfo* Class = nullptr;
-  String Page;
-  String Package; // the package whose Register added it; empty outside any package
-  std::shared_ptr<TBitmap> Glyph; // the palette bitmap; empty when the package has none
-};
-
-// The component palette: pages in the order they were created, each with its entries
-// in the order they were registered.
-class TComponentPalette {
-public:
-  static TComponentPalette& Instance();
-
-  std::vector<String> Pages() const;
-  // Entries of Page (none for an unknown page).
-  std::vector<TPaletteEntry> Entries(const String& Page) const;
-  // Entries that Package registered.
-  std::vector<TPaletteEntry> PackageEntries(const String& Package) const;
-  // The entry of the class named ClassName (case-insensitive), or nullptr.
-  const TPaletteEntry* Find(const String& ClassName) const;
-  int Count() const { return static_cast<int>(FEntries.size()); }
-
-  // Entries added until EndRegistration belong to Package.
-  void BeginRegistration(const String& Package);
-  void EndRegistration();
-  const String& RegisteringPackage() const { return FRegistering; }
-
-  void Add(const String& Page, const TClassInfo& Class);
-  void SetGlyph(const TClassInfo& Class, std::shared_ptr<TBitmap> Glyph);
-  // Takes Package's entries off the palette (and out of the class registry); a page
-  // left without entries goes too.
-  void RemovePackage(const String& Package);
-
-  // Runs after every change, for views of the palette. Returns a key for Unsubscribe.
-  int Subscribe(std::function<void()> Changed);
-  void Unsubscribe(int Key);
-
-private:
-  TComponentPalette() = default;
-  void Changed();
-
-  std::vector<String> FPages;
-  std::vector<TPaletteEntry> FEntries;
-  String FRegistering;
-  std::vector<std::pair<int, std::function<void()>>> FSubscribers;
-  int FNextKey = 1;
-};
+// Where RegisterComponents hands the classes on; set by the design library (its
+// component palette) when a program links it, null in every other program.
+using TRegisterComponentsProc = void (*)(const String& Page, const std::vector<const TClassInfo*>& Classes);
+VCL_API extern TRegisterComponentsProc RegisterComponentsProc;

@@ -75,7 +75,7 @@ TCustomPanel::TCustomPanel(TComponent* AOwner) : TWinControl(AOwner)
 {
   auto* h = new PanelHandle(this);
   h->resize(185, 41);
-  SetHandle(h);
+  TControlAccess::SetHandle(this, h);
 }
 
 void TCustomPanel::SetBevelOuter(TBevelCut Value)
@@ -87,7 +87,7 @@ void TCustomPanel::SetBevelOuter(TBevelCut Value)
 
 void TCustomPanel::TextChanged()
 {
-  if (auto* h = static_cast<PanelHandle*>(Handle())) h->SetCaption(QString::fromStdString(GetCaption()));
+  if (auto* h = static_cast<PanelHandle*>(TControlAccess::Handle(this))) h->SetCaption(QString::fromStdString(GetCaption()));
   Invalidate();
 }
 

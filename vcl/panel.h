@@ -3,11 +3,12 @@
 // in its Font.
 
 #include "controls.h"
+#include "vclexport.h"
 
 enum TBevelCut { bvNone, bvLowered, bvRaised };
-extern const TEnumNames BevelCutNames;
+VCL_API extern const TEnumNames BevelCutNames;
 
-class TCustomPanel : public TWinControl {
+class VCL_API TCustomPanel : public TWinControl {
   VCL_CLASS_INFO
 public:
   // 185 x 41, clBtnFace, raised bevel.
@@ -25,7 +26,7 @@ private:
   TBevelCut FBevelOuter = bvRaised;
 };
 
-class TPanel : public TCustomPanel {
+class VCL_API TPanel : public TCustomPanel {
   VCL_CLASS_INFO
 public:
   explicit TPanel(TComponent* AOwner) : TCustomPanel(AOwner) {}

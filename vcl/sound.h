@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "vclexport.h"
+
 constexpr unsigned MB_OK = 0x00;
 constexpr unsigned MB_ICONHAND = 0x10;
 constexpr unsigned MB_ICONQUESTION = 0x20;
@@ -14,10 +16,10 @@ constexpr unsigned MB_SIMPLEBEEP = 0xFFFFFFFF;
 // MB_ICONEXCLAMATION, "dialog-error" for MB_ICONHAND, "dialog-question",
 // "dialog-information", and "bell" for MB_OK and anything else. Falls back to the
 // display's bell when no sound can be played. Never blocks, never prints.
-void MessageBeep(unsigned Type);
+VCL_API void MessageBeep(unsigned Type);
 
 // Receives every MessageBeep instead of the sound (tests); empty restores sound.
-void SetBeepRecorder(std::function<void(unsigned Type)> Recorder);
+VCL_API void SetBeepRecorder(std::function<void(unsigned Type)> Recorder);
 
 // The event-sound name MessageBeep plays for a kind of beep.
-const char* BeepSoundName(unsigned Type);
+VCL_API const char* BeepSoundName(unsigned Type);

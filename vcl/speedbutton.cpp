@@ -106,7 +106,7 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), FGlyph
   auto* h = new SpeedButtonHandle(this);
   h->resize(25, 25);
   h->setFocusPolicy(Qt::NoFocus);
-  SetHandle(h);
+  TControlAccess::SetHandle(this, h);
   FGlyph->OnChange = [this](TObject*) { Invalidate(); };
 }
 

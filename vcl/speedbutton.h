@@ -5,8 +5,9 @@
 
 #include "bitmap.h"
 #include "controls.h"
+#include "vclexport.h"
 
-class TSpeedButton : public TGraphicControl {
+class VCL_API TSpeedButton : public TGraphicControl {
   VCL_CLASS_INFO
 public:
   // 25 x 25, no glyph, one image.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "classes.h"
+#include "vclexport.h"
 
 // How LoadFromFile turns a file's bytes into lines.
 struct TTextRules {
@@ -25,7 +26,7 @@ class TTextLines;
 // any change turns all of them into Strings of the list's own. A reference Strings
 // returns stays valid until the list changes. Like the rest of the layer, a list is
 // for one thread at a time, reading included.
-class TStrings : public TPersistent {
+class VCL_API TStrings : public TPersistent {
   VCL_CLASS_INFO
 public:
   TStrings();
@@ -84,7 +85,7 @@ private:
   mutable std::unordered_map<int, String> FMade;
 };
 
-class TStringList : public TStrings {
+class VCL_API TStringList : public TStrings {
   VCL_CLASS_INFO
 public:
   TStringList() = default;

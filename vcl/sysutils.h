@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "vclexport.h"
+
 // Text in the layer's API is UTF-8.
 using String = std::string;
 using Word = std::uint16_t;
@@ -13,7 +15,7 @@ using Cardinal = std::uint32_t;
 
 // Root of the layer's exceptions; Message() is what the application's error
 // handling shows to the user.
-class Exception : public std::runtime_error {
+class VCL_API Exception : public std::runtime_error {
 public:
   explicit Exception(const String& Msg) : std::runtime_error(Msg), FMessage(Msg) {}
   // The whole message: what() ends at the first NUL character a text may hold.
@@ -24,50 +26,50 @@ private:
 };
 
 // A text that does not hold a number of the requested kind.
-class EConvertError : public Exception {
+class VCL_API EConvertError : public Exception {
 public:
   using Exception::Exception;
 };
 
 // A file that cannot be opened or read.
-class EFOpenError : public Exception {
+class VCL_API EFOpenError : public Exception {
 public:
   using Exception::Exception;
 };
 
 // A malformed form file or a bad property value while reading one.
-class EReadError : public Exception {
+class VCL_API EReadError : public Exception {
 public:
   using Exception::Exception;
 };
 
 // A property given a value it cannot take.
-class EPropertyError : public Exception {
+class VCL_API EPropertyError : public Exception {
 public:
   using Exception::Exception;
 };
 
 // An index outside a list.
-class EListError : public Exception {
+class VCL_API EListError : public Exception {
 public:
   using Exception::Exception;
 };
 
 // A component name that is not an identifier or is already taken.
-class EComponentError : public Exception {
+class VCL_API EComponentError : public Exception {
 public:
   using Exception::Exception;
 };
 
-String IntToStr(std::int64_t Value);
+VCL_API String IntToStr(std::int64_t Value);
 
 // Optional sign, then decimal digits or '$' and hexadecimal digits; the value must
 // fit a signed 32-bit integer. Anything else raises EConvertError with
 // "'<text>' is not a valid integer value".
-int StrToInt(const String& S);
+VCL_API int StrToInt(const String& S);
 
 // As StrToInt but returns false instead of raising.
-bool TryStrToInt(const String& S, int& Value);
+VCL_API bool TryStrToInt(const String& S, int& Value);
 
 // Replaces each "%s" of Fmt by the next argument, in order.
-String FormatStr(const String& Fmt, const String& A);
+VCL_API String FormatStr(const String& Fmt, const String& A);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "stringlist.h"
+#include "vclexport.h"
 
 namespace textfile_detail {
 
@@ -101,7 +102,7 @@ private:
 // Turns text into lines by the rules of TStrings::LoadFromFile, taking its bytes in
 // pieces of any size, each either copied in (Feed) or read straight into the text's
 // block (Space, then Commit).
-class TLineSplitter {
+class VCL_AUTOTEST_EXPORT TLineSplitter {
 public:
   // ExpectedSize: the length the text is likely to have, 0 when unknown.
   explicit TLineSplitter(const TTextRules& Rules, std::size_t ExpectedSize = 0);

@@ -6,10 +6,11 @@
 #include <memory>
 
 #include "classes.h"
+#include "vclexport.h"
 
 class TTimerPrivate;
 
-class TTimer : public TComponent {
+class VCL_API TTimer : public TComponent {
   VCL_CLASS_INFO
 public:
   explicit TTimer(TComponent* AOwner);

@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "classes.h"
+#include "vclexport.h"
 
 // A value as it stands in a form file.
-struct TValue {
+struct VCL_API TValue {
   enum class Kind { Integer, Ident, String, Set, List, Binary };
   Kind Type = Kind::Integer;
   std::int64_t Int = 0;
@@ -34,13 +35,13 @@ struct TValue {
 enum class TPropKind { Integer, Bool, String, Enum, Set, Color, Object, StringList, Binary, Event };
 
 // Names of an enumeration's or a set's elements, by ordinal.
-struct TEnumNames {
+struct VCL_API TEnumNames {
   std::vector<std::pair<int, const char*>> Names;
   const char* NameOf(int v) const;
   std::optional<int> ValueOf(const String& name) const;
 };
 
-struct TPropInfo {
+struct VCL_API TPropInfo {
   String Name;
   TPropKind Kind = TPropKind::Integer;
   // Value as stored; for Event the method name (empty when unassigned or unnamed).
@@ -63,12 +64,12 @@ struct TPropInfo {
 };
 
 // A published method of a form class, bindable to events by name.
-struct TMethodInfo {
+struct VCL_API TMethodInfo {
   String Name;
   std::function<TNotifyEvent(TPersistent& Root)> Bind;
 };
 
-class TClassInfo {
+class VCL_API TClassInfo {
 public:
   using Factory = std::function<TComponent*(TComponent* AOwner)>;
 
@@ -99,16 +100,16 @@ private:
 };
 
 // Class registry used by the form reader to create components by class name.
-void RegisterClass(const TClassInfo& Class);
-void UnRegisterClass(const TClassInfo& Class);
-const TClassInfo* FindClass(const String& Name);
+VCL_API void RegisterClass(const TClassInfo& Class);
+VCL_API void UnRegisterClass(const TClassInfo& Class);
+VCL_API const TClassInfo* FindClass(const String& Name);
 
 // ---- Builders for property tables -------------------------------------------------
 
 namespace typinfo_detail {
-[[noreturn]] void WrongType(const String& Prop, const char* Expected);
-[[noreturn]] void OutOfRange(const String& Prop, std::int64_t v, std::int64_t Min, std::int64_t Max);
-String ValueText(const TValue& v);
+[[noreturn]] VCL_API void WrongType(const String& Prop, const char* Expected);
+[[noreturn]] VCL_API void OutOfRange(const String& Prop, std::int64_t v, std::int64_t Min, std::int64_t Max);
+VCL_API String ValueText(const TValue& v);
 } // namespace typinfo_detail
 
 template <class C, class V>

@@ -2,11 +2,13 @@
 
 #include <QGuiApplication>
 
+#include "windowsystem_p.h"
+
 namespace {
 
-// Letters and digits by their place on the keyboard (X11 key codes, evdev + 8), so
+// Letters and digits by their place on the keyboard (XKB key codes, evdev + 8), so
 // that a layout with other letters still gives the codes of the same keys.
-Word FromX11KeyCode(quint32 code)
+Word FromXkbKeyCode(quint32 code)
 {
   static const struct {
     quint32 Code;
@@ -24,15 +26,13 @@ Word FromX11KeyCode(quint32 code)
 
 } // namespace
 
-Word VirtualKeyOf(const QKeyEvent& Event)
+Word VirtualKeyOfKey(int Key, bool Keypad, std::uint32_t Place, TNativeKeyCodes Codes)
 {
-  const int key = Event.key();
-  const bool keypad = Event.modifiers() & Qt::KeypadModifier;
-  if (keypad && key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<Word>(VK_NUMPAD0 + (key - Qt::Key_0));
-  if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<Word>(key); // same codes
-  if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<Word>(key);
-  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<Word>(VK_F1 + (key - Qt::Key_F1));
-  switch (key) {
+  if (Keypad && Key >= Qt::Key_0 && Key <= Qt::Key_9) return static_cast<Word>(VK_NUMPAD0 + (Key - Qt::Key_0));
+  if (Key >= Qt::Key_A && Key <= Qt::Key_Z) return static_cast<Word>(Key); // same codes
+  if (Key >= Qt::Key_0 && Key <= Qt::Key_9) return static_cast<Word>(Key);
+  if (Key >= Qt::Key_F1 && Key <= Qt::Key_F24) return static_cast<Word>(VK_F1 + (Key - Qt::Key_F1));
+  switch (Key) {
   case Qt::Key_Escape: return VK_ESCAPE;
   case Qt::Key_Return:
   case Qt::Key_Enter: return VK_RETURN;
@@ -65,12 +65,12 @@ Word VirtualKeyOf(const QKeyEvent& Event)
   case Qt::Key_Super_L: return VK_LWIN;
   case Qt::Key_Super_R: return VK_RWIN;
   case Qt::Key_Menu: return VK_APPS;
-  case Qt::Key_Asterisk: return keypad ? VK_MULTIPLY : '8';
-  case Qt::Key_Plus: return keypad ? VK_ADD : 187;
-  case Qt::Key_Minus: return keypad ? VK_SUBTRACT : 189;
-  case Qt::Key_Slash: return keypad ? VK_DIVIDE : 191;
-  case Qt::Key_Period: return keypad ? VK_DECIMAL : 190;
-  case Qt::Key_Comma: return keypad ? VK_DECIMAL : 188;
+  case Qt::Key_Asterisk: return Keypad ? VK_MULTIPLY : '8';
+  case Qt::Key_Plus: return Keypad ? VK_ADD : 187;
+  case Qt::Key_Minus: return Keypad ? VK_SUBTRACT : 189;
+  case Qt::Key_Slash: return Keypad ? VK_DIVIDE : 191;
+  case Qt::Key_Period: return Keypad ? VK_DECIMAL : 190;
+  case Qt::Key_Comma: return Keypad ? VK_DECIMAL : 188;
   // The shifted digits of the common layout are still the digit keys.
   case Qt::Key_Exclam: return '1';
   case Qt::Key_At: return '2';
@@ -100,9 +100,22 @@ Word VirtualKeyOf(const QKeyEvent& Event)
   case Qt::Key_QuoteDbl: return 222;
   default: break;
   }
-  // A letter or digit of another layout: the key's place decides.
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) return FromX11KeyCode(Event.nativeScanCode());
+  // A letter or digit of another layout: the Key's place decides.
+  if (Codes == TNativeKeyCodes::Xkb) return FromXkbKeyCode(Place);
   return 0;
+}
+
+TNativeKeyCodes NativeKeyCodesOf(const String& PlatformName)
+{
+  // Both number the keys as XKB does (evdev codes + 8), whatever the layout.
+  if (PlatformName == "xcb" || IsWaylandPlatform(QString::fromStdString(PlatformName))) return TNativeKeyCodes::Xkb;
+  return TNativeKeyCodes::None;
+}
+
+TNativeKeyCodes PlatformKeyCodes()
+{
+  static const TNativeKeyCodes codes = NativeKeyCodesOf(QGuiApplication::platformName().toStdString());
+  return codes;
 }
 
 TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons)

@@ -2,6 +2,7 @@
 // Virtual-key codes as key-down handlers receive them, whatever the keyboard layout.
 
 #include "sysutils.h"
+#include "vclexport.h"
 
 constexpr Word VK_BACK = 8;
 constexpr Word VK_TAB = 9;
@@ -41,4 +42,4 @@ constexpr Word VK_NUMLOCK = 144;
 constexpr Word VK_SCROLL = 145;
 
 // A readable name of a key: "Escape", "Enter", "F5", "A", or "key 233".
-String VirtualKeyName(Word Key);
+VCL_API String VirtualKeyName(Word Key);

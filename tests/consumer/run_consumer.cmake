@@ -1,11 +1,20 @@
-# Installs the build into a fresh prefix, builds the README's example against it as
-# an outside project, and runs it offscreen.
-#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... [-DEXTRA_FLAGS=...] -P run_consumer.cmake
-foreach(var BUILD_DIR SOURCE_DIR WORK_DIR)
+# Builds the README's examples as an outside project against an installed Herald and
+# runs them offscreen. Without PREFIX it first installs the build BUILD_DIR into a fresh
+# prefix; with PREFIX (/usr once the Debian package is installed, or a folder it was
+# unpacked into) it uses the install found there.
+#   cmake -DSOURCE_DIR=... -DWORK_DIR=... (-DBUILD_DIR=... | -DPREFIX=...) [-DLIBDIR=lib]
+#         [-DEXTRA_FLAGS=...] -P run_consumer.cmake
+foreach(var SOURCE_DIR WORK_DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} is not set")
   endif()
 endforeach()
+if(NOT DEFINED PREFIX AND NOT DEFINED BUILD_DIR)
+  message(FATAL_ERROR "either BUILD_DIR or PREFIX is needed")
+endif()
+if(NOT DEFINED LIBDIR)
+  set(LIBDIR lib)
+endif()
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -17,31 +26,66 @@ endfunction()
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/src)
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix)
+if(NOT DEFINED PREFIX)
+  set(PREFIX ${WORK_DIR}/prefix)
+  run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX})
+endif()
 
-# The example is the README's: the C++ block after the marker line.
+# A program compiles against the installed headers alone: the package configuration
+# and the pkg-config file ask for nothing of the libraries' own dependencies.
+set(package_files "")
+foreach(pattern ${LIBDIR}/cmake/Herald/*.cmake ${LIBDIR}/pkgconfig/herald.pc)
+  file(GLOB found ${PREFIX}/${pattern})
+  list(APPEND package_files ${found})
+endforeach()
+if(NOT package_files)
+  message(FATAL_ERROR "${PREFIX}/${LIBDIR} holds no package configuration of Herald")
+endif()
+foreach(f IN LISTS package_files)
+  file(READ ${f} text)
+  # CMake names a library's own shared dependencies there, for the linker's search
+  # path only; a name that is no target of the consumer's is passed over.
+  string(REGEX REPLACE "IMPORTED_LINK_DEPENDENT_LIBRARIES[^\n]*" "" text "${text}")
+  if(text MATCHES "Qt6|canberra|CANBERRA")
+    message(FATAL_ERROR "${f} asks consumers for Qt or libcanberra:\n${text}")
+  endif()
+endforeach()
+
+# Each example is the README's: the C++ block after its marker line.
 file(READ ${SOURCE_DIR}/README.md readme)
-string(FIND "${readme}" "<!-- example: tests/consumer -->" at)
-if(at LESS 0)
-  message(FATAL_ERROR "README.md has no example marker")
-endif()
-string(SUBSTRING "${readme}" ${at} -1 rest)
-string(FIND "${rest}" "```cpp\n" start)
-string(FIND "${rest}" "\n```\n" stop)
-if(start LESS 0 OR stop LESS start)
-  message(FATAL_ERROR "README.md: the example's code block is not closed")
-endif()
-math(EXPR start "${start} + 7")
-math(EXPR length "${stop} - ${start} + 1")
-string(SUBSTRING "${rest}" ${start} ${length} example)
-file(WRITE ${WORK_DIR}/src/main.cpp "${example}")
+function(extract marker file)
+  string(FIND "${readme}" "<!-- example: ${marker} -->" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "README.md has no example marker for ${marker}")
+  endif()
+  string(SUBSTRING "${readme}" ${at} -1 rest)
+  string(FIND "${rest}" "```cpp\n" start)
+  string(FIND "${rest}" "\n```\n" stop)
+  if(start LESS 0 OR stop LESS start)
+    message(FATAL_ERROR "README.md: the code block of ${marker} is not closed")
+  endif()
+  math(EXPR start "${start} + 7")
+  math(EXPR length "${stop} - ${start} + 1")
+  string(SUBSTRING "${rest}" ${start} ${length} example)
+  file(WRITE ${WORK_DIR}/src/${file} "${example}")
+endfunction()
+extract("tests/consumer" main.cpp)
+extract("tests/consumer forms" forms.cpp)
+extract("tests/consumer packages" packages.cpp)
 configure_file(${SOURCE_DIR}/tests/consumer/CMakeLists.txt ${WORK_DIR}/src/CMakeLists.txt COPYONLY)
 
-run(${CMAKE_COMMAND} -S ${WORK_DIR}/src -B ${WORK_DIR}/build -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix
+run(${CMAKE_COMMAND} -S ${WORK_DIR}/src -B ${WORK_DIR}/build -DCMAKE_PREFIX_PATH=${PREFIX}
     "-DCMAKE_CXX_FLAGS=${EXTRA_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${EXTRA_FLAGS}")
-run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
-run(${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${WORK_DIR}/build/consumer)
-if(NOT LAST_OUTPUT MATCHES "Shown: Backup finished with warnings")
-  message(FATAL_ERROR "the example did not show its warning:\n${LAST_OUTPUT}")
-endif()
-message(STATUS "consumer example: ${LAST_OUTPUT}")
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/build --parallel 3)
+
+function(expect program pattern)
+  run(${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${WORK_DIR}/build/${program} ${ARGN})
+  if(NOT LAST_OUTPUT MATCHES "${pattern}")
+    message(FATAL_ERROR "${program} did not print \"${pattern}\":\n${LAST_OUTPUT}")
+  endif()
+  message(STATUS "${program}: ${LAST_OUTPUT}")
+endfunction()
+expect(consumer "Shown: Backup finished with warnings")
+expect(consumer_forms "Read Herald1: ColorTime 300")
+expect(consumer_packages "Herald registers THerald on page Specials; read Herald1"
+       ${PREFIX}/${LIBDIR}/libHerald.so)

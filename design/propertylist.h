@@ -12,21 +12,22 @@
 #include <vector>
 
 #include "controls.h"
+#include "designexport.h"
 #include "typinfo.h"
 
 // The text the list shows for property Path ("Caption", "Font.Color") of Instance.
 // Raises EPropertyError for a path the class does not publish.
-String GetPropertyText(TPersistent& Instance, const String& Path);
+VCL_DESIGN_API String GetPropertyText(TPersistent& Instance, const String& Path);
 // Sets property Path of Instance from Text. Raises EPropertyError (or the setter's
 // own error) for a path the class does not publish, a property that cannot be edited
 // as text, or a Text the property cannot take; the property is then left unchanged.
-void SetPropertyText(TPersistent& Instance, const String& Path, const String& Text);
+VCL_DESIGN_API void SetPropertyText(TPersistent& Instance, const String& Path, const String& Text);
 // Whether the property list lets the user edit Prop.
-bool IsEditableProperty(const TPropInfo& Prop);
+VCL_DESIGN_API bool IsEditableProperty(const TPropInfo& Prop);
 
 class TPropertyListPrivate;
 
-class TPropertyList : public TWinControl {
+class VCL_DESIGN_API TPropertyList : public TWinControl {
   VCL_CLASS_INFO
 public:
   // 240 x 320, empty.

@@ -1,22 +1,26 @@
 #pragma once
-// The design host's packages: loading a package library, checking its information,
-// running its Register procedure and unloading it again (see package.h for the
-// conventions a package follows).
+// The package loader: loading a package library, checking its information, running
+// its Register procedure (its classes go on the component palette, and are registered
+// for form files while it is loaded) and unloading it again (see package.h for the
+// conventions a package follows). A design host loads packages through it, and so may
+// any program that reads forms holding a package's components.
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "designexport.h"
 #include "package.h"
+#include "palette.h"
 
 // A library that cannot be loaded as a design-time package, or a package that
 // cannot be unloaded now. The message names the library and what was wrong.
-class EPackageError : public Exception {
+class VCL_DESIGN_API EPackageError : public Exception {
 public:
   using Exception::Exception;
 };
 
-class TPackageManager {
+class VCL_DESIGN_API TPackageManager {
 public:
   TPackageManager();
   // Unloads every package, last loaded first.

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cctype>
@@ -245,13 +246,20 @@ public:
   }
 };
 
+// A row of the list. A type of this file only: a list of pairs with a Qt type in them
+// would be a template instance the library exports.
+struct TRow {
+  String Path;
+  QTreeWidgetItem* Item;
+};
+
 } // namespace
 
 class TPropertyListPrivate {
 public:
   QTreeWidget* Tree = nullptr;
   bool Updating = false;
-  std::vector<std::pair<String, QTreeWidgetItem*>> Rows;
+  std::vector<TRow> Rows;
 };
 
 const TClassInfo& TPropertyList::StaticClassInfo()
@@ -262,8 +270,14 @@ const TClassInfo& TPropertyList::StaticClassInfo()
 
 TPropertyList::TPropertyList(TComponent* AOwner) : TWinControl(AOwner), p(std::make_unique<TPropertyListPrivate>())
 {
-  auto* tree = new TControlHandle<QTreeWidget>(this);
-  tree->resize(240, 320);
+  // The list fills a plain window of its own, which hands the focus on to it.
+  CreatePlainHandle();
+  QWidget* h = TControlAccess::Handle(this);
+  auto* tree = new QTreeWidget(h);
+  auto* fill = new QVBoxLayout(h);
+  fill->setContentsMargins(0, 0, 0, 0);
+  fill->addWidget(tree);
+  h->setFocusProxy(tree);
   tree->setColumnCount(2);
   tree->setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
   tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -280,7 +294,7 @@ TPropertyList::TPropertyList(TComponent* AOwner) : TWinControl(AOwner), p(std::m
         p->Tree, [this, path, text] { EditRow(path, text); }, Qt::QueuedConnection);
   });
   p->Tree = tree;
-  SetHandle(tree);
+  SetBounds(0, 0, 240, 320);
   SetAcceptsClickFocus(true);
   SetTabStop(true);
 }
@@ -310,7 +324,7 @@ void TPropertyList::Rebuild()
       if (Prop && Prop->Kind == TPropKind::Enum && Prop->Enum)
         for (const auto& [value, name] : Prop->Enum->Names) choices << QString::fromUtf8(name);
       item->setData(0, kChoicesRole, choices);
-      p->Rows.emplace_back(Path, item);
+      p->Rows.push_back(TRow{Path, item});
       return item;
     };
     addRow(nullptr, kNameRow, kNameRow, nullptr);
@@ -349,7 +363,7 @@ void TPropertyList::Refresh()
 std::vector<String> TPropertyList::Rows() const
 {
   std::vector<String> rows;
-  for (const auto& row : p->Rows) rows.push_back(row.first);
+  for (const auto& row : p->Rows) rows.push_back(row.Path);
   return rows;
 }
 

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "controls.h"
-#include "package.h"
+#include "designexport.h"
+#include "palette.h"
 
 class TPaletteViewPrivate;
 
-class TPaletteView : public TWinControl {
+class VCL_DESIGN_API TPaletteView : public TWinControl {
   VCL_CLASS_INFO
 public:
   // 400 x 72, showing the first page.

@@ -39,11 +39,18 @@ protected:
   }
 };
 
-class SurfaceFilter : public QObject {
+} // namespace
+
+// Watches the form's window for the surface: it takes the input of the form's controls
+// and draws the selection frame.
+class TDesignSurfacePrivate : public QObject {
 public:
-  explicit SurfaceFilter(TDesignSurface* Surface) : FSurface(Surface) {}
+  explicit TDesignSurfacePrivate(TDesignSurface* Surface) : FSurface(Surface) {}
   QPointer<QWidget> FormHandle;
   QPointer<FrameOverlay> Overlay;
+
+  // A left click on Widget of the form, at (X, Y) of the form's client area.
+  void MouseDown(QWidget* Widget, int X, int Y);
 
 protected:
   bool eventFilter(QObject* Object, QEvent* Event) override
@@ -56,7 +63,7 @@ protected:
       auto* m = static_cast<QMouseEvent*>(Event);
       if (m->button() == Qt::LeftButton) {
         const QPoint at = w->mapTo(FormHandle.data(), m->position().toPoint());
-        FSurface->MouseDown(w, at.x(), at.y());
+        MouseDown(w, at.x(), at.y());
       }
       return true;
     }
@@ -91,45 +98,38 @@ private:
   TDesignSurface* FSurface;
 };
 
-} // namespace
-
-class TDesignSurfacePrivate {
-public:
-  std::unique_ptr<SurfaceFilter> Filter;
-};
-
 const TClassInfo& TDesignSurface::StaticClassInfo()
 {
   static const TClassInfo info("TDesignSurface", &TComponent::StaticClassInfo());
   return info;
 }
 
-TDesignSurface::TDesignSurface(TComponent* AOwner) : TComponent(AOwner), p(std::make_unique<TDesignSurfacePrivate>())
+TDesignSurface::TDesignSurface(TComponent* AOwner)
+    : TComponent(AOwner), p(std::make_unique<TDesignSurfacePrivate>(this))
 {
-  p->Filter = std::make_unique<SurfaceFilter>(this);
-  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(p->Filter.get());
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(p.get());
 }
 
 TDesignSurface::~TDesignSurface()
 {
   Destroying();
-  if (p->Filter->Overlay) delete p->Filter->Overlay.data();
+  if (p->Overlay) delete p->Overlay.data();
   // Deleting the filter takes it off the application.
-  p->Filter.reset();
+  p.reset();
 }
 
 void TDesignSurface::SetForm(TForm* Value)
 {
-  if (p->Filter->Overlay) delete p->Filter->Overlay.data();
+  if (p->Overlay) delete p->Overlay.data();
   FForm = Value;
   FSelection.Reset();
-  p->Filter->FormHandle = Value ? Value->Handle() : nullptr;
-  if (QWidget* h = p->Filter->FormHandle) {
+  p->FormHandle = Value ? TControlAccess::Handle(Value) : nullptr;
+  if (QWidget* h = p->FormHandle) {
     auto* overlay = new FrameOverlay(h);
     overlay->setGeometry(h->rect());
     overlay->show();
     overlay->raise();
-    p->Filter->Overlay = overlay;
+    p->Overlay = overlay;
   }
   UpdateFrame();
 }
@@ -137,8 +137,8 @@ void TDesignSurface::SetForm(TForm* Value)
 void TDesignSurface::ShowForm()
 {
   TForm* form = FForm.Get();
-  if (!form || !form->Handle()) return;
-  QWidget* h = form->Handle();
+  if (!form || !TControlAccess::Handle(form)) return;
+  QWidget* h = TControlAccess::Handle(form);
   h->show();
   h->raise();
   h->activateWindow();
@@ -150,15 +150,22 @@ void TDesignSurface::SetSelection(TComponent* Value)
   UpdateFrame();
 }
 
-void TDesignSurface::MouseDown(QWidget* Widget, int X, int Y)
+void TDesignSurfacePrivate::MouseDown(QWidget* Widget, int X, int Y)
 {
-  TForm* form = FForm.Get();
+  TForm* form = FSurface->FForm.Get();
   if (!form) return;
-  // The component of the form itself, not a part of it (a strip's lock button).
-  TComponent* hit = ControlOf(Widget);
-  while (hit && hit != form && hit->GetOwner() != form) hit = hit->GetOwner();
-  if (!hit) hit = form;
-  const auto handler = OnClick;
+  // The component of the form itself that shows Widget, not a part of one (a strip's
+  // lock button): the nearest of Widget and its parents that is the handle of one.
+  TComponent* hit = form;
+  for (const QWidget* w = Widget; w && w != FormHandle && hit == form; w = w->parentWidget())
+    for (int i = 0; i < form->ComponentCount(); ++i) {
+      TComponent* c = form->Components(i);
+      if (c->InheritsFrom(TControl::StaticClassInfo()) && TControlAccess::Handle(static_cast<TControl*>(c)) == w) {
+        hit = c;
+        break;
+      }
+    }
+  const auto handler = FSurface->OnClick;
   if (handler) CallHandler([&] { handler(hit, X, Y); });
 }
 
@@ -170,14 +177,14 @@ void TDesignSurface::KeyDown(Word Key)
 
 void TDesignSurface::UpdateFrame()
 {
-  FrameOverlay* overlay = p->Filter->Overlay;
-  QWidget* formHandle = p->Filter->FormHandle;
+  FrameOverlay* overlay = p->Overlay;
+  QWidget* formHandle = p->FormHandle;
   if (!overlay || !formHandle) return;
   overlay->setGeometry(formHandle->rect());
   QRect target;
   TComponent* c = FSelection.Get();
   if (c && c != FForm.Get() && c->InheritsFrom(TControl::StaticClassInfo()))
-    if (QWidget* h = static_cast<TControl*>(c)->Handle())
+    if (QWidget* h = TControlAccess::Handle(static_cast<TControl*>(c)))
       if (h->isVisibleTo(formHandle)) target = QRect(h->mapTo(formHandle, QPoint(0, 0)), h->size());
   overlay->Target = target;
   overlay->update();

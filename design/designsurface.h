@@ -8,11 +8,12 @@
 #include <functional>
 #include <memory>
 
+#include "designexport.h"
 #include "forms.h"
 
 class TDesignSurfacePrivate;
 
-class TDesignSurface : public TComponent {
+class VCL_DESIGN_API TDesignSurface : public TComponent {
   VCL_CLASS_INFO
 public:
   explicit TDesignSurface(TComponent* AOwner);
@@ -34,12 +35,12 @@ public:
   std::function<void(TComponent* Hit, int X, int Y)> OnClick;
   TNotifyEvent OnDelete;
 
-  // Internals: the event filter reports here.
-  void MouseDown(QWidget* Widget, int X, int Y);
-  void KeyDown(Word Key);
+  // Frames the selection where it is now (after it moved or changed size).
   void UpdateFrame();
 
 private:
+  void KeyDown(Word Key);
+  friend class TDesignSurfacePrivate;
   std::unique_ptr<TDesignSurfacePrivate> p;
   TWeakRef<TForm> FForm;
   TWeakRef<TComponent> FSelection;
@@ -47,4 +48,4 @@ private:
 
 // Starts the window system for a design host. Headless: with no display at all, for
 // scripts and tests (windows are made but nothing is shown on a screen).
-void InitializeDesignHost(int& argc, char** argv, bool Headless);
+VCL_DESIGN_API void InitializeDesignHost(int& argc, char** argv, bool Headless);

@@ -32,6 +32,21 @@ QIcon DefaultIcon(const TClassInfo& Class)
   return QIcon(pm);
 }
 
+// An icon of pixel art that stays crisp on dense screens: the image at the common
+// device pixel ratios (1 to 3), scaled nearest-neighbour, so whole ratios double or
+// triple each pixel and Qt never has to smooth one of them.
+QIcon PixelArtIcon(const QImage& Image)
+{
+  QIcon icon;
+  for (qreal scale : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
+    QImage scaled = Image.scaled(qRound(Image.width() * scale), qRound(Image.height() * scale), Qt::IgnoreAspectRatio,
+                                 Qt::FastTransformation);
+    scaled.setDevicePixelRatio(scale);
+    icon.addPixmap(QPixmap::fromImage(scaled));
+  }
+  return icon;
+}
+
 QIcon PointerIcon()
 {
   QPixmap pm(kIconSize, kIconSize);
@@ -44,6 +59,13 @@ QIcon PointerIcon()
   return QIcon(pm);
 }
 
+// A class's button. A type of this file only: a list of pairs with a Qt type in them
+// would be a template instance the library exports.
+struct TEntryButton {
+  const TClassInfo* Class;
+  QToolButton* Button;
+};
+
 } // namespace
 
 class TPaletteViewPrivate {
@@ -53,7 +75,7 @@ public:
   QHBoxLayout* RowLayout = nullptr;
   QButtonGroup* Group = nullptr;
   QToolButton* Pointer = nullptr;
-  std::vector<std::pair<const TClassInfo*, QToolButton*>> Buttons;
+  std::vector<TEntryButton> Buttons;
   bool Updating = false;
 };
 
@@ -65,7 +87,8 @@ const TClassInfo& TPaletteView::StaticClassInfo()
 
 TPaletteView::TPaletteView(TComponent* AOwner) : TWinControl(AOwner), p(std::make_unique<TPaletteViewPrivate>())
 {
-  auto* h = new TControlHandle<QWidget>(this);
+  CreatePlainHandle();
+  QWidget* h = TControlAccess::Handle(this);
   auto* column = new QVBoxLayout(h);
   column->setContentsMargins(2, 2, 2, 2);
   column->setSpacing(0);
@@ -86,8 +109,7 @@ TPaletteView::TPaletteView(TComponent* AOwner) : TWinControl(AOwner), p(std::mak
     FActivePage = p->Tabs->tabText(index).toStdString();
     Rebuild();
   });
-  h->resize(400, 72);
-  SetHandle(h);
+  SetBounds(0, 0, 400, 72);
   FSubscription = TComponentPalette::Instance().Subscribe([this] { Rebuild(); });
   Rebuild();
 }
@@ -118,7 +140,7 @@ void TPaletteView::SetSelected(const TClassInfo* Value)
 std::vector<const TClassInfo*> TPaletteView::ShownClasses() const
 {
   std::vector<const TClassInfo*> out;
-  for (const auto& b : p->Buttons) out.push_back(b.first);
+  for (const auto& b : p->Buttons) out.push_back(b.Class);
   return out;
 }
 
@@ -146,7 +168,7 @@ void TPaletteView::Rebuild()
     b->hide();
     b->deleteLater();
   };
-  for (auto& b : p->Buttons) discard(b.second);
+  for (auto& b : p->Buttons) discard(b.Button);
   p->Buttons.clear();
   discard(p->Pointer);
   p->Pointer = nullptr;
@@ -182,7 +204,7 @@ void TPaletteView::Rebuild()
       const TNotifyEvent handler = OnSelect;
       if (handler) CallHandler([&] { handler(this); });
     });
-    p->Buttons.emplace_back(e.Class, b);
+    p->Buttons.push_back(TEntryButton{e.Class, b});
   }
   p->RowLayout->addStretch();
   p->Updating = false;

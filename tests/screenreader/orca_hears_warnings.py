@@ -1,0 +1,78 @@
+"""Orca, the real screen reader, reads Showcase: each row's warning is spoken at its
+level without the focus moving, and a locked warning is spoken with what to do.
+
+Usage: orca_hears_warnings.py SHOWCASE
+Exit status 0 when everything was heard, 1 when not, 77 (skipped) when Orca or the
+session it needs cannot start here.
+"""
+
+import re
+import sys
+
+sys.dont_write_bytecode = True  # nothing is written into the source tree
+import session  # noqa: E402
+
+# Places in Showcase's window (client coordinates).
+LABEL_MESSAGE_TIME = (20, 108)
+SHOW = {1: (491, 14), 2: (491, 45), 3: (491, 75)}
+LOCK_INSTRUCTION = "Locked: press Escape or click the padlock to continue"
+
+
+class Heard:
+    """What Orca said from a point of its log on."""
+
+    def __init__(self, s):
+        self.session = s
+        self.start = len(s.orca_said())
+
+    def since(self):
+        return self.session.orca_said()[self.start:]
+
+    def spoken(self):
+        return re.findall(r"SPEECH OUTPUT: '([^']*)'", self.since())
+
+    def wait_for_speech(self, text, what):
+        session.wait_for(lambda: any(text in line for line in self.spoken()), 60,
+                         "Orca did not say %s; it said %s" % (what, self.spoken()))
+
+    def wait_for_notification(self, message):
+        """Orca reads the notification object named message, without focusing it,
+        and speaks the message."""
+        self.wait_for_speech(message, "the notification %r" % message)
+        if "unfocused generation for [notification | %s]" % message not in self.since():
+            raise session.Failure("Orca said %r, but not as the notification: %s" % (message, self.spoken()))
+
+
+def setup(s):
+    s.start_desktop(accessibility_on=False)  # Orca turns it on
+    s.start_speech()
+    s.start_orca()
+
+
+def test(s, _):
+    heard = Heard(s)
+    s.start_showcase()
+    # A click on a label makes the window active; Orca reads it as a frame.
+    s.click(*LABEL_MESSAGE_TIME)
+    heard.wait_for_speech("Form1 frame", "the window as a frame")
+
+    for row, message in ((2, "Warning"), (3, "Message")):
+        heard = Heard(s)
+        s.click(*SHOW[row])
+        heard.wait_for_notification(message)
+        print("row %d (level %d): Orca said %r" % (row, row - 1, message))
+
+    # Row 1 locks: its message is announced, and the focus moves into the strip, where
+    # Orca reads the message with the instruction.
+    heard = Heard(s)
+    s.click(*SHOW[1])
+    heard.wait_for_notification("Serious Error")
+    heard.wait_for_speech("Serious Error. " + LOCK_INSTRUCTION, "the lock's instruction")
+    print("row 1 (level 0, locked): Orca said 'Serious Error' and %r" % LOCK_INSTRUCTION)
+    heard = Heard(s)
+    s.key("Escape")
+    heard.wait_for_speech("Show push button", "the Show button the focus went back to")
+
+
+if __name__ == "__main__":
+    sys.exit(session.run(__doc__, setup, test))
