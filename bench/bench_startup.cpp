@@ -3,10 +3,6 @@
 // to its first paint and the peak resident memory until then (each prints when it
 // painted and what its peak was).
 #include <sched.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,8 +12,7 @@
 
 #include "benchmain.h"
 #include "benchutil.h"
-
-extern char** environ;
+#include "child.h"
 
 namespace {
 
@@ -27,38 +22,13 @@ struct Run {
   double PeakKiB = 0;  // up to the first paint
 };
 
-std::string Beside(const char* Name)
-{
-  char self[4096];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  std::string dir = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string();
-  return dir.substr(0, dir.rfind('/') + 1) + Name;
-}
-
 bool RunOnce(const std::string& Program, Run& Out)
 {
-  int out[2];
-  if (pipe(out) != 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  char* argv[] = {const_cast<char*>(Program.c_str()), nullptr};
-  pid_t pid = 0;
+  bench::TChild child;
   const double started = bench::WallSeconds();
-  const int rc = posix_spawn(&pid, Program.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  if (rc != 0) {
-    close(out[0]);
-    return false;
-  }
-  std::string text;
-  char buf[256];
-  for (ssize_t k; (k = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(k));
-  close(out[0]);
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  if (!child.Start(Program)) return false;
+  const std::string text = child.ReadAll();
+  if (!child.Wait()) return false;
   double painted = 0;
   if (std::sscanf(text.c_str(), "%lf %lf %lf", &painted, &Out.WindowMs, &Out.PeakKiB) != 3) return false;
   Out.Ms = painted - started * 1e3;
@@ -69,7 +39,7 @@ bool RunOnce(const std::string& Program, Run& Out)
 
 int RunStartup(int&, char**)
 {
-  const std::string showcase = Beside("bench_startup_showcase"), qt = Beside("bench_startup_qt");
+  const std::string showcase = bench::Beside("bench_startup_showcase"), qt = bench::Beside("bench_startup_qt");
   // Both programs on the one processor this starts on: moved between processors, a
   // run of either took anything from 1 to 1.5 times as long.
   cpu_set_t one;
