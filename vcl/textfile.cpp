@@ -297,6 +297,8 @@ TLineSplitter::TLineSplitter(const TTextRules& Rules, std::size_t ExpectedSize)
   }
 }
 
+TLineSplitter::~TLineSplitter() = default;
+
 bool TLineSplitter::Feed(const char* Data, std::size_t Size)
 {
   while (Size > 0 && !FEnded) {

@@ -106,6 +106,9 @@ class VCL_AUTOTEST_EXPORT TLineSplitter {
 public:
   // ExpectedSize: the length the text is likely to have, 0 when unknown.
   explicit TLineSplitter(const TTextRules& Rules, std::size_t ExpectedSize = 0);
+  ~TLineSplitter();
+  TLineSplitter(const TLineSplitter&) = delete;
+  TLineSplitter& operator=(const TLineSplitter&) = delete;
 
   // Takes the next piece of the text. False once a Ctrl-Z has ended the text (under
   // the rules that say so): later pieces are ignored.
