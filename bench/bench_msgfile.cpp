@@ -1,11 +1,14 @@
-// Loading a 100 MB, one-million-line message file, against the two things a program
-// could do instead: read the bytes with one call, or read lines with std::getline.
+// Loading a 100 MB, one-million-line message file, against the least any program
+// reading the file must do, copying its bytes out of the page cache into memory it has
+// already touched, and against reading lines with std::getline.
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 namespace {
 
 constexpr long kLines = 1000000;
+constexpr int kRounds = 13;
 
 std::string WriteFile()
 {
@@ -30,19 +34,17 @@ std::string WriteFile()
   return path;
 }
 
-// Returns the seconds; the result is freed by the caller, outside the time taken.
-double RawRead(const std::string& path, std::unique_ptr<char[]>& buffer, std::size_t& size)
+// The file's bytes into Buffer, which the caller has touched already.
+double PageCacheRead(const std::string& path, std::vector<char>& Buffer)
 {
   const double t = bench::WallSeconds();
   const int fd = open(path.c_str(), O_RDONLY);
-  struct stat st {};
-  fstat(fd, &st);
-  size = static_cast<std::size_t>(st.st_size);
-  buffer.reset(new char[size]);
-  const ssize_t n = read(fd, buffer.get(), size);
+  std::size_t got = 0;
+  for (ssize_t n; got < Buffer.size() && (n = read(fd, Buffer.data() + got, Buffer.size() - got)) > 0;)
+    got += static_cast<std::size_t>(n);
   close(fd);
   const double s = bench::WallSeconds() - t;
-  if (n != static_cast<ssize_t>(size)) std::fprintf(stderr, "short read\n");
+  if (got != Buffer.size()) std::fprintf(stderr, "short read\n");
   return s;
 }
 
@@ -55,25 +57,7 @@ double GetlineRead(const std::string& path, std::vector<std::string>& lines)
   return bench::WallSeconds() - t;
 }
 
-// Not a figure: the least any loader into a list of strings has to do, the lines
-// copied into strings of their own from bytes already in memory.
-double Floor(const std::string& path, std::vector<std::string>& lines)
-{
-  std::unique_ptr<char[]> bytes;
-  std::size_t size = 0;
-  RawRead(path, bytes, size);
-  const char* data = bytes.get();
-  const double t = bench::WallSeconds();
-  lines.reserve(kLines);
-  for (const char* p = data; p < data + size;) {
-    const char* q = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(data + size - p)));
-    if (!q) q = data + size;
-    lines.emplace_back(p, q);
-    p = q + 1;
-  }
-  return bench::WallSeconds() - t;
-}
-
+// What is built is freed by the caller, outside the time taken (see Freed).
 double Load(const std::string& path, std::unique_ptr<TStringList>& list)
 {
   const double t = bench::WallSeconds();
@@ -82,46 +66,54 @@ double Load(const std::string& path, std::unique_ptr<TStringList>& list)
   return bench::WallSeconds() - t;
 }
 
+// Once what a measurement built is freed: the heap settles what the frees left it to
+// do (a million small blocks freed are consolidated by the next large request, and
+// would be charged to whatever runs next).
+void Freed() { malloc_trim(0); }
+
 } // namespace
 
 int RunMsgFile(int&, char**)
 {
   const std::string path = WriteFile();
-  std::vector<double> raw, getline, load, floor;
-  for (int round = 0; round < 6; ++round) {
-    {
-      std::unique_ptr<char[]> buffer;
-      std::size_t size = 0;
-      raw.push_back(RawRead(path, buffer, size));
+  struct stat st {};
+  stat(path.c_str(), &st);
+  std::vector<char> buffer(static_cast<std::size_t>(st.st_size), 1);
+  std::vector<double> pageCache, getline, load, allLines;
+  // Each round measures the three in a turning order: what one leaves behind (freed
+  // memory, a spoiled cache) falls on each of the others alike.
+  const std::function<void()> measure[3] = {
+      [&] { pageCache.push_back(PageCacheRead(path, buffer)); },
+      [&] {
+        std::vector<std::string> lines;
+        getline.push_back(GetlineRead(path, lines));
+        if (lines.size() != kLines) std::fprintf(stderr, "getline: %zu lines\n", lines.size());
+      },
+      [&] {
+        std::unique_ptr<TStringList> list;
+        load.push_back(Load(path, list));
+        if (list->Count() != kLines || list->Strings(kLines - 1) != bench::MessageLine(kLines))
+          std::fprintf(stderr, "LoadFromFile: %d lines\n", list->Count());
+        // Not a figure: what a program pays that then asks for every line as a String.
+        const double t = bench::WallSeconds();
+        list->Lines();
+        allLines.push_back(load.back() + bench::WallSeconds() - t);
+      }};
+  for (int round = 0; round < kRounds; ++round)
+    for (int k = 0; k < 3; ++k) {
+      measure[(round + k) % 3]();
+      Freed();
     }
-    {
-      std::vector<std::string> lines;
-      getline.push_back(GetlineRead(path, lines));
-      if (lines.size() != kLines) std::fprintf(stderr, "getline: %zu lines\n", lines.size());
-    }
-    {
-      std::vector<std::string> lines;
-      floor.push_back(Floor(path, lines));
-    }
-    {
-      std::unique_ptr<TStringList> list;
-      load.push_back(Load(path, list));
-      if (list->Count() != kLines) std::fprintf(stderr, "LoadFromFile: %d lines\n", list->Count());
-    }
-  }
   // The first round only brings the file into the page cache.
-  raw.erase(raw.begin());
-  getline.erase(getline.begin());
-  load.erase(load.begin());
-  floor.erase(floor.begin());
+  for (auto* v : {&pageCache, &getline, &load, &allLines}) v->erase(v->begin());
   std::remove(path.c_str());
   const double l = bench::Median(load);
-  bench::Figure("msgfile_load_vs_raw", l / bench::Median(raw), 3);
+  bench::Figure("msgfile_load_vs_pagecache", l / bench::Median(pageCache), 3);
   bench::Figure("msgfile_load_vs_getline", l / bench::Median(getline), 3);
   std::fprintf(stderr,
-               "  LoadFromFile %.1f ms, one read %.1f ms, getline %.1f ms; the lines copied from memory alone %.1f ms "
-               "(%.2f of getline)\n",
-               l * 1e3, bench::Median(raw) * 1e3, bench::Median(getline) * 1e3, bench::Median(floor) * 1e3,
-               bench::Median(floor) / bench::Median(getline));
+               "  LoadFromFile %.1f ms, read into touched memory %.1f ms, getline %.1f ms (medians of %d); "
+               "LoadFromFile and then every line as a String %.1f ms\n",
+               l * 1e3, bench::Median(pageCache) * 1e3, bench::Median(getline) * 1e3, kRounds - 1,
+               bench::Median(allLines) * 1e3);
   return 0;
 }

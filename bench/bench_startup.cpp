@@ -1,11 +1,8 @@
 // Starting Showcase's form against the same controls built directly with Qt: each
-// program is run as a process of its own, alternately, for the time to its first
-// paint (which it prints) and its peak resident memory (which the kernel reports).
+// program is run as a process of its own, alternately, for the time from its start
+// to its first paint and the peak resident memory until then (each prints when it
+// painted and what its peak was).
 #include <sched.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,65 +12,41 @@
 
 #include "benchmain.h"
 #include "benchutil.h"
-
-extern char** environ;
+#include "child.h"
 
 namespace {
 
 struct Run {
-  double Ms = 0;
-  double PeakKiB = 0;
+  double Ms = 0;       // from the start of the process to the first paint
+  double WindowMs = 0; // from the Qt application's making to the first paint
+  double PeakKiB = 0;  // up to the first paint
 };
-
-std::string Beside(const char* Name)
-{
-  char self[4096];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  std::string dir = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string();
-  return dir.substr(0, dir.rfind('/') + 1) + Name;
-}
 
 bool RunOnce(const std::string& Program, Run& Out)
 {
-  int out[2];
-  if (pipe(out) != 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  char* argv[] = {const_cast<char*>(Program.c_str()), nullptr};
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, Program.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  if (rc != 0) {
-    close(out[0]);
-    return false;
-  }
-  std::string text;
-  char buf[256];
-  for (ssize_t k; (k = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(k));
-  close(out[0]);
-  int status = 0;
-  rusage ru{};
-  if (wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-  Out.Ms = std::atof(text.c_str());
-  Out.PeakKiB = static_cast<double>(ru.ru_maxrss);
-  return Out.Ms > 0;
+  bench::TChild child;
+  const double started = bench::WallSeconds();
+  if (!child.Start(Program)) return false;
+  const std::string text = child.ReadAll();
+  if (!child.Wait()) return false;
+  double painted = 0;
+  if (std::sscanf(text.c_str(), "%lf %lf %lf", &painted, &Out.WindowMs, &Out.PeakKiB) != 3) return false;
+  Out.Ms = painted - started * 1e3;
+  return Out.Ms > 0 && Out.PeakKiB > 0;
 }
 
 } // namespace
 
 int RunStartup(int&, char**)
 {
-  const std::string showcase = Beside("bench_startup_showcase"), qt = Beside("bench_startup_qt");
+  const std::string showcase = bench::Beside("bench_startup_showcase"), qt = bench::Beside("bench_startup_qt");
   // Both programs on the one processor this starts on: moved between processors, a
   // run of either took anything from 1 to 1.5 times as long.
   cpu_set_t one;
   CPU_ZERO(&one);
   CPU_SET(std::max(0, sched_getcpu()), &one);
   sched_setaffinity(0, sizeof one, &one);
-  std::vector<double> msShowcase, msQt, kibShowcase, kibQt;
+  std::vector<double> msShowcase, msQt, kibShowcase, kibQt, windowShowcase, windowQt;
   Run r;
   // The first of each only brings the libraries and fonts into the page cache.
   if (!RunOnce(showcase, r) || !RunOnce(qt, r)) {
@@ -83,9 +56,11 @@ int RunStartup(int&, char**)
   for (int i = 0; i < 25; ++i) {
     if (!RunOnce(showcase, r)) return 1;
     msShowcase.push_back(r.Ms);
+    windowShowcase.push_back(r.WindowMs);
     kibShowcase.push_back(r.PeakKiB);
     if (!RunOnce(qt, r)) return 1;
     msQt.push_back(r.Ms);
+    windowQt.push_back(r.WindowMs);
     kibQt.push_back(r.PeakKiB);
   }
   // Each Showcase run against the Qt run right after it: a processor that is busier
@@ -96,8 +71,8 @@ int RunStartup(int&, char**)
   bench::Figure("rss_ratio", bench::Median(kibShowcase) / bench::Median(kibQt), 3);
   std::fprintf(stderr,
                "  startup: Showcase %.1f ms, %.0f KiB peak; Qt widgets %.1f ms, %.0f KiB peak (medians; their ratio "
-               "%.3f)\n",
+               "%.3f); of that, from the Qt application to the first paint %.1f ms against %.1f ms\n",
                bench::Median(msShowcase), bench::Median(kibShowcase), bench::Median(msQt), bench::Median(kibQt),
-               bench::Median(msShowcase) / bench::Median(msQt));
+               bench::Median(msShowcase) / bench::Median(msQt), bench::Median(windowShowcase), bench::Median(windowQt));
   return 0;
 }

@@ -9,3 +9,4 @@ int RunMsgFile(int& argc, char** argv);
 int RunTiming(int& argc, char** argv);
 int RunSoak(int& argc, char** argv);
 int RunStartup(int& argc, char** argv);
+int RunWakeups(int& argc, char** argv);

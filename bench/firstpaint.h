@@ -7,6 +7,10 @@
 #include <QObject>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include <time.h>
 
 namespace bench {
@@ -38,6 +42,27 @@ inline void WaitForFirstPaint(QWidget* Window)
   Window->installEventFilter(&watch);
   while (!watch.Painted) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   Window->removeEventFilter(&watch);
+}
+
+// The most memory the process has held resident so far (VmHWM), in KiB.
+inline long PeakResidentKiB()
+{
+  long kib = 0;
+  if (FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+      if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::atol(line + 6);
+    std::fclose(status);
+  }
+  return kib;
+}
+
+// What the two programs print once painted: when that was (CLOCK_MONOTONIC), how long
+// it took since the Qt application was made, and the peak resident memory so far.
+inline void ReportFirstPaint(double Started)
+{
+  const double painted = Now();
+  std::printf("%.3f %.3f %ld\n", painted * 1e3, (painted - Started) * 1e3, PeakResidentKiB());
 }
 
 } // namespace bench

@@ -14,12 +14,12 @@ int main(int argc, char** argv)
   static const Group kGroups[] = {{"wait", RunWait},     {"warning", RunWarning}, {"lookup", RunLookup},
                                   {"msgfile", RunMsgFile},
                                   {"timing", RunTiming}, {"soak", RunSoak},
-                                  {"startup", RunStartup}};
+                                  {"startup", RunStartup}, {"wakeups", RunWakeups}};
   const Group* group = nullptr;
   for (const Group& g : kGroups)
     if (argc > 1 && std::strcmp(argv[1], g.Name) == 0) group = &g;
   if (!group) {
-    std::fprintf(stderr, "usage: herald_bench wait|warning|lookup|msgfile|timing|soak|startup\n");
+    std::fprintf(stderr, "usage: herald_bench wait|warning|lookup|msgfile|timing|soak|startup|wakeups\n");
     return 2;
   }
   Application->Initialize(argc, argv);

@@ -1,7 +1,7 @@
 // The controls of Showcase's main form built directly with Qt widgets, as a program
 // written for Qt would: the same window, positions, texts, hints, tab order and font,
 // a status bar with a hidden padlock button for the strip. Shown and painted once;
-// prints the milliseconds that took.
+// prints when that was done.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -16,7 +16,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "firstpaint.h"
@@ -150,6 +149,6 @@ int main(int argc, char** argv)
   }
   w.Top.show();
   bench::WaitForFirstPaint(&w.Top);
-  std::printf("%.3f\n", (bench::Now() - t0) * 1e3);
+  bench::ReportFirstPaint(t0);
   return 0;
 }

@@ -1,6 +1,5 @@
 // Showcase's main form from its stored definition: constructed (form file read,
-// FormCreate run), shown and painted once. Prints the milliseconds that took.
-#include <cstdio>
+// FormCreate run), shown and painted once. Prints when that was done.
 
 #include "application.h"
 #include "controls_p.h"
@@ -14,6 +13,6 @@ int main(int argc, char** argv)
   Application->CreateForm(Form1);
   Form1->Show();
   bench::WaitForFirstPaint(TControlAccess::Handle(Form1));
-  std::printf("%.3f\n", (bench::Now() - t0) * 1e3);
+  bench::ReportFirstPaint(t0);
   return 0;
 }

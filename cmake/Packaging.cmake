@@ -26,6 +26,8 @@ if(DPKG_SHLIBDEPS)
   # The libraries' own dependencies, as the binaries in the package need them.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+  # The sound library is opened on the first beep, not linked: no binary names it.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcanberra0")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
       "libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libcanberra0")

@@ -245,13 +245,16 @@ void THerald::Warning(const String& Msg, THeraldInt Level, bool Lock)
     else
       caption = FMsgText->Strings(n - 1);
   }
-  SetCaption(caption);
-
-  FElapsed = 0;
-  FState = stColored;
   const int level = std::clamp<int>(Level, 0, 2);
-  SetColorCombination(FWarningFGColor[level], FWarningBGColor[level]);
-  Update();
+  {
+    // Caption and colours show together, in the one repaint of Update.
+    const TRepaintHold hold(this);
+    SetCaption(caption);
+    FElapsed = 0;
+    FState = stColored;
+    SetColorCombination(FWarningFGColor[level], FWarningBGColor[level]);
+    Update();
+  }
   AccessibleNotify(level == 0 ? TAccessibleChange::Alert : TAccessibleChange::Name);
   // Readers speak a name change only when the strip has the focus; an announcement
   // they speak wherever the focus is.

@@ -129,6 +129,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   list.SetTextBytes(reinterpret_cast<const char*>(Data), Size);
   if (list.Lines() != want) Fault("SetTextBytes", list.Lines(), want);
 
+  // A loaded list makes its lines on demand: asked for one by one, in an order the
+  // input decides, then copied and changed, it shows the same lines, and the copy
+  // changes nothing of it.
+  {
+    TStringList lazy;
+    lazy.SetTextRules(kRules);
+    lazy.SetTextBytes(reinterpret_cast<const char*>(Data), Size);
+    const int count = lazy.Count();
+    if (count != static_cast<int>(want.size())) Fault("Count", {}, want);
+    std::uint32_t pick = 2166136261u ^ static_cast<std::uint32_t>(Size);
+    for (std::size_t k = 0; k < Size && count > 0; k += 7) {
+      pick = (pick ^ Data[k]) * 16777619u;
+      const int i = static_cast<int>(pick % static_cast<std::uint32_t>(count));
+      if (lazy.Strings(i) != want[static_cast<std::size_t>(i)]) Fault("Strings", {lazy.Strings(i)}, {want[i]});
+    }
+    TStringList copy;
+    copy.Assign(lazy);
+    copy.Add("added");
+    std::vector<String> more = want;
+    more.push_back("added");
+    if (copy.Lines() != more) Fault("copy of a loaded list", copy.Lines(), more);
+    if (lazy.Lines() != want) Fault("loaded list after its copy changed", lazy.Lines(), want);
+  }
+
   // Pieces of 1 to 16 bytes, with an empty one now and then, cut where the input's
   // own bytes say.
   textfile_detail::TLineSplitter splitter(kRules, Size);

@@ -40,7 +40,29 @@ private slots:
   void longestTimesEnd_data();
   void longestTimesEnd();
   void realClockAndEventLoop();
+  void warningPaintsOnceWithoutWakingTheLoop();
 };
+
+namespace {
+
+// Counts the events of one type that reach a widget.
+class TEventCounter : public QObject {
+public:
+  TEventCounter(QWidget* Widget, QEvent::Type Type) : FType(Type) { Widget->installEventFilter(this); }
+  int Count = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* e) override
+  {
+    if (e->type() == FType) ++Count;
+    return false;
+  }
+
+private:
+  QEvent::Type FType;
+};
+
+} // namespace
 
 void tst_Herald::creationValues()
 {
@@ -510,6 +532,35 @@ void tst_Herald::realClockAndEventLoop()
   QCOMPARE(QString::fromStdString(h->GetCaption()), QString());
   QCOMPARE(beeps.size(), std::size_t(1));
   SetBeepRecorder({});
+}
+
+// Caption, colour and font colour each asked the event loop for a repaint of their own
+// (every asking wakes the loop), though the warning paints the strip at once anyway.
+void tst_Herald::warningPaintsOnceWithoutWakingTheLoop()
+{
+  HeraldFixture f;
+  f.Show();
+  f.Herald->SetWarningBGColor1(clYellow);
+  f.Herald->SetWarningFGColor1(clNavy);
+  f.Herald->Warning("first", 0, false);
+  TClock::Advance(1100);
+  QApplication::processEvents();
+
+  TEventCounter paints(TControlAccess::Handle(f.Herald), QEvent::Paint);
+  f.Herald->Warning("second", 1, false);
+  QCOMPARE(paints.Count, 1);
+  TEventCounter requests(TControlAccess::Handle(f.Form.get()), QEvent::UpdateRequest);
+  QApplication::processEvents();
+  QCOMPARE(requests.Count, 0);
+  QCOMPARE(paints.Count, 1);
+  // The strip's children follow its font as before.
+  QCOMPARE(Inside(f.Herald).KeyEdit()->GetFont()->GetColor(), clNavy);
+
+  // A change outside a warning is painted by the event loop.
+  f.Herald->SetCaption("later");
+  QApplication::processEvents();
+  QCOMPARE(requests.Count, 1);
+  QCOMPARE(paints.Count, 2);
 }
 
 QTEST_MAIN(tst_Herald)

@@ -47,6 +47,59 @@ TPropInfo DataProp()
   return p;
 }
 
+// Reads the BMP files the layer writes, and most others: an info header of 40 bytes
+// or more, no compression, 1, 4, 8, 24 or 32 bits per pixel. False for anything else,
+// which Qt's reader then reads. Qt's reader looks up every image-format plugin before
+// its first image, whatever the format: that loaded three plugin files on the way to
+// a form's first paint. The image is the one Qt's reader gives.
+bool ReadPlainBmp(const std::vector<std::uint8_t>& B, QImage& Out)
+{
+  const auto u16 = [&](std::size_t At) { return static_cast<std::uint32_t>(B[At] | B[At + 1] << 8); };
+  const auto u32 = [&](std::size_t At) { return u16(At) | u16(At + 2) << 16; };
+  if (B.size() < 54 || B[0] != 'B' || B[1] != 'M') return false;
+  const std::uint64_t offset = u32(10), header = u32(14);
+  const auto width = static_cast<std::int32_t>(u32(18)), height = static_cast<std::int32_t>(u32(22));
+  const std::uint32_t planes = u16(26), bpp = u16(28), compression = u32(30), used = u32(46);
+  // Qt's reader takes the fourth byte of a 32-bit pixel for alpha from the later
+  // headers on.
+  if (header < 40 || (bpp == 32 && header != 40) || planes != 1 || compression != 0) return false;
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return false;
+  constexpr std::int32_t kMaxSide = 16384;
+  if (width <= 0 || width > kMaxSide || height == 0 || height < -kMaxSide || height > kMaxSide) return false;
+  const int rows = height < 0 ? -height : height;
+  const std::uint64_t colors = bpp <= 8 ? (used ? used : 1u << bpp) : 0;
+  const std::uint64_t paletteAt = 14 + header;
+  if (colors > 256 || paletteAt + 4 * colors > offset || offset > B.size()) return false;
+  const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bpp + 31) / 32 * 4;
+  if (stride * static_cast<std::uint64_t>(rows) > B.size() - offset) return false;
+  QRgb palette[256];
+  for (std::uint64_t i = 0; i < colors; ++i) {
+    const std::uint8_t* c = B.data() + paletteAt + 4 * i;
+    palette[i] = qRgb(c[2], c[1], c[0]);
+  }
+  QImage image(width, rows, QImage::Format_RGB32);
+  if (image.isNull()) return false;
+  for (int row = 0; row < rows; ++row) {
+    const std::uint8_t* src = B.data() + offset + stride * static_cast<std::uint64_t>(row);
+    auto* dst = reinterpret_cast<QRgb*>(image.scanLine(height > 0 ? rows - 1 - row : row));
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t index = 0;
+      switch (bpp) {
+      case 1: index = src[x / 8] >> (7 - x % 8) & 1; break;
+      case 4: index = src[x / 2] >> (x % 2 ? 0 : 4) & 15; break;
+      case 8: index = src[x]; break;
+      case 24: dst[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]); continue;
+      default: dst[x] = qRgb(src[4 * x + 2], src[4 * x + 1], src[4 * x]); continue;
+      }
+      // A pixel with no colour in the palette is Qt's reader's to judge.
+      if (index >= colors) return false;
+      dst[x] = palette[index];
+    }
+  }
+  Out = image;
+  return true;
+}
+
 } // namespace
 
 const TClassInfo& TBitmap::StaticClassInfo()
@@ -95,17 +148,18 @@ void TBitmap::LoadFromBMP(const std::vector<std::uint8_t>& Bytes)
   QImage img;
   if (Bytes.size() < 14 || Bytes[0] != 'B' || Bytes[1] != 'M' || Bytes.size() > INT32_MAX)
     throw EReadError("Bitmap image is not valid");
-  const QByteArray data =
-      QByteArray::fromRawData(reinterpret_cast<const char*>(Bytes.data()), static_cast<qsizetype>(Bytes.size()));
-  QBuffer buffer;
-  buffer.setData(data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, "BMP");
-  // Naming the format is not enough: while it may detect formats, the reader loads
-  // every image-format plugin to ask whether it reads BMP, which made reading the
-  // first glyph of a form cost as much as building several of its controls.
-  reader.setAutoDetectImageFormat(false);
-  if (!reader.read(&img)) throw EReadError("Bitmap image is not valid");
+  if (!ReadPlainBmp(Bytes, img)) {
+    const QByteArray data =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(Bytes.data()), static_cast<qsizetype>(Bytes.size()));
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "BMP");
+    // Naming the format is not enough: while it may detect formats, the reader loads
+    // every image-format plugin to ask whether it reads BMP.
+    reader.setAutoDetectImageFormat(false);
+    if (!reader.read(&img)) throw EReadError("Bitmap image is not valid");
+  }
   d->Image = img.convertToFormat(QImage::Format_RGB32);
   d->Source = Bytes;
   d->LengthCountsItself = false;

@@ -187,6 +187,23 @@ void QueueExitCheck(QWidget* Widget, TWinControl* Control, Qt::FocusReason Reaso
   QTimer::singleShot(0, Widget, std::move(check));
 }
 
+namespace {
+
+// Gives the handle the control's font unless it already has that face and size.
+void ApplyFont(QWidget* Widget, const TFont& Font, TControlPrivate& d)
+{
+  if (d.HandleFontSet && d.HandleFontHeight == Font.GetHeight() && d.HandleFontStyle == Font.GetStyle() &&
+      d.HandleFontName == Font.GetName())
+    return;
+  Widget->setFont(ToQFont(Font));
+  d.HandleFontSet = true;
+  d.HandleFontName = Font.GetName();
+  d.HandleFontHeight = Font.GetHeight();
+  d.HandleFontStyle = Font.GetStyle();
+}
+
+} // namespace
+
 void CallHandler(const std::function<void()>& Handler)
 {
   try {
@@ -240,7 +257,7 @@ void TControlAccess::SetHandle(TControl* Control, QWidget* Widget)
   Control->FWidth = Widget->width();
   Control->FHeight = Widget->height();
   if (Control->OnWindow())
-    Widget->setFont(ToQFont(*Control->FFont));
+    ApplyFont(Widget, *Control->FFont, *Control->d);
   else
     Control->FFontWaiting = true;
 }
@@ -425,8 +442,11 @@ bool TControl::ShowHintInEffect() const
 
 void TControl::ApplyHint()
 {
-  if (QWidget* h = TControlAccess::Handle(this))
-    h->setToolTip(ShowHintInEffect() ? QString::fromStdString(FHint) : QString());
+  QWidget* h = TControlAccess::Handle(this);
+  if (!h) return;
+  // Every change a parent passes on comes here; Qt announces each new tip to the widget.
+  const QString tip = ShowHintInEffect() ? QString::fromStdString(FHint) : QString();
+  if (tip != h->toolTip()) h->setToolTip(tip);
 }
 
 void TControl::ParentPropertiesChanged()
@@ -446,6 +466,24 @@ void TControl::ParentPropertiesChanged()
     for (TControl* c : static_cast<TWinControl*>(this)->FControls) c->ParentPropertiesChanged();
 }
 
+// A parent's change of colour or of font reaches only the children that show it, and
+// through them theirs: every warning changes both, and a walk that re-applied all of
+// a subtree's inherited properties each time cost more than the change itself.
+void TControl::ParentColorChanged()
+{
+  if (!FParentColor || !FParent || FColor == FParent->FColor) return;
+  FColor = FParent->FColor;
+  ColorChanged();
+}
+
+void TControl::ParentFontChanged()
+{
+  if (!FParentFont || !FParent) return;
+  FFontFromParent = true;
+  FFont->Assign(*FParent->FFont);
+  FFontFromParent = false;
+}
+
 void TControl::TextChanged() {}
 
 void TControl::ColorChanged() { Invalidate(); }
@@ -462,11 +500,12 @@ void TControl::FontChanged()
     return;
   }
   FFontWaiting = false;
-  h->setFont(ToQFont(*FFont));
+  ApplyFont(h, *FFont, *d);
 }
 
 void TControl::Update()
 {
+  d->RepaintAsked = false;
   QWidget* h = TControlAccess::Handle(this);
   if (!h) return;
   h->repaint();
@@ -476,7 +515,21 @@ void TControl::Update()
 
 void TControl::Invalidate()
 {
+  if (d->RepaintHolds > 0) {
+    d->RepaintAsked = true;
+    return;
+  }
   if (QWidget* h = TControlAccess::Handle(this)) h->update();
+}
+
+TRepaintHold::TRepaintHold(TControl* Control) : FControl(Control) { ++Control->d->RepaintHolds; }
+
+TRepaintHold::~TRepaintHold()
+{
+  TControl* c = FControl.Get();
+  if (!c || --c->d->RepaintHolds > 0 || !c->d->RepaintAsked) return;
+  c->d->RepaintAsked = false;
+  c->Invalidate();
 }
 
 void TControl::Click()
@@ -581,13 +634,13 @@ void TWinControl::Resize()
 void TWinControl::ColorChanged()
 {
   TControl::ColorChanged();
-  for (TControl* c : FControls) c->ParentPropertiesChanged();
+  for (TControl* c : FControls) c->ParentColorChanged();
 }
 
 void TWinControl::FontChanged()
 {
   TControl::FontChanged();
-  for (TControl* c : FControls) c->ParentPropertiesChanged();
+  for (TControl* c : FControls) c->ParentFontChanged();
 }
 
 bool TWinControl::CanFocus() const

@@ -124,7 +124,7 @@ public:
   // Repaints at once, before returning; the window system has the picture then, so it
   // shows even while the caller stays busy.
   void Update();
-  // Asks for a repaint when the event loop next runs.
+  // Asks for a repaint when the event loop next runs (see TRepaintHold).
   void Invalidate();
 
   TNotifyEvent GetOnClick() const { return OnClick; }
@@ -157,6 +157,9 @@ protected:
   // Whether the control is a window or sits inside one.
   bool OnWindow() const;
   void ParentPropertiesChanged();
+  // The parent's colour or font changed: a control that shows it takes it.
+  void ParentColorChanged();
+  void ParentFontChanged();
   bool ShowHintInEffect() const;
   // Whether a click gives the focus to a control that is not a tab stop.
   void SetAcceptsClickFocus(bool Value);
@@ -168,6 +171,7 @@ protected:
   int FHeight = 0;
 
 private:
+  friend class TRepaintHold;
   void ApplyHint();
   void ApplyWaitingFonts();
   friend class TControlAccess;
@@ -186,6 +190,24 @@ private:
   String FHint;
   bool FShowHint = false;
   bool FParentShowHint = true;
+};
+
+// Changes that show together, painted once: while a hold lives, the repaints that the
+// control's changes ask for (Invalidate) are only noted; when the last hold ends, one
+// is asked for if any was, unless Update painted the control meanwhile. Each repaint
+// asked for posts to the event loop, which wakes it; a warning's caption and colours
+// asked for three.
+//
+//   { TRepaintHold hold(this); SetCaption(c); SetColor(bg); Update(); }
+class VCL_API TRepaintHold {
+public:
+  explicit TRepaintHold(TControl* Control);
+  ~TRepaintHold();
+  TRepaintHold(const TRepaintHold&) = delete;
+  TRepaintHold& operator=(const TRepaintHold&) = delete;
+
+private:
+  TWeakRef<TControl> FControl;
 };
 
 // A control that shows itself without taking the focus (labels, speed buttons).

@@ -19,6 +19,15 @@ public:
   String AccessibleName;        // empty: the caption
   String AccessibleDescription;
   QPointer<QWidget> Announcer; // made on the first announcement, a child of the handle
+  // TRepaintHold: how many hold this control's repaints, and whether one was asked for.
+  int RepaintHolds = 0;
+  bool RepaintAsked = false;
+  // What the handle's font was made from. A change of colour alone (a warning makes
+  // two) needs no new Qt font: setting one re-resolved the fonts of the whole subtree.
+  bool HandleFontSet = false;
+  String HandleFontName;
+  int HandleFontHeight = 0;
+  TFontStyles HandleFontStyle = 0;
 };
 
 // The handle of a control: the Qt widget that shows it. For the layer, the design

@@ -304,7 +304,11 @@ void TFont::Assign(const TPersistent& Source)
     TPersistent::Assign(Source);
     return;
   }
-  const auto& f = static_cast<const TFont&>(Source);
+  Assign(static_cast<const TFont&>(Source));
+}
+
+void TFont::Assign(const TFont& f)
+{
   if (*this == f) return;
   FName = f.FName;
   FHeight = f.FHeight;

@@ -160,6 +160,7 @@ public:
   void SetCharset(int Value);
 
   void Assign(const TPersistent& Source) override;
+  void Assign(const TFont& Source);
   bool operator==(const TFont& o) const;
 
   TNotifyEvent OnChange;

@@ -34,7 +34,12 @@ QRect PaintBevel(QPainter& p, QRect r, TBevelCut Cut, int Width)
 
 class PanelHandle : public TControlHandle<QWidget> {
 public:
-  PanelHandle(TCustomPanel* Panel) : TControlHandle<QWidget>(Panel), FPanel(Panel) {}
+  PanelHandle(TCustomPanel* Panel) : TControlHandle<QWidget>(Panel), FPanel(Panel)
+  {
+    // The panel paints every pixel of its rectangle: what lies under it (the form's
+    // background) need not be painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
 
 protected:
   void paintEvent(QPaintEvent*) override
@@ -48,16 +53,21 @@ protected:
     const int border = std::min(FPanel->GetBorderWidth(), (std::min(r.width(), r.height()) + 1) / 2);
     r.adjust(border, border, -border, -border);
     r = PaintBevel(p, r, FPanel->GetBevelInner(), FPanel->GetBevelWidth());
-    const String caption = FPanel->GetCaption();
-    if (!caption.empty() && r.isValid()) {
-      p.setFont(ToQFont(*FPanel->GetFont()));
+    if (!FCaption.isEmpty() && r.isValid()) {
+      // The painter starts with the handle's font, which is the panel's (TControl keeps
+      // it so); a Qt font made anew here had to be looked up again on every paint.
       p.setPen(ToQColor(FPanel->GetFont()->GetColor()));
-      p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(caption));
+      p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, FCaption);
     }
   }
 
+public:
+  // The caption as painted: converted once per change rather than once per paint.
+  void SetCaption(const QString& Value) { FCaption = Value; }
+
 private:
   TCustomPanel* FPanel;
+  QString FCaption;
 };
 
 } // namespace
@@ -120,7 +130,11 @@ void TCustomPanel::SetBorderWidth(int Value)
   Invalidate();
 }
 
-void TCustomPanel::TextChanged() { Invalidate(); }
+void TCustomPanel::TextChanged()
+{
+  if (auto* h = static_cast<PanelHandle*>(TControlAccess::Handle(this))) h->SetCaption(QString::fromStdString(GetCaption()));
+  Invalidate();
+}
 
 void TCustomPanel::ColorChanged()
 {

@@ -1,5 +1,6 @@
 #include "stringlist.h"
 
+#include "textfile_p.h"
 #include "typinfo.h"
 
 namespace {
@@ -32,23 +33,66 @@ const TClassInfo& TStringList::StaticClassInfo()
   return info;
 }
 
+TStrings::TStrings() = default;
+
 TStrings::~TStrings() = default;
+
+int TStrings::Count() const { return FText ? FText->Count() : static_cast<int>(FItems.size()); }
 
 const String& TStrings::Strings(int Index) const
 {
   if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
-  return FItems[static_cast<std::size_t>(Index)];
+  if (!FText) return FItems[static_cast<std::size_t>(Index)];
+  const auto made = FMade.find(Index);
+  if (made != FMade.end()) return made->second;
+  return FMade.emplace(Index, FText->Line(Index)).first->second;
+}
+
+const std::vector<String>& TStrings::Lines() const
+{
+  MakeAll();
+  return FItems;
+}
+
+// The Strings made so far stay where they are: references to them remain valid.
+void TStrings::MakeAll() const
+{
+  if (!FText) return;
+  std::vector<String> items;
+  items.reserve(static_cast<std::size_t>(FText->Count()));
+  for (int i = 0; i < FText->Count(); ++i) {
+    const auto made = FMade.find(i);
+    items.push_back(made != FMade.end() ? made->second : FText->Line(i));
+  }
+  FItems = std::move(items);
+  FText.reset();
+}
+
+void TStrings::Own()
+{
+  MakeAll();
+  FMade.clear();
+}
+
+void TStrings::AssignText(std::shared_ptr<const textfile_detail::TTextLines> Text)
+{
+  FItems.clear();
+  FMade.clear();
+  FText = std::move(Text);
+  Changed();
 }
 
 void TStrings::Put(int Index, const String& S)
 {
   if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+  Own();
   FItems[static_cast<std::size_t>(Index)] = S;
   Changed();
 }
 
 int TStrings::Add(const String& S)
 {
+  Own();
   FItems.push_back(S);
   Changed();
   return Count() - 1;
@@ -57,6 +101,7 @@ int TStrings::Add(const String& S)
 void TStrings::Insert(int Index, const String& S)
 {
   if (Index < 0 || Index > Count()) throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+  Own();
   FItems.insert(FItems.begin() + Index, S);
   Changed();
 }
@@ -64,28 +109,32 @@ void TStrings::Insert(int Index, const String& S)
 void TStrings::Delete(int Index)
 {
   if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+  Own();
   FItems.erase(FItems.begin() + Index);
   Changed();
 }
 
 void TStrings::Clear()
 {
-  if (FItems.empty()) return;
+  if (Count() == 0) return;
+  FText.reset();
+  FMade.clear();
   FItems.clear();
   Changed();
 }
 
 int TStrings::IndexOf(const String& S) const
 {
-  for (std::size_t i = 0; i < FItems.size(); ++i)
-    if (FItems[i] == S) return static_cast<int>(i);
+  const std::vector<String>& items = Lines();
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i] == S) return static_cast<int>(i);
   return -1;
 }
 
 String TStrings::GetText() const
 {
   String text;
-  for (const auto& s : FItems) {
+  for (const auto& s : Lines()) {
     text += s;
     text += '\n';
   }
@@ -99,17 +148,25 @@ void TStrings::Assign(const TPersistent& Source)
     return;
   }
   if (&Source == this) return;
-  Assign(static_cast<const TStrings&>(Source).FItems);
+  const auto& source = static_cast<const TStrings&>(Source);
+  if (source.FText)
+    AssignText(source.FText);
+  else
+    Assign(source.FItems);
 }
 
 void TStrings::Assign(const std::vector<String>& Lines)
 {
+  FText.reset();
+  FMade.clear();
   FItems = Lines;
   Changed();
 }
 
 void TStrings::Assign(std::vector<String>&& Lines)
 {
+  FText.reset();
+  FMade.clear();
   FItems = std::move(Lines);
   Changed();
 }

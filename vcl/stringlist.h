@@ -2,6 +2,8 @@
 // Ordered lists of strings.
 
 #include <cstddef>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "classes.h"
@@ -15,13 +17,22 @@ struct TTextRules {
   std::size_t MaxLineLength = 0;
 };
 
+namespace textfile_detail {
+class TTextLines;
+}
+
+// A list filled from a text file (LoadFromFile, SetTextBytes) keeps the text as it
+// came, in one block, and makes a line into a String the first time it is asked for;
+// any change turns all of them into Strings of the list's own. A reference Strings
+// returns stays valid until the list changes. Like the rest of the layer, a list is
+// for one thread at a time, reading included.
 class VCL_API TStrings : public TPersistent {
   VCL_CLASS_INFO
 public:
-  TStrings() = default;
+  TStrings();
   ~TStrings() override;
 
-  int Count() const { return static_cast<int>(FItems.size()); }
+  int Count() const;
   // 0-based; raises EListError outside 0..Count-1.
   const String& Strings(int Index) const;
   const String& operator[](int Index) const { return Strings(Index); }
@@ -38,7 +49,8 @@ public:
   void Assign(const TPersistent& Source) override;
   void Assign(const std::vector<String>& Lines);
   void Assign(std::vector<String>&& Lines);
-  const std::vector<String>& Lines() const { return FItems; }
+  // Every line as a String (for a loaded list, all of them are made here).
+  const std::vector<String>& Lines() const;
 
   // Replaces all lines with the lines of a text file. CR LF, a lone LF and a lone CR
   // each end a line; a last line without an end is a line; an end at the very end
@@ -57,8 +69,20 @@ public:
 
 protected:
   void Changed();
-  std::vector<String> FItems;
+  // Before a change: every line a String in FItems.
+  void Own();
+  // Replaces the lines with those of a loaded text.
+  void AssignText(std::shared_ptr<const textfile_detail::TTextLines> Text);
+  // The lines, unless FText holds them.
+  mutable std::vector<String> FItems;
   TTextRules FTextRules;
+
+private:
+  void MakeAll() const;
+  // A loaded text, shared by lists assigned from one another (it never changes), and
+  // those of its lines made into Strings so far.
+  mutable std::shared_ptr<const textfile_detail::TTextLines> FText;
+  mutable std::unordered_map<int, String> FMade;
 };
 
 class VCL_API TStringList : public TStrings {

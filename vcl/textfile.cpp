@@ -2,12 +2,22 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <new>
+#include <system_error>
 #include <utility>
 #include <vector>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define TEXTFILE_X86_SCAN 1
+#endif
+
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,125 +74,302 @@ String FromCp1252(const unsigned char* p, std::size_t n)
   return out;
 }
 
+// Blocks from this size on are mapped from the kernel rather than taken from the heap.
+constexpr std::size_t kMapFrom = std::size_t(4) << 20;
+// However large a file says it is, no more is set aside before its bytes arrive (a
+// sparse file may claim terabytes).
+constexpr std::size_t kMaxFirstBlock = std::size_t(1) << 30;
+// From this much room on, a helper thread touches the pages of a block ahead of the
+// writing (TRawBlock::PrefaultRoom): below it, starting the thread costs more.
+constexpr std::size_t kPrefaultFrom = kMapFrom;
+// Nor more lines than this before they are found.
+constexpr std::size_t kMaxReserved = std::size_t(1) << 22;
+
+#ifdef TEXTFILE_X86_SCAN
+// Line ends, 64 bytes at a time: Ends(I, Lf, Cr) gets the LF and CR bits of the 64
+// bytes at I; every byte is ORed into High. Returns where it stopped, before the last
+// bytes that fill no whole block.
+template <class F>
+std::size_t ScanSse2(const char* Data, std::size_t I, std::size_t Stop, F& Ends, unsigned& High)
+{
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  __m128i any = _mm_setzero_si128();
+  for (; I + 64 <= Stop; I += 64) {
+    std::uint64_t lfs = 0, crs = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + I + 16 * k));
+      any = _mm_or_si128(any, v);
+      lfs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << (16 * k);
+      crs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))) << (16 * k);
+    }
+    Ends(I, lfs, crs);
+  }
+  High |= static_cast<unsigned>(_mm_movemask_epi8(any));
+  return I;
+}
+
+template <class F>
+__attribute__((target("avx2"))) std::size_t ScanAvx2(const char* Data, std::size_t I, std::size_t Stop, F& Ends,
+                                                     unsigned& High)
+{
+  const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
+  __m256i any = _mm256_setzero_si256();
+  for (; I + 64 <= Stop; I += 64) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Data + I));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Data + I + 32));
+    any = _mm256_or_si256(any, _mm256_or_si256(a, b));
+    const auto lfA = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, lf)));
+    const auto lfB = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, lf)));
+    const auto crA = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, cr)));
+    const auto crB = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, cr)));
+    Ends(I, lfA | static_cast<std::uint64_t>(lfB) << 32, crA | static_cast<std::uint64_t>(crB) << 32);
+  }
+  High |= static_cast<unsigned>(_mm256_movemask_epi8(any));
+  return I;
+}
+
+const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 } // namespace
 
 namespace textfile_detail {
 
+// ---- TRawBlock --------------------------------------------------------------------
+
+TRawBlock::~TRawBlock()
+{
+  StopPrefault();
+  if (FMapped)
+    ::munmap(FData, FCapacity);
+  else
+    std::free(FData);
+}
+
+void TRawBlock::Reserve(std::size_t Bytes)
+{
+  if (FCapacity - FSize >= Bytes) return;
+  StopPrefault();
+  if (Bytes > std::numeric_limits<std::size_t>::max() / 2 - FSize) throw std::bad_alloc();
+  const std::size_t want = std::max({FSize + Bytes, FCapacity * 2, std::size_t(4096)});
+  if (want < kMapFrom) {
+    void* p = std::realloc(FData, want);
+    if (!p) throw std::bad_alloc();
+    FData = static_cast<char*>(p);
+  } else if (FMapped) {
+    void* p = ::mremap(FData, FCapacity, want, MREMAP_MAYMOVE);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    FData = static_cast<char*>(p);
+  } else {
+    void* p = ::mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    // Advice only: without huge pages the block works the same, only its first
+    // touch costs more.
+    ::madvise(p, want, MADV_HUGEPAGE);
+    if (FSize) std::memcpy(p, FData, FSize);
+    std::free(FData);
+    FData = static_cast<char*>(p);
+    FMapped = true;
+  }
+  FCapacity = want;
+}
+
+void TRawBlock::PrefaultRoom()
+{
+#ifdef MADV_POPULATE_WRITE
+  if (!FMapped || FPrefault.joinable() || Room() < kPrefaultFrom) return;
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  char* const from = FData + FSize / page * page;
+  const std::size_t size = static_cast<std::size_t>(FData + FCapacity - from);
+  FStopPrefault = false;
+  try {
+    FPrefault = std::thread([this, from, size] {
+      constexpr std::size_t kStep = std::size_t(2) << 20;
+      for (std::size_t done = 0; done < size && !FStopPrefault.load(std::memory_order_relaxed); done += kStep)
+        if (::madvise(from + done, std::min(kStep, size - done), MADV_POPULATE_WRITE) != 0) return;
+    });
+  } catch (const std::system_error&) {
+  }
+#endif
+}
+
+void TRawBlock::StopPrefault()
+{
+  if (!FPrefault.joinable()) return;
+  FStopPrefault = true;
+  FPrefault.join();
+}
+
+void TRawBlock::EndPrefault()
+{
+  if (!FPrefault.joinable()) return;
+  StopPrefault();
+  // A file shorter than it said it was leaves touched room behind.
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t keep = (FSize + page - 1) / page * page;
+  if (FCapacity > keep + kPrefaultFrom) ::madvise(FData + keep, FCapacity - keep, MADV_DONTNEED);
+}
+
+// ---- TTextLines -------------------------------------------------------------------
+
+String TTextLines::Line(int Index) const
+{
+  const auto i = static_cast<std::size_t>(Index);
+  const char* data = FBytes.Data();
+  const std::size_t begin = FStarts[i];
+  std::size_t end = FStarts[i + 1];
+  // Past the line end: CR LF is one end, a lone CR or LF another.
+  if (!(FOpenEnd && i + 2 == FStarts.Size())) {
+    --end;
+    if (data[end] == '\n' && end > begin && data[end - 1] == '\r') --end;
+  }
+  const char* p = data + begin;
+  const std::size_t n = end - begin;
+  const std::size_t max = FRules.MaxLineLength;
+  if (FUtf8) return String(p, max ? Utf8PrefixLength(std::string_view(p, n), max) : n);
+  // One byte is one character in Windows-1252.
+  return FromCp1252(reinterpret_cast<const unsigned char*>(p), max ? std::min(n, max) : n);
+}
+
+// ---- TLineSplitter ----------------------------------------------------------------
+
+TLineSplitter::TLineSplitter(const TTextRules& Rules, std::size_t ExpectedSize)
+    : FText(std::make_unique<TTextLines>()), FExpectedSize(ExpectedSize)
+{
+  FText->FRules = Rules;
+  // The whole text in one block from the start: one more byte, so that the read that
+  // finds the end needs no growing.
+  if (ExpectedSize) {
+    FText->FBytes.Reserve(std::min(ExpectedSize, kMaxFirstBlock) + 1);
+    FText->FBytes.Raw().PrefaultRoom();
+  }
+}
+
+TLineSplitter::~TLineSplitter() = default;
+
 bool TLineSplitter::Feed(const char* Data, std::size_t Size)
 {
-  if (FEnded) return false;
-  if (Size == 0) return true;
-  const char* p = Data;
-  const char* e = Data + Size;
-  if (FRules.CtrlZEndsText)
-    if (const void* z = std::memchr(p, 26, Size)) {
-      e = static_cast<const char*>(z);
-      FEnded = true;
-    }
-  for (const char* h = p; h < e && FHeadSize < 3; ++h) FHead[FHeadSize++] = static_cast<unsigned char>(*h);
-  FSize += static_cast<std::size_t>(e - p);
-  if (p == e) return !FEnded;
-  if (FSkipLF) {
-    FSkipLF = false;
-    if (*p == '\n') ++p;
-  }
-
-  // The next LF and the next CR, each looked for again only once passed: a text with
-  // one kind of line end is searched for the other kind once per piece, not per line.
-  const char* lf = nullptr;
-  const char* cr = nullptr;
-  auto nextEnd = [&](const char* from) {
-    if (!lf || lf < from) {
-      lf = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(e - from)));
-      if (!lf) lf = e;
-    }
-    if (!cr || cr < from) {
-      cr = static_cast<const char*>(std::memchr(from, '\r', static_cast<std::size_t>(e - from)));
-      if (!cr) cr = e;
-    }
-    return std::min(lf, cr);
-  };
-
-  if (!FPartial.empty()) {
-    const char* end = nextEnd(p);
-    FPartial.append(p, end);
-    if (end == e) return !FEnded;
-    AddLine(std::move(FPartial));
-    FPartial.clear();
-    p = AfterEnd(end, e);
-  }
-  const char* whole = p;
-  while (p < e) {
-    const char* end = nextEnd(p);
-    if (end == e) break;
-    FLines.emplace_back(p, end);
-    p = AfterEnd(end, e);
-  }
-  // Line ends are ASCII and never inside a longer sequence: the lines just taken can
-  // be checked in one run.
-  if (FUtf8) FUtf8 = IsUtf8(reinterpret_cast<const unsigned char*>(whole), reinterpret_cast<const unsigned char*>(p));
-  FPartial.assign(p, e);
-  // Once the first piece shows how long the lines are, the list is allocated for the
-  // whole text at once instead of growing step by step; never for more than a line
-  // per 16 bytes, in case the first piece was no sample of the rest, nor for more than
-  // kMaxReserved lines, whatever size a file claims (a sparse one may claim terabytes).
-  if (!FReserved && FExpectedSize > FSize && !FLines.empty()) {
-    FReserved = true;
-    constexpr std::size_t kMaxReserved = std::size_t(1) << 22;
-    const double perByte = static_cast<double>(FLines.size()) / static_cast<double>(FSize);
-    const auto estimate = static_cast<std::size_t>(perByte * static_cast<double>(FExpectedSize) * 1.05);
-    FLines.reserve(std::min({estimate, FExpectedSize / 16, kMaxReserved}) + 16);
+  while (Size > 0 && !FEnded) {
+    const auto [to, room] = Space(Size);
+    std::memcpy(to, Data, room);
+    Data += room;
+    Size -= room;
+    Commit(room);
   }
   return !FEnded;
 }
 
-// Past the line end at End: CR LF is one end, a lone CR or LF another.
-const char* TLineSplitter::AfterEnd(const char* End, const char* Stop)
+std::pair<char*, std::size_t> TLineSplitter::Space(std::size_t Max)
 {
-  if (*End == '\r') {
-    if (End + 1 == Stop)
-      FSkipLF = true;
-    else if (End[1] == '\n')
-      return End + 2;
-  }
-  return End + 1;
+  TBlock<char>& b = FText->FBytes;
+  if (b.Room() == 0) b.Reserve(std::max<std::size_t>(Max, 1));
+  return {b.Data() + b.Size(), std::min(b.Room(), std::max<std::size_t>(Max, 1))};
 }
 
-void TLineSplitter::AddLine(String Line)
+bool TLineSplitter::Commit(std::size_t Size)
 {
-  if (FUtf8)
-    FUtf8 = IsUtf8(reinterpret_cast<const unsigned char*>(Line.data()),
-                   reinterpret_cast<const unsigned char*>(Line.data() + Line.size()));
-  FLines.push_back(std::move(Line));
+  if (FEnded || Size == 0) return !FEnded;
+  TBlock<char>& b = FText->FBytes;
+  const std::size_t from = b.Size();
+  b.Grow(Size);
+  if (FText->FRules.CtrlZEndsText)
+    if (const void* z = std::memchr(b.Data() + from, 26, Size)) {
+      b.Shrink(static_cast<std::size_t>(static_cast<const char*>(z) - b.Data()));
+      FEnded = true;
+    }
+  Scan(false);
+  // Once the first piece shows how long the lines are, the index is allocated for the
+  // whole text at once instead of growing step by step; never for more than a line
+  // per 16 bytes, in case the first piece was no sample of the rest, nor for more than
+  // kMaxReserved lines.
+  const std::size_t size = b.Size();
+  if (!FReserved && FExpectedSize > size && FText->Count() > 0) {
+    FReserved = true;
+    const double perByte = static_cast<double>(FText->Count()) / static_cast<double>(size);
+    const auto estimate = static_cast<std::size_t>(perByte * static_cast<double>(FExpectedSize) * 1.05);
+    FText->FStarts.Reserve(std::min({estimate, FExpectedSize / 16, kMaxReserved}) + 16);
+    FText->FStarts.Raw().PrefaultRoom();
+  }
+  return !FEnded;
+}
+
+void TLineSplitter::Scan(bool AtEnd)
+{
+  TTextLines& t = *FText;
+  const char* const data = t.FBytes.Data();
+  const std::size_t size = t.FBytes.Size();
+  std::size_t stop = size;
+  // A CR at the very end may be the first half of a CR LF still to come.
+  if (!AtEnd && stop > FScanned && data[stop - 1] == '\r') --stop;
+
+  // One pass finds the line ends and notes whether any byte is not ASCII. The bytes
+  // were just read, so they are still in the cache; separate passes for LF, for CR
+  // and for the encoding cost as much again as the reading.
+  //
+  // Every LF ends a line, and every CR that no LF follows; the next line starts after
+  // it. A CR is never the last byte looked at unless the text ends with it.
+  auto followedByLf = [&](std::size_t q) { return q + 1 < size && data[q + 1] == '\n'; };
+  std::size_t i = FScanned;
+  unsigned high = 0;
+#ifdef TEXTFILE_X86_SCAN
+  auto ends = [&](std::size_t at, std::uint64_t lfs, std::uint64_t crs) {
+    const std::uint64_t lfNext = lfs >> 1 | static_cast<std::uint64_t>(followedByLf(at + 63)) << 63;
+    for (std::uint64_t e = lfs | (crs & ~lfNext); e; e &= e - 1)
+      t.FStarts.PushBack(at + static_cast<std::size_t>(__builtin_ctzll(e)) + 1);
+  };
+  i = kHaveAvx2 ? ScanAvx2(data, i, stop, ends, high) : ScanSse2(data, i, stop, ends, high);
+#endif
+  for (; i < stop; ++i) {
+    const auto c = static_cast<unsigned char>(data[i]);
+    high |= c & 0x80;
+    if (c == '\n' || (c == '\r' && !followedByLf(i))) t.FStarts.PushBack(i + 1);
+  }
+  FScanned = stop;
+  if (high) FNotAscii = true;
+
+  // Line ends are ASCII and never inside a longer sequence: everything before the
+  // last line start can be checked in one run, and ASCII needs no check at all.
+  const std::size_t upTo = AtEnd ? size : t.FStarts.Back();
+  if (t.FUtf8 && FNotAscii && upTo > FChecked)
+    t.FUtf8 = IsUtf8(reinterpret_cast<const unsigned char*>(data + FChecked),
+                     reinterpret_cast<const unsigned char*>(data + upTo));
+  FChecked = std::max(FChecked, upTo);
+}
+
+std::shared_ptr<const TTextLines> TLineSplitter::FinishText()
+{
+  FText->FBytes.Raw().EndPrefault();
+  FText->FStarts.Raw().EndPrefault();
+  Scan(true);
+  TTextLines& t = *FText;
+  const std::size_t size = t.FBytes.Size();
+  // A last line without an end is a line; an end at the very end adds none.
+  if (t.FStarts.Back() < size) {
+    t.FStarts.PushBack(size);
+    t.FOpenEnd = true;
+  }
+  // The byte-order mark of a UTF-8 text is no part of its first line; a text of
+  // nothing else has no lines.
+  const auto* head = reinterpret_cast<const unsigned char*>(t.FBytes.Data());
+  if (t.FUtf8 && size >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) {
+    if (size == 3) {
+      t.FStarts.Shrink(1);
+      t.FStarts[0] = size;
+      t.FOpenEnd = false;
+    } else {
+      t.FStarts[0] = 3;
+    }
+  }
+  return std::shared_ptr<const TTextLines>(std::move(FText));
 }
 
 std::vector<String> TLineSplitter::Finish()
 {
-  // A last line without an end is a line; an end at the very end adds none.
-  if (!FPartial.empty()) {
-    AddLine(std::move(FPartial));
-    FPartial.clear();
-  }
-  // The byte-order mark of a UTF-8 text is no part of its first line; a text of
-  // nothing else has no lines.
-  if (FUtf8 && FHeadSize == 3 && FHead[0] == 0xEF && FHead[1] == 0xBB && FHead[2] == 0xBF) {
-    if (FSize == 3)
-      FLines.clear();
-    else
-      FLines.front().erase(0, 3);
-  }
-  const std::size_t max = FRules.MaxLineLength;
-  if (FUtf8 && !max) return std::move(FLines);
-  for (String& line : FLines) {
-    if (FUtf8) {
-      if (max) line.resize(Utf8PrefixLength(line, max));
-    } else {
-      // One byte is one character in Windows-1252.
-      if (max && line.size() > max) line.resize(max);
-      line = FromCp1252(reinterpret_cast<const unsigned char*>(line.data()), line.size());
-    }
-  }
-  return std::move(FLines);
+  const std::shared_ptr<const TTextLines> text = FinishText();
+  std::vector<String> lines;
+  lines.reserve(static_cast<std::size_t>(text->Count()));
+  for (int i = 0; i < text->Count(); ++i) lines.push_back(text->Line(i));
+  return lines;
 }
 
 } // namespace textfile_detail
@@ -234,9 +421,9 @@ off_t FileSize(int Fd)
 
 void TStrings::SetTextBytes(const char* Data, std::size_t Size)
 {
-  TLineSplitter splitter(FTextRules);
+  TLineSplitter splitter(FTextRules, Size);
   splitter.Feed(Data, Size);
-  Assign(splitter.Finish());
+  AssignText(splitter.FinishText());
 }
 
 void TStrings::LoadFromFile(const String& FileName)
@@ -245,16 +432,17 @@ void TStrings::LoadFromFile(const String& FileName)
   TFileHandle f(OpenRegularFile(FileName));
   if (f.Get() < 0) throw EFOpenError(error);
   // Block by block to the end, whatever size the file reports (those of /proc report
-  // 0); the lines go into the list only once all of them were read.
+  // 0), straight into the text's own block; the lines go into the list only once all
+  // of them were read.
   TLineSplitter splitter(FTextRules, static_cast<std::size_t>(std::max<off_t>(FileSize(f.Get()), 0)));
-  std::unique_ptr<char[]> block(new char[textfile_detail::kReadBlockSize]);
   for (;;) {
-    const ssize_t n = ::read(f.Get(), block.get(), textfile_detail::kReadBlockSize);
+    const auto [to, room] = splitter.Space(textfile_detail::kReadBlockSize);
+    const ssize_t n = ::read(f.Get(), to, room);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw EFOpenError(error);
     }
-    if (n == 0 || !splitter.Feed(block.get(), static_cast<std::size_t>(n))) break;
+    if (n == 0 || !splitter.Commit(static_cast<std::size_t>(n))) break;
   }
-  Assign(splitter.Finish());
+  AssignText(splitter.FinishText());
 }
