@@ -140,11 +140,11 @@ void tst_Panel::tooltipOfAnElidedCaptionIsTheWholeCaption()
   f.Panel->SetHint("Status");
   f.Panel->SetShowHint(true);
   const auto tipShown = [&]() -> QString {
-    QToolTip::hideText();
     const QPoint at(200, 20);
     QHelpEvent help(QEvent::ToolTip, at, f.Handle()->mapToGlobal(at));
     QCoreApplication::sendEvent(f.Handle(), &help);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
+    // A request that shows nothing is left unaccepted.
+    return help.isAccepted() ? QToolTip::text() : QString();
   };
   f.Panel->SetCaption("Short");
   QCOMPARE(tipShown(), QString("Status"));
@@ -153,6 +153,10 @@ void tst_Panel::tooltipOfAnElidedCaptionIsTheWholeCaption()
   // A caption that fits again has the Hint back.
   f.Panel->SetCaption("Short again");
   QCOMPARE(tipShown(), QString("Status"));
+  f.Panel->SetShowHint(false);
+  QCOMPARE(tipShown(), QString());
+  f.Panel->SetCaption(kLong);
+  QCOMPARE(tipShown(), QString::fromStdString(kLong));
   QToolTip::hideText();
 }
 

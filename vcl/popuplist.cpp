@@ -52,6 +52,8 @@ public:
 protected:
   bool event(QEvent* e) override
   {
+    // The one event that ends it: nothing may touch it after.
+    if (e->type() == QEvent::DeferredDelete) return QListWidget::event(e);
     ++Depth;
     const bool done = QListWidget::event(e);
     --Depth;
