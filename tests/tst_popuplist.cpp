@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QListWidget>
+#include <QToolTip>
 
 #include <memory>
 
@@ -57,6 +58,7 @@ private slots:
   void belowTheControlWhereNoRoomIsAbove();
   void escapeClosesAndTheFocusGoesBack();
   void changesShowWhileUp();
+  void longRowHasItsWholeTextAsTooltip();
   void readAsAList();
   void nothingOverAHiddenControl();
   void freedWhileUp();
@@ -158,6 +160,28 @@ void tst_PopupList::changesShowWhileUp()
   QCOMPARE(list->count(), 0);
   QCOMPARE(f.List->Count(), 0);
   QVERIFY(f.List->Showing());
+}
+
+void tst_PopupList::longRowHasItsWholeTextAsTooltip()
+{
+  ListForm f;
+  f.Show();
+  const String longText = "A row far longer than the list is wide, so that its end cannot show in it at all, "
+                          "however it is set";
+  f.List->Add("short", clBtnFace, clWindowText);
+  f.List->Add(longText, clBtnFace, clWindowText);
+  f.List->Popup(f.Panel);
+  QListWidget* list = ListForm::Shown();
+  QVERIFY(list);
+  const auto tipAt = [&](int row) {
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list->viewport(), &help);
+    return help.isAccepted() ? QToolTip::text() : QString();
+  };
+  QCOMPARE(tipAt(1), QString::fromStdString(longText));
+  QCOMPARE(tipAt(0), QString());
+  QToolTip::hideText();
 }
 
 void tst_PopupList::readAsAList()

@@ -1,12 +1,14 @@
 #include "popuplist.h"
 
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 #include <vector>
@@ -58,6 +60,25 @@ protected:
     const bool done = QListWidget::event(e);
     --Depth;
     return done;
+  }
+  // A row too long for the list has its whole text as its tooltip.
+  bool viewportEvent(QEvent* e) override
+  {
+    if (e->type() != QEvent::ToolTip) return QListWidget::viewportEvent(e);
+    auto* help = static_cast<QHelpEvent*>(e);
+    const QModelIndex index = indexAt(help->pos());
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QRect rect = visualRect(index);
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    // A row's rectangle may be wider than the list: what shows is what the list has.
+    const int room = std::min(rect.right() + 1, viewport()->width()) - rect.left() - margins;
+    if (index.isValid() && fontMetrics().horizontalAdvance(text) > room) {
+      QToolTip::showText(help->globalPos(), text, viewport(), rect);
+      return true;
+    }
+    QToolTip::hideText();
+    e->ignore();
+    return true;
   }
   void keyPressEvent(QKeyEvent* e) override
   {

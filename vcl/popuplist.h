@@ -1,6 +1,7 @@
 #pragma once
 // A list in a small popup window over a control: its rows each in their own colours,
-// the first current, closed by Escape or a click outside it. Screen readers read it as
+// the first current, a row too long for it cut with "…" and whole as its tooltip;
+// closed by Escape or a click outside it. Screen readers read it as
 // a list whose name is AccessibleName, each row by its text and description.
 //
 //   List->Add("10:42:07  Disk almost full", clYellow, clWindowText);
