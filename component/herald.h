@@ -32,6 +32,7 @@
 #include "panel.h"
 #include "shortcut.h"
 #include "stringlist.h"
+#include "vkeys.h"
 
 class TTimer;
 class TEdit;
@@ -53,13 +54,36 @@ struct THeraldHistoryItem {
   TDateTime Time;   // when it was put on the strip (Now)
 };
 
-class THerald : public TCustomPanel {
+// The creation values of every strip: the field initialisers, the constructor and the
+// property table's defaults take them from here. A strip is also created with an
+// empty caption, its timer stopped and its lock button hidden without a glyph; the
+// button's glyph count is the speed button's own default, 1.
+struct THeraldDefaults {
+  static constexpr TAlign Align = alBottom;
+  static constexpr bool DoBeep = true;
+  static constexpr THeraldInt ColorTime = 1000;   // ms
+  static constexpr THeraldInt WarningTime = 5000; // ms
+  // Every level's pair.
+  static constexpr TColor WarningBGColor = clBtnFace;
+  static constexpr TColor WarningFGColor = clWindowText;
+  static constexpr Word UnlockKey = VK_ESCAPE;
+  static constexpr THeraldInt LockButtonHeight = 18;
+  static constexpr THeraldInt LockButtonWidth = 18;
+  static constexpr THeraldInt LockButtonTop = 2;
+  static constexpr THeraldInt LockButtonLeft = 2;
+  // The display timer's interval, ms: a phase ends on the first tick after its time.
+  static constexpr Cardinal TickInterval = 100;
+  static constexpr bool PauseOnHover = false;
+  static constexpr THeraldInt HistorySize = 0; // keeps none
+  // Opens the messages kept, wherever the focus is in the strip's window.
+  static constexpr TShortCut HistoryKey = ShortCut('H', ssCtrl | ssShift);
+};
+
+class THerald : public TPanel {
   VCL_CLASS_INFO
 public:
-  // Creation values: bottom-aligned, empty caption, ColorTime 1000, WarningTime
-  // 5000, UnlockKey 27, DoBeep true, every level clBtnFace on clWindowText, lock
-  // button 18 x 18 at (2, 2) and hidden. The hidden key edit exists only outside
-  // design mode.
+  // Created with THeraldDefaults. The hidden key edit exists only outside design
+  // mode.
   explicit THerald(TComponent* AOwner);
   ~THerald() override;
 
@@ -76,12 +100,13 @@ public:
   // Sets Color to BackColor, then Font.Color to FontColor.
   void SetColorCombination(TColor FontColor, TColor BackColor);
 
-  // ---- Published properties (defaults in THerald.cpp's table) --------------------
+  // ---- Published properties (creation values in THeraldDefaults) ----------------
   TBitmap* GetGlyph() const;
   // Copies Value into the lock button's glyph.
   void SetGlyph(const TBitmap* Value);
+  // FAlign follows every change of the control's alignment: SetAlign is virtual.
   TAlign GetAlign() const { return FAlign; }
-  void SetAlign(TAlign Value);
+  void SetAlign(TAlign Value) override;
   TStrings* GetMsgText() const { return FMsgText.get(); }
   // Copies the lines; the panel keeps its own list.
   void SetMsgText(const TStrings* Value);
@@ -128,11 +153,11 @@ public:
   void SetOnUnlock(TNotifyEvent Value) { FOnUnlock = std::move(Value); }
   // While true, the display's time does not count while the pointer rests on the
   // strip: its colour phase and its display go on from where they stood once the
-  // pointer leaves. Default false.
+  // pointer leaves.
   bool GetPauseOnHover() const { return FPauseOnHover; }
   void SetPauseOnHover(bool Value) { FPauseOnHover = Value; }
-  // How many of the messages it last showed the strip keeps; 0, the default, keeps
-  // none. A smaller size drops the oldest. Below 0 raises EPropertyError and changes
+  // How many of the messages it last showed the strip keeps; 0 keeps none. A smaller
+  // size drops the oldest. Below 0 raises EPropertyError and changes
   // nothing.
   THeraldInt GetHistorySize() const { return FHistorySize; }
   void SetHistorySize(THeraldInt Value);
@@ -144,26 +169,23 @@ public:
   void ClearHistory();
   // Lists the messages kept in a popup over the strip, newest first, each in its
   // level's colours and with the time it was shown; Escape closes it. The user opens
-  // it with a double click on the strip and with HistoryKey wherever the focus is in
-  // the strip's window. Nothing opens while locked (a lock closes it), in design mode,
+  // it with a double click on the strip and with THeraldDefaults::HistoryKey
+  // (Ctrl+Shift+H) wherever the focus is in the strip's window. Nothing opens while locked (a lock closes it), in design mode,
   // or while HistorySize is 0.
   void ShowHistory();
   bool HistoryShowing() const;
-  static constexpr TShortCut HistoryKey = ShortCut('H', ssCtrl | ssShift);
 
   // ---- State, read-only ----------------------------------------------------------
+  // The display phase: Idle, Colored while the warning's colours show, Showing
+  // while the message still shows in the normal colours.
   enum { stIdle = 0, stColored = 1, stShowing = 2 };
   THeraldInt State() const { return FState; }
-  THeraldInt Elapsed() const { return FElapsed; }
+  // A warning is in its colour phase; a further Warning waits for its end.
   bool Busy() const { return FBusy; }
   // Locked exactly while the lock button shows.
   bool Locked() const;
-  TTimer* Timer() const { return FTimer; }
-  TEdit* KeyEdit() const { return FKeyEdit; }
-  TSpeedButton* LockButton() const { return FLockButton; }
-  TWinControl* PrevFocus() const { return FPrevFocus.Get(); }
-  TColor SavedColor() const { return FSavedColor; }
-  TColor SavedFontColor() const { return FSavedFontColor; }
+  // The timer, the hidden key edit and the lock button are components the strip
+  // owns (Components).
 
 protected:
   // Keeps the lock button centred vertically.
@@ -179,27 +201,30 @@ protected:
   void CheckUnlock(Word& Key);
 
 private:
+  friend class THeraldInternals; // herald_p.h
   void Lock(const TWeakRef<THerald>& Self);
   // The caption's room and the history's key follow the lock.
   void LockChanged();
   void Keep(const String& Caption, int Level);
   void FillHistoryList();
 
-  TAlign FAlign = alBottom;
+  TAlign FAlign = THeraldDefaults::Align;
   TTimer* FTimer = nullptr;
-  bool FDoBeep = true;
-  THeraldInt FColorTime = 1000;
-  THeraldInt FWarningTime = 5000;
-  TColor FWarningBGColor[3] = {clBtnFace, clBtnFace, clBtnFace};
-  TColor FWarningFGColor[3] = {clWindowText, clWindowText, clWindowText};
-  Word FUnlockKey = 27;
+  bool FDoBeep = THeraldDefaults::DoBeep;
+  THeraldInt FColorTime = THeraldDefaults::ColorTime;
+  THeraldInt FWarningTime = THeraldDefaults::WarningTime;
+  TColor FWarningBGColor[3] = {THeraldDefaults::WarningBGColor, THeraldDefaults::WarningBGColor,
+                               THeraldDefaults::WarningBGColor};
+  TColor FWarningFGColor[3] = {THeraldDefaults::WarningFGColor, THeraldDefaults::WarningFGColor,
+                               THeraldDefaults::WarningFGColor};
+  Word FUnlockKey = THeraldDefaults::UnlockKey;
   TEdit* FKeyEdit = nullptr;
   TSpeedButton* FLockButton = nullptr;
   TWeakRef<TWinControl> FPrevFocus;
-  THeraldInt FLockButtonHeight = 18;
-  THeraldInt FLockButtonWidth = 18;
-  THeraldInt FLockButtonTop = 2;
-  THeraldInt FLockButtonLeft = 2;
+  THeraldInt FLockButtonHeight = THeraldDefaults::LockButtonHeight;
+  THeraldInt FLockButtonWidth = THeraldDefaults::LockButtonWidth;
+  THeraldInt FLockButtonTop = THeraldDefaults::LockButtonTop;
+  THeraldInt FLockButtonLeft = THeraldDefaults::LockButtonLeft;
   String FMsgFile;
   std::unique_ptr<TStringList> FMsgText;
   TNotifyEvent FOnTimer;
@@ -209,9 +234,9 @@ private:
   THeraldInt FState = stIdle;
   THeraldInt FElapsed = 0;
   bool FBusy = false;
-  bool FPauseOnHover = false;
+  bool FPauseOnHover = THeraldDefaults::PauseOnHover;
   bool FPointerOver = false;
-  THeraldInt FHistorySize = 0;
+  THeraldInt FHistorySize = THeraldDefaults::HistorySize;
   std::deque<THeraldHistoryItem> FHistory; // the newest first
   // Made while HistorySize is not 0 (the key) and when first shown (the list).
   std::unique_ptr<TWindowShortCut> FHistoryKey;

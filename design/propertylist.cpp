@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <utility>
 
 #include "application.h"
@@ -99,31 +100,15 @@ String ValueText(const TPropInfo& Prop, const TPersistent& Instance)
   return String();
 }
 
-std::int64_t ParseInteger(const TPropInfo& Prop, const String& Text)
+std::int64_t IntegerOf(const TPropInfo& Prop, const String& Text)
 {
-  const String t = Trim(Text);
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
-  const bool hex = i < t.size() && t[i] == '$';
-  if (hex) ++i;
-  if (i >= t.size()) throw EPropertyError("'" + Text + "' is not a valid integer value for property " + Prop.Name);
-  const std::uint64_t base = hex ? 16 : 10;
-  const std::uint64_t limit = negative ? (std::uint64_t(1) << 63) : static_cast<std::uint64_t>(INT64_MAX);
-  std::uint64_t v = 0;
-  for (; i < t.size(); ++i) {
-    const char c = t[i];
-    std::uint64_t digit;
-    if (c >= '0' && c <= '9')
-      digit = static_cast<std::uint64_t>(c - '0');
-    else if (hex && std::isxdigit(static_cast<unsigned char>(c)))
-      digit = static_cast<std::uint64_t>(std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
-    else
-      throw EPropertyError("'" + Text + "' is not a valid integer value for property " + Prop.Name);
-    if (v > (limit - digit) / base) throw EPropertyError("'" + Text + "' is too large for property " + Prop.Name);
-    v = v * base + digit;
+  std::int64_t v = 0;
+  switch (ParseInteger(Trim(Text), std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), v)) {
+  case TIntParse::Ok: return v;
+  case TIntParse::OutOfRange: throw EPropertyError("'" + Text + "' is too large for property " + Prop.Name);
+  case TIntParse::NotANumber: break;
   }
-  return negative ? static_cast<std::int64_t>(0 - v) : static_cast<std::int64_t>(v);
+  throw EPropertyError("'" + Text + "' is not a valid integer value for property " + Prop.Name);
 }
 
 std::vector<String> ParseQuotedList(const TPropInfo& Prop, const String& Text)
@@ -159,13 +144,11 @@ std::vector<String> ParseQuotedList(const TPropInfo& Prop, const String& Text)
 TValue ParseValue(const TPropInfo& Prop, const String& Text)
 {
   switch (Prop.Kind) {
-  case TPropKind::Integer: return TValue::Integer(ParseInteger(Prop, Text));
+  case TPropKind::Integer: return TValue::Integer(IntegerOf(Prop, Text));
   case TPropKind::Bool: {
     const String t = Trim(Text);
-    String lower;
-    for (char c : t) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "true") return TValue::Ident("True");
-    if (lower == "false") return TValue::Ident("False");
+    if (SameText(t, "True")) return TValue::Ident("True");
+    if (SameText(t, "False")) return TValue::Ident("False");
     throw EPropertyError("Property " + Prop.Name + " is True or False, not " + Text);
   }
   case TPropKind::String: return TValue::Text(Text);
@@ -173,7 +156,7 @@ TValue ParseValue(const TPropInfo& Prop, const String& Text)
   case TPropKind::Color: {
     const String t = Trim(Text);
     if (!t.empty() && (std::isalpha(static_cast<unsigned char>(t[0])) || t[0] == '_')) return TValue::Ident(t);
-    return TValue::Integer(ParseInteger(Prop, t));
+    return TValue::Integer(IntegerOf(Prop, t));
   }
   case TPropKind::Set: {
     String t = Trim(Text);

@@ -137,7 +137,7 @@ void TDesignerWindow::FormClicked(TComponent* Hit, int X, int Y)
     TComponent* c = FHost.Drop(*dropClass, X, Y);
     Report("Dropped " + c->GetName() + ": " + c->ClassName());
   } catch (const std::exception& e) {
-    Fail(e.what());
+    Fail(ExceptionMessage(e));
   }
   // As after every drop, the next click selects again.
   FHost.SetDropClass(nullptr);
@@ -154,7 +154,7 @@ bool TDesignerWindow::LoadPackage(const String& Path)
     Report("Loaded package " + name + " (" + IntToStr(static_cast<std::int64_t>(entries.size())) + " components)");
     return true;
   } catch (const std::exception& e) {
-    Fail(e.what());
+    Fail(ExceptionMessage(e));
     return false;
   }
 }
@@ -171,7 +171,7 @@ bool TDesignerWindow::UnloadPackage(const String& Name)
     Report("Unloaded package " + package);
     return true;
   } catch (const std::exception& e) {
-    Fail(e.what());
+    Fail(ExceptionMessage(e));
     return false;
   }
 }
@@ -184,7 +184,7 @@ bool TDesignerWindow::OpenForm(const String& FileName)
     Report("Opened " + FileName);
     return true;
   } catch (const std::exception& e) {
-    Fail(e.what());
+    Fail(ExceptionMessage(e));
     return false;
   }
 }
@@ -198,7 +198,7 @@ bool TDesignerWindow::SaveForm(const String& FileName)
     Report("Saved " + FileName);
     return true;
   } catch (const std::exception& e) {
-    Fail(e.what());
+    Fail(ExceptionMessage(e));
     return false;
   }
 }

@@ -171,7 +171,7 @@ int main(int argc, char** argv)
         if (!options.FormFile.empty()) host.LoadFromFile(options.FormFile);
         status = RunHeadless(host, options);
       } catch (const std::exception& e) {
-        std::cerr << "herald_designer: " << e.what() << "\n";
+        std::cerr << "herald_designer: " << ExceptionMessage(e) << "\n";
         status = 1;
       }
     } else {

@@ -214,7 +214,7 @@ void tst_History::listByKeyFromAnywhereInTheWindow()
   HistoryFixture f;
   f.Herald->SetHistorySize(5);
   f.Show3({"Paper out"}, {0});
-  QCOMPARE(f.Herald->HistoryKey, ShortCut('H', ssCtrl | ssShift));
+  QCOMPARE(THeraldDefaults::HistoryKey, ShortCut('H', ssCtrl | ssShift));
   f.PressKey();
   QVERIFY(f.Herald->HistoryShowing());
   QVERIFY(HistoryFixture::List());
@@ -300,7 +300,7 @@ void tst_History::lockClosesTheList()
   bool listDuringLock = true, keyEditHasFocus = false;
   TClock::At(TClock::Now() + 300, [&] {
     listDuringLock = QApplication::activePopupWidget() != nullptr;
-    keyEditHasFocus = f.Herald->KeyEdit()->Focused();
+    keyEditHasFocus = Inside(f.Herald).KeyEdit()->Focused();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   });
   f.Herald->Warning("Locked", 0, true);

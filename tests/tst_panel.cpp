@@ -5,12 +5,44 @@
 
 #include <QToolTip>
 
+#include <climits>
 #include <memory>
 
 #include "controls_p.h"
 #include "forms.h"
 #include "panel.h"
 #include "speedbutton.h"
+
+// A shown panel on a form, in a colour no bevel has.
+struct PanelFixture {
+  TForm Form{nullptr};
+  TPanel* Panel = nullptr;
+  PanelFixture()
+  {
+    Form.SetBounds(0, 0, 200 + TForm::FrameWidth, 100 + TForm::FrameHeight);
+    Panel = new TPanel(&Form);
+    Panel->SetParent(&Form);
+    Panel->SetBounds(10, 10, 60, 30);
+    Panel->SetColor(clYellow);
+    Form.Show();
+  }
+  // One letter a pixel along the middle row, from the left edge inwards: L the light
+  // bevel colour, D the dark one, F the panel's own.
+  QString LeftEdge(int Pixels) const
+  {
+    const QImage img = TControlAccess::Handle(Panel)->grab().toImage();
+    auto rgb = [](TColor c) {
+      const TColor v = ColorToRGB(c);
+      return qRgb(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF) & 0xFFFFFF;
+    };
+    QString row;
+    for (int x = 0; x < Pixels; ++x) {
+      const QRgb c = img.pixel(x, img.height() / 2) & 0xFFFFFF;
+      row += c == rgb(clBtnHighlight) ? 'L' : c == rgb(clBtnShadow) ? 'D' : c == rgb(clYellow) ? 'F' : '?';
+    }
+    return row;
+  }
+};
 
 namespace {
 
@@ -60,6 +92,10 @@ bool ColumnsClear(const QImage& Picture, int From, int To, QColor Background)
 class tst_Panel : public QObject {
   Q_OBJECT
 private slots:
+  void bevelsAndBorderPaint_data();
+  void bevelsAndBorderPaint();
+  void widthsOutOfRangeAreRefused();
+  void hugeWidthsPaintTheFace();
   void captionThatFitsIsDrawnTheSameElidedOrNot();
   void longCaptionIsCutAtBothEdgesUnlessElided();
   void elidedCaptionKeepsClearOfTheMargin_data();
@@ -68,6 +104,55 @@ private slots:
   void clickAndDoubleClick();
   void pointerComingAndGoing();
 };
+
+void tst_Panel::bevelsAndBorderPaint_data()
+{
+  QTest::addColumn<int>("outer");
+  QTest::addColumn<int>("inner");
+  QTest::addColumn<int>("bevelWidth");
+  QTest::addColumn<int>("borderWidth");
+  QTest::addColumn<QString>("edge");
+  QTest::newRow("creation values") << int(bvRaised) << int(bvNone) << 1 << 0 << "LFFFFFFF";
+  QTest::newRow("no bevel") << int(bvNone) << int(bvNone) << 1 << 0 << "FFFFFFFF";
+  QTest::newRow("lowered, 2 wide") << int(bvLowered) << int(bvNone) << 2 << 0 << "DDFFFFFF";
+  QTest::newRow("both bevels, a border between") << int(bvRaised) << int(bvLowered) << 2 << 2 << "LLFFDDFF";
+  QTest::newRow("inner only, 3 wide") << int(bvNone) << int(bvRaised) << 3 << 1 << "FLLLFFFF";
+}
+
+void tst_Panel::bevelsAndBorderPaint()
+{
+  QFETCH(int, outer);
+  QFETCH(int, inner);
+  QFETCH(int, bevelWidth);
+  QFETCH(int, borderWidth);
+  QFETCH(QString, edge);
+  PanelFixture f;
+  f.Panel->SetBevelOuter(static_cast<TBevelCut>(outer));
+  f.Panel->SetBevelInner(static_cast<TBevelCut>(inner));
+  f.Panel->SetBevelWidth(bevelWidth);
+  f.Panel->SetBorderWidth(borderWidth);
+  QCOMPARE(f.LeftEdge(edge.size()), edge);
+}
+
+void tst_Panel::widthsOutOfRangeAreRefused()
+{
+  PanelFixture f;
+  QVERIFY_THROWS_EXCEPTION(EPropertyError, f.Panel->SetBevelWidth(0));
+  QVERIFY_THROWS_EXCEPTION(EPropertyError, f.Panel->SetBorderWidth(-1));
+  QCOMPARE(f.Panel->GetBevelWidth(), 1);
+  QCOMPARE(f.Panel->GetBorderWidth(), 0);
+}
+
+void tst_Panel::hugeWidthsPaintTheFace()
+{
+  PanelFixture f;
+  f.Panel->SetBevelOuter(bvNone);
+  f.Panel->SetBevelInner(bvRaised);
+  f.Panel->SetBorderWidth(INT_MAX);
+  f.Panel->SetBevelWidth(INT_MAX);
+  f.Panel->SetCaption("Hidden");
+  QCOMPARE(f.LeftEdge(30), QString(30, 'F'));
+}
 
 void tst_Panel::captionThatFitsIsDrawnTheSameElidedOrNot()
 {
@@ -103,33 +188,43 @@ void tst_Panel::longCaptionIsCutAtBothEdgesUnlessElided()
 void tst_Panel::elidedCaptionKeepsClearOfTheMargin_data()
 {
   QTest::addColumn<int>("margin");
-  QTest::newRow("no margin") << 0;
-  QTest::newRow("room of a padlock") << 22;
-  QTest::newRow("wide margin") << 120;
+  QTest::addColumn<int>("border");
+  QTest::newRow("no margin") << 0 << 0;
+  QTest::newRow("room of a padlock") << 22 << 0;
+  QTest::newRow("wide margin") << 120 << 0;
+  // The margin counts from the panel's edge: inside a wider border it takes nothing.
+  QTest::newRow("border wider than the margin") << 5 << 12;
+  QTest::newRow("margin wider than the border") << 30 << 12;
 }
 
 void tst_Panel::elidedCaptionKeepsClearOfTheMargin()
 {
   QFETCH(int, margin);
+  QFETCH(int, border);
   PanelForm f;
   f.Show();
   f.Panel->SetCaption(kLong);
   f.Panel->SetElideCaption(true);
+  f.Panel->SetBorderWidth(border);
   f.Panel->SetCaptionMargin(margin);
   const QImage picture = f.Picture();
   const QColor face = picture.pixelColor(1, 1);
-  QVERIFY(ColumnsClear(picture, 1, std::max(1, margin), face));
-  QVERIFY(ColumnsClear(picture, 400 - std::max(1, margin), 399, face));
+  // The bevel is one pixel wide.
+  const int clear = std::max({1, margin, border + 1});
+  QVERIFY(ColumnsClear(picture, 1, clear, face));
+  QVERIFY(ColumnsClear(picture, 400 - clear, 399, face));
   // The caption uses the room it has: it is no shorter than needed.
+  const int room = 400 - 2 * clear;
   const QFontMetrics fm(f.Handle()->font(), f.Handle());
   const QString shown = QString::fromStdString(f.Panel->ShownCaption());
-  QVERIFY(fm.horizontalAdvance(shown) <= 400 - 2 * margin);
+  QVERIFY(fm.horizontalAdvance(shown) <= room);
   // One more character, not counting spaces, which the cut drops before the "…".
   const QString whole = QString::fromStdString(kLong);
   int n = static_cast<int>(shown.size());
   while (whole[n - 1].isSpace()) ++n;
   const QString longer = whole.left(n) + QChar(0x2026);
-  QVERIFY(fm.horizontalAdvance(longer) > 400 - 2 * margin);
+  // Qt's cut leaves out a character that would fill the room to the very pixel.
+  QVERIFY(fm.horizontalAdvance(longer) >= room);
 }
 
 void tst_Panel::tooltipOfAnElidedCaptionIsTheWholeCaption()

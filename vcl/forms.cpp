@@ -7,7 +7,7 @@
 #include "application.h"
 #include "controls_p.h"
 #include "graphics_p.h"
-#include "publish_p.h"
+#include "publish.h"
 #include "windowsystem_p.h"
 
 const TEnumNames PositionNames{{{poDesigned, "poDesigned"},
@@ -21,7 +21,11 @@ namespace {
 class FormHandle : public TControlHandle<QWidget> {
 public:
   explicit FormHandle(TForm* Form) : TControlHandle<QWidget>(Form, nullptr, Qt::Window), FForm(Form) {}
-  void Detach() { FForm = nullptr; }
+  void Detach() override
+  {
+    TControlHandle<QWidget>::Detach();
+    FForm = nullptr;
+  }
 
 protected:
   void closeEvent(QCloseEvent* e) override

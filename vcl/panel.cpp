@@ -9,62 +9,83 @@
 
 #include "controls_p.h"
 #include "graphics_p.h"
-#include "publish_p.h"
+#include "publish.h"
 
 const TEnumNames BevelCutNames{{{bvNone, "bvNone"}, {bvLowered, "bvLowered"}, {bvRaised, "bvRaised"}}};
 
 namespace {
 
+// Paints a bevel Width pixels wide along the inside of R, when P is given, and returns
+// the rectangle inside it. One-pixel rectangles, not lines: the same pixels, but a
+// line with the default pen goes through the path stroker, which cost half of every
+// Warning's repaint.
+QRect PaintBevel(QPainter* p, QRect r, TBevelCut Cut, int Width)
+{
+  if (Cut == bvNone) return r;
+  const bool raised = Cut == bvRaised;
+  const QColor light = ToQColor(clBtnHighlight), dark = ToQColor(clBtnShadow);
+  const QColor topLeft = raised ? light : dark, bottomRight = raised ? dark : light;
+  for (int i = 0; i < Width && r.width() > 1 && r.height() > 1; ++i) {
+    if (p) {
+      p->fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
+      p->fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
+      p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+      p->fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
+    }
+    r.adjust(1, 1, -1, -1);
+  }
+  return r;
+}
+
 class PanelHandle : public TControlHandle<QWidget> {
 public:
   PanelHandle(TCustomPanel* Panel) : TControlHandle<QWidget>(Panel), FPanel(Panel) {}
 
+  // The caption as it is drawn: whole, or elided to its room.
+  QString Shown() const
+  {
+    const QString whole = QString::fromStdString(FPanel->GetCaption());
+    return whole.isEmpty() ? whole : Shown(whole, QFontMetrics(ToQFont(*FPanel->GetFont()), this), Frame(nullptr));
+  }
+
 protected:
   void paintEvent(QPaintEvent*) override
   {
+    if (!Control()) return;
     QPainter p(this);
-    const QRect r = rect();
-    p.fillRect(r, ToQColor(FPanel->GetColor()));
-    if (FPanel->GetBevelOuter() != bvNone && r.width() > 1 && r.height() > 1) {
-      const bool raised = FPanel->GetBevelOuter() == bvRaised;
-      const QColor light = ToQColor(clBtnHighlight), dark = ToQColor(clBtnShadow);
-      // One-pixel rectangles, not lines: the same pixels, but a line with the default
-      // pen goes through the path stroker, which cost half of every Warning's repaint.
-      const QColor topLeft = raised ? light : dark, bottomRight = raised ? dark : light;
-      p.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
-      p.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
-      p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
-      p.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
-    }
+    p.fillRect(rect(), ToQColor(FPanel->GetColor()));
+    const QRect r = Frame(&p);
     const String caption = FPanel->GetCaption();
-    if (!caption.empty()) {
+    if (!caption.empty() && r.isValid()) {
       p.setFont(ToQFont(*FPanel->GetFont()));
       p.setPen(ToQColor(FPanel->GetFont()->GetColor()));
       const QString whole = QString::fromStdString(caption);
       const QString shown = Shown(whole, p.fontMetrics(), r);
-      // A caption that fits is drawn as ever, centred in the whole panel.
+      // A caption that fits is drawn as ever, centred in all the room there is.
       p.drawText(shown == whole ? r : CaptionRoom(r), Qt::AlignCenter | Qt::TextSingleLine, shown);
     }
   }
 
-public:
-  // The caption as drawn in R (the panel's rectangle) with the metrics Fm.
-  QString Shown(const QString& Whole, const QFontMetrics& Fm, const QRect& R) const
+  // The rectangle inside the bevels and the border, where the caption goes; with P the
+  // bevels are painted too.
+  QRect Frame(QPainter* P) const
+  {
+    QRect r = PaintBevel(P, rect(), FPanel->GetBevelOuter(), FPanel->GetBevelWidth());
+    // The border is the panel's own colour, already filled in.
+    const int border = std::min(FPanel->GetBorderWidth(), (std::min(r.width(), r.height()) + 1) / 2);
+    r.adjust(border, border, -border, -border);
+    return PaintBevel(P, r, FPanel->GetBevelInner(), FPanel->GetBevelWidth());
+  }
+  // Inside Frame, what CaptionMargin leaves at each side, counted from the panel's edge.
+  QRect CaptionRoom(const QRect& Frame) const
+  {
+    const int m = std::min(FPanel->GetCaptionMargin(), width() / 2);
+    return Frame.intersected(rect().adjusted(m, 0, -m, 0));
+  }
+  QString Shown(const QString& Whole, const QFontMetrics& Fm, const QRect& Frame) const
   {
     if (!FPanel->GetElideCaption()) return Whole;
-    return Fm.elidedText(Whole, Qt::ElideRight, std::max(0, CaptionRoom(R).width()), Qt::TextSingleLine);
-  }
-  QString Shown() const
-  {
-    const QString whole = QString::fromStdString(FPanel->GetCaption());
-    return whole.isEmpty() ? whole : Shown(whole, QFontMetrics(ToQFont(*FPanel->GetFont()), this), rect());
-  }
-
-protected:
-  QRect CaptionRoom(const QRect& R) const
-  {
-    const int m = std::min(FPanel->GetCaptionMargin(), R.width() / 2);
-    return R.adjusted(m, 0, -m, 0);
+    return Fm.elidedText(Whole, Qt::ElideRight, std::max(0, CaptionRoom(Frame).width()), Qt::TextSingleLine);
   }
 
   bool event(QEvent* e) override
@@ -115,11 +136,16 @@ const TClassInfo& TCustomPanel::StaticClassInfo()
 
 const TClassInfo& TPanel::StaticClassInfo()
 {
+  using P = TCustomPanel;
   static const TClassInfo info(
       "TPanel", &TCustomPanel::StaticClassInfo(), FactoryOf<TPanel>(),
-      {publish::Align(), EnumProp<TCustomPanel, TBevelCut>("BevelOuter", &TCustomPanel::GetBevelOuter, &TCustomPanel::SetBevelOuter, BevelCutNames, bvRaised), publish::Caption(), publish::Color(clBtnFace),
-       publish::Font(), publish::ParentColor(false), publish::ParentFont(), publish::ParentShowHint(),
-       publish::ShowHint(), publish::Hint(), publish::TabOrder(), publish::Visible(), publish::OnClick()});
+      {publish::Align(), EnumProp<P, TBevelCut>("BevelInner", &P::GetBevelInner, &P::SetBevelInner, BevelCutNames, bvNone),
+       EnumProp<P, TBevelCut>("BevelOuter", &P::GetBevelOuter, &P::SetBevelOuter, BevelCutNames, bvRaised),
+       IntProp<P, int>("BevelWidth", &P::GetBevelWidth, &P::SetBevelWidth, 1),
+       IntProp<P, int>("BorderWidth", &P::GetBorderWidth, &P::SetBorderWidth, 0), publish::Caption(),
+       publish::Color(clBtnFace), publish::Font(), publish::ParentColor(false), publish::ParentFont(),
+       publish::ParentShowHint(), publish::ShowHint(), publish::Hint(), publish::TabOrder(), publish::Visible(),
+       publish::OnClick()});
   return info;
 }
 
@@ -156,6 +182,29 @@ String TCustomPanel::ShownCaption() const
 {
   const auto* h = static_cast<const PanelHandle*>(TControlAccess::Handle(this));
   return h ? h->Shown().toStdString() : GetCaption();
+}
+
+void TCustomPanel::SetBevelInner(TBevelCut Value)
+{
+  if (Value == FBevelInner) return;
+  FBevelInner = Value;
+  Invalidate();
+}
+
+void TCustomPanel::SetBevelWidth(int Value)
+{
+  if (Value < 1) throw EPropertyError("BevelWidth must be at least 1, not " + IntToStr(Value));
+  if (Value == FBevelWidth) return;
+  FBevelWidth = Value;
+  Invalidate();
+}
+
+void TCustomPanel::SetBorderWidth(int Value)
+{
+  if (Value < 0) throw EPropertyError("BorderWidth must be at least 0, not " + IntToStr(Value));
+  if (Value == FBorderWidth) return;
+  FBorderWidth = Value;
+  Invalidate();
 }
 
 void TCustomPanel::TextChanged() { Invalidate(); }

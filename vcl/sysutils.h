@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "vclexport.h"
 
@@ -61,6 +62,17 @@ public:
   using Exception::Exception;
 };
 
+// The message the application's error handling shows for Error: Message() of the
+// layer's exceptions, what() of any other.
+VCL_API String ExceptionMessage(const std::exception& Error);
+
+// Whether A and B are the same text but for the case of ASCII letters, as names of
+// classes, components, properties and identifiers compare.
+VCL_API bool SameText(std::string_view A, std::string_view B);
+// S with its ASCII letters in upper or lower case; other bytes stay as they are.
+VCL_API String UpperCase(std::string_view S);
+VCL_API String LowerCase(std::string_view S);
+
 VCL_API String IntToStr(std::int64_t Value);
 
 // Optional sign, then decimal digits or '$' and hexadecimal digits; the value must
@@ -70,6 +82,12 @@ VCL_API int StrToInt(const String& S);
 
 // As StrToInt but returns false instead of raising.
 VCL_API bool TryStrToInt(const String& S, int& Value);
+
+enum class TIntParse { Ok, NotANumber, OutOfRange };
+// Reads an integer as StrToInt does (an optional sign, then decimal digits or '$' and
+// hexadecimal digits, nothing else) that must lie within Min..Max, and tells a text
+// that is no number from a number outside the range. Value is set only when Ok.
+VCL_API TIntParse ParseInteger(std::string_view S, std::int64_t Min, std::int64_t Max, std::int64_t& Value);
 
 // Replaces each "%s" of Fmt by the next argument, in order.
 VCL_API String FormatStr(const String& Fmt, const String& A);

@@ -1,7 +1,6 @@
 #include "typinfo.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 TValue TValue::Integer(std::int64_t v)
@@ -61,13 +60,8 @@ const char* TEnumNames::NameOf(int v) const
 
 std::optional<int> TEnumNames::ValueOf(const String& name) const
 {
-  for (const auto& [value, n] : Names) {
-    const String s(n);
-    if (s.size() == name.size() && std::equal(s.begin(), s.end(), name.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        }))
-      return value;
-  }
+  for (const auto& [value, n] : Names)
+    if (SameText(n, name)) return value;
   return std::nullopt;
 }
 
@@ -98,30 +92,19 @@ const std::vector<TPropInfo>& TClassInfo::Properties() const
   if (!FAllPropsBuilt) {
     if (FParent) FAllProps = FParent->Properties();
     for (const auto& p : FOwnProps) {
-      auto it = std::find_if(FAllProps.begin(), FAllProps.end(), [&](const TPropInfo& q) { return q.Name == p.Name; });
-      if (it != FAllProps.end())
-        *it = p;
-      else
-        FAllProps.push_back(p);
+      auto it = std::find_if(FAllProps.begin(), FAllProps.end(), [&](const TPropInfo& q) { return SameText(q.Name, p.Name); });
+      if (it != FAllProps.end()) FAllProps.erase(it);
+      FAllProps.push_back(p);
     }
     FAllPropsBuilt = true;
   }
   return FAllProps;
 }
 
-namespace {
-bool SameName(const String& a, const String& b)
-{
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-} // namespace
-
 const TPropInfo* TClassInfo::FindProperty(const String& Name) const
 {
   for (const auto& p : Properties())
-    if (SameName(p.Name, Name)) return &p;
+    if (SameText(p.Name, Name)) return &p;
   return nullptr;
 }
 
@@ -129,7 +112,7 @@ const TMethodInfo* TClassInfo::FindMethod(const String& Name) const
 {
   for (const TClassInfo* c = this; c; c = c->FParent)
     for (const auto& m : c->FMethods)
-      if (SameName(m.Name, Name)) return &m;
+      if (SameText(m.Name, Name)) return &m;
   return nullptr;
 }
 
@@ -139,20 +122,15 @@ std::map<String, const TClassInfo*>& Registry()
   static std::map<String, const TClassInfo*> registry;
   return registry;
 }
-String Upper(String s)
-{
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 } // namespace
 
 void RegisterVclClasses(); // controls of the layer, registered on first lookup
 
-void RegisterClass(const TClassInfo& Class) { Registry()[Upper(Class.Name())] = &Class; }
+void RegisterClass(const TClassInfo& Class) { Registry()[UpperCase(Class.Name())] = &Class; }
 
 void UnRegisterClass(const TClassInfo& Class)
 {
-  auto it = Registry().find(Upper(Class.Name()));
+  auto it = Registry().find(UpperCase(Class.Name()));
   if (it != Registry().end() && it->second == &Class) Registry().erase(it);
 }
 
@@ -160,7 +138,7 @@ const TClassInfo* FindClass(const String& Name)
 {
   static const bool once = (RegisterVclClasses(), true);
   (void)once;
-  auto it = Registry().find(Upper(Name));
+  auto it = Registry().find(UpperCase(Name));
   return it == Registry().end() ? nullptr : it->second;
 }
 

@@ -83,8 +83,10 @@ public:
   TComponent* Create(TComponent* AOwner) const { return FCreate ? FCreate(AOwner) : nullptr; }
   bool CanCreate() const { return static_cast<bool>(FCreate); }
 
-  // Properties of the whole hierarchy, base classes first; a property redeclared by
-  // a descendant takes the place of the inherited one.
+  // Properties of the whole hierarchy, base classes first, each class's in the order
+  // of its table. A class inherits its parent's entries; an entry of the same name in
+  // its own table replaces the inherited one (another default, other accessors) and
+  // stands where the class lists it, among its own.
   const std::vector<TPropInfo>& Properties() const;
   const TPropInfo* FindProperty(const String& Name) const;
   const TMethodInfo* FindMethod(const String& Name) const;
