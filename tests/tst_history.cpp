@@ -326,6 +326,17 @@ void tst_History::screenReadersReadAList()
   QVERIFY(newest->text(QAccessible::Name).endsWith("  Toner low"));
   QCOMPARE(newest->text(QAccessible::Description), QString("Level 2"));
   QTRY_VERIFY(newest->state().focused);
+
+  // Readers reach it from the application, through the strip: a popup alone is in no
+  // window list, and Orca took the focus in it for a stale object and said nothing.
+  QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald));
+  QCOMPARE(a->parent()->object(), strip->object());
+  const int at = strip->indexOfChild(a);
+  QVERIFY(at >= 0);
+  QCOMPARE(strip->child(at)->object(), a->object());
+  const int withList = strip->childCount();
+  QTest::keyClick(HistoryFixture::List(), Qt::Key_Escape);
+  QCOMPARE(strip->childCount(), withList - 1);
 }
 
 QTEST_MAIN(tst_History)

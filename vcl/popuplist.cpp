@@ -1,5 +1,6 @@
 #include "popuplist.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -40,7 +41,7 @@ public:
 
 class PopupListWidget : public QListWidget {
 public:
-  PopupListWidget()
+  explicit PopupListWidget(QWidget* Parent) : QListWidget(Parent)
   {
     setWindowFlags(Qt::Popup);
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -183,8 +184,16 @@ void TPopupList::Popup(TControl* Control)
 {
   QWidget* over = Control ? TControlAccess::Handle(Control) : nullptr;
   if (!over || !over->isVisible()) return;
+  // A child of the control's handle, though a window of its own: screen readers reach
+  // it through the control (accessible.cpp), as they reach a combo box's list through
+  // the combo box. A popup alone is no part of the application's tree, and they took
+  // the focus in it for a stale object and said nothing.
+  if (d->List && d->List->parentWidget() != over) {
+    d->List->close();
+    d->List->setParent(over, Qt::Popup);
+  }
   if (!d->List) {
-    d->List = new PopupListWidget;
+    d->List = new PopupListWidget(over);
     d->List->setAccessibleName(QString::fromStdString(d->AccessibleName));
   }
   PopupListWidget* list = d->List.data();
@@ -205,6 +214,19 @@ void TPopupList::Popup(TControl* Control)
   list->setGeometry(r);
   list->show();
   list->setFocus(Qt::PopupFocusReason);
+  // The view tells readers of its current row as it takes the focus, and Qt then of
+  // the list itself: a reader that keeps the last said the list's name and size, never
+  // the row. Once that is done the row is told again.
+  QPointer<PopupListWidget> shown(list);
+  QMetaObject::invokeMethod(
+      list,
+      [shown] {
+        if (!shown || !shown->hasFocus() || shown->currentRow() < 0 || !QAccessible::isActive()) return;
+        QAccessibleEvent focus(shown.data(), QAccessible::Focus);
+        focus.setChild(shown->currentRow());
+        QAccessible::updateAccessibility(&focus);
+      },
+      Qt::QueuedConnection);
 }
 
 void TPopupList::CloseUp()
