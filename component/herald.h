@@ -49,9 +49,9 @@ using TNumGlyphs = int; // 1..4
 
 // A message the strip showed, as it kept it (THerald::HistoryItem).
 struct THeraldHistoryItem {
-  String Text;      // the caption shown
-  THeraldInt Level; // the colour pair it was shown in, 0, 1 or 2
-  TDateTime Time;   // when it was put on the strip (Now)
+  String Text;          // the caption shown
+  THeraldInt Level = 0; // the colour pair it was shown in, 0, 1 or 2
+  TDateTime Time = 0;   // when it was put on the strip (Now)
 };
 
 // The creation values of every strip: the field initialisers, the constructor and the

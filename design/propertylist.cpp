@@ -27,21 +27,11 @@ String Trim(const String& s)
   return s.substr(a, b - a);
 }
 
-std::vector<String> SplitPath(const String& Path)
-{
-  std::vector<String> parts;
-  std::size_t start = 0;
-  for (std::size_t dot; (dot = Path.find('.', start)) != String::npos; start = dot + 1)
-    parts.push_back(Path.substr(start, dot - start));
-  parts.push_back(Path.substr(start));
-  return parts;
-}
-
 // The object that holds the last part of Path, and that part's property.
 std::pair<TPersistent*, const TPropInfo*> Resolve(TPersistent& Instance, const String& Path)
 {
   TPersistent* target = &Instance;
-  const std::vector<String> parts = SplitPath(Path);
+  const std::vector<String> parts = SplitString(Path, '.');
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const TPropInfo* p = target->ClassInfo().FindProperty(parts[i]);
     if (!p) throw EPropertyError(target->ClassName() + " has no property " + parts[i] + " (in " + Path + ")");
@@ -50,7 +40,7 @@ std::pair<TPersistent*, const TPropInfo*> Resolve(TPersistent& Instance, const S
     if (!sub) throw EPropertyError("Property " + parts[i] + " of " + target->ClassName() + " has no sub-properties");
     target = sub;
   }
-  return {nullptr, nullptr}; // not reached: SplitPath gives at least one part
+  return {nullptr, nullptr}; // not reached: SplitString gives at least one part
 }
 
 bool IsNameRow(const TPersistent& Instance, const String& Path)
@@ -91,13 +81,14 @@ String ValueText(const TPropInfo& Prop, const TPersistent& Instance)
     return out + "]";
   }
   case TValue::Kind::List: {
+    if (!v.IsStringList()) return FormValueText(v);
     String out;
-    for (std::size_t i = 0; i < v.Items.size(); ++i) out += (i ? " " : "") + Quoted(v.Items[i]);
+    for (std::size_t i = 0; i < v.Elements.size(); ++i) out += (i ? " " : "") + Quoted(v.Elements[i].Str);
     return out;
   }
   case TValue::Kind::Binary: return v.Bytes.empty() ? "(empty)" : "(" + IntToStr(static_cast<std::int64_t>(v.Bytes.size())) + " bytes)";
+  default: return FormValueText(v);
   }
-  return String();
 }
 
 std::int64_t IntegerOf(const TPropInfo& Prop, const String& Text)

@@ -16,6 +16,9 @@ private slots:
   void sameText_data();
   void sameText();
   void caseOfAsciiOnly();
+  void isValidIdent_data();
+  void isValidIdent();
+  void splitString();
   void utf8RoundTrip_data();
   void utf8RoundTrip();
   void utf8BytesThatAreNoCharacter_data();
@@ -141,6 +144,41 @@ void tst_SysUtils::sameText()
   QFETCH(bool, same);
   QCOMPARE(SameText(a.toStdString(), b.toStdString()), same);
   QCOMPARE(SameText(b.toStdString(), a.toStdString()), same);
+}
+
+void tst_SysUtils::isValidIdent_data()
+{
+  QTest::addColumn<QString>("ident");
+  QTest::addColumn<bool>("plain");  // without dots
+  QTest::addColumn<bool>("dotted"); // with AllowDots
+  QTest::newRow("letters and digits") << "Button1" << true << true;
+  QTest::newRow("underscore first") << "_x" << true << true;
+  QTest::newRow("Cyrillic") << QString::fromUtf8("Кнопка1") << true << true;
+  QTest::newRow("CJK") << QString::fromUtf8("ボタン") << true << true;
+  QTest::newRow("empty") << "" << false << false;
+  QTest::newRow("digit first") << "1Button" << false << false;
+  QTest::newRow("blank") << "a b" << false << false;
+  QTest::newRow("dotted") << "DataModule1.Table1" << false << true;
+  QTest::newRow("dot at the end") << "Font." << false << false;
+  QTest::newRow("two dots") << "a..b" << false << false;
+  QTest::newRow("digit after a dot") << "a.1" << false << false;
+}
+
+void tst_SysUtils::isValidIdent()
+{
+  QFETCH(QString, ident);
+  QFETCH(bool, plain);
+  QFETCH(bool, dotted);
+  QCOMPARE(IsValidIdent(ident.toStdString()), plain);
+  QCOMPARE(IsValidIdent(ident.toStdString(), true), dotted);
+}
+
+void tst_SysUtils::splitString()
+{
+  QCOMPARE(SplitString("Font.Color", '.'), std::vector<String>({"Font", "Color"}));
+  QCOMPARE(SplitString("Caption", '.'), std::vector<String>({"Caption"}));
+  QCOMPARE(SplitString("", '.'), std::vector<String>({""}));
+  QCOMPARE(SplitString(".a.", '.'), std::vector<String>({"", "a", ""}));
 }
 
 void tst_SysUtils::caseOfAsciiOnly()

@@ -202,13 +202,18 @@ void CallHandler(const std::function<void()>& Handler)
 
 const TClassInfo& TControl::StaticClassInfo()
 {
+  // The bounds a control had before an alignment or anchors moved it, as design
+  // environments store them, are kept as read.
   static const TClassInfo info("TControl", &TComponent::StaticClassInfo(), {},
                                {
                                    IntProp<TControl, int>("Left", &TControl::GetLeft, &TControl::SetLeft),
                                    IntProp<TControl, int>("Top", &TControl::GetTop, &TControl::SetTop),
                                    IntProp<TControl, int>("Width", &TControl::GetWidth, &TControl::SetWidth),
                                    IntProp<TControl, int>("Height", &TControl::GetHeight, &TControl::SetHeight),
-                               });
+                               },
+                               {},
+                               {TKeptPropInfo::Integer("ExplicitLeft"), TKeptPropInfo::Integer("ExplicitTop"),
+                                TKeptPropInfo::Integer("ExplicitWidth"), TKeptPropInfo::Integer("ExplicitHeight")});
   return info;
 }
 
@@ -512,7 +517,10 @@ const TClassInfo& TGraphicControl::StaticClassInfo()
 
 const TClassInfo& TWinControl::StaticClassInfo()
 {
-  static const TClassInfo info("TWinControl", &TControl::StaticClassInfo());
+  // The client size it was designed at, which anchored controls inside it keep their
+  // distances to, as design environments store it: kept as read.
+  static const TClassInfo info("TWinControl", &TControl::StaticClassInfo(), {}, {}, {},
+                               {TKeptPropInfo::IntegerPair("DesignSize")});
   return info;
 }
 

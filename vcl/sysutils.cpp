@@ -42,6 +42,33 @@ bool SameText(std::string_view A, std::string_view B)
   return true;
 }
 
+bool IsValidIdent(std::string_view Ident, bool AllowDots)
+{
+  auto start = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+  };
+  bool first = true;
+  for (char c : Ident) {
+    if (AllowDots && c == '.' && !first) {
+      first = true;
+      continue;
+    }
+    if (!(start(c) || (!first && c >= '0' && c <= '9'))) return false;
+    first = false;
+  }
+  return !first;
+}
+
+std::vector<String> SplitString(std::string_view S, char Separator)
+{
+  std::vector<String> parts;
+  std::size_t start = 0;
+  for (std::size_t at; (at = S.find(Separator, start)) != std::string_view::npos; start = at + 1)
+    parts.emplace_back(S.substr(start, at - start));
+  parts.emplace_back(S.substr(start));
+  return parts;
+}
+
 String UpperCase(std::string_view S)
 {
   String out(S);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vclexport.h"
 
@@ -72,6 +73,16 @@ VCL_API bool SameText(std::string_view A, std::string_view B);
 // S with its ASCII letters in upper or lower case; other bytes stay as they are.
 VCL_API String UpperCase(std::string_view S);
 VCL_API String LowerCase(std::string_view S);
+
+// Whether Ident is an identifier, a name of a component, class or property: a letter or
+// '_', then letters, digits and '_'; letters of any script count (a byte outside ASCII
+// is taken as part of a letter's UTF-8). With AllowDots, identifiers joined by dots
+// ("Font.Color", "DataModule1.Table1").
+VCL_API bool IsValidIdent(std::string_view Ident, bool AllowDots = false);
+
+// The parts of S between the separators: "Font.Color" split at '.' gives "Font" and
+// "Color"; a text without one gives itself, an empty text one empty part.
+VCL_API std::vector<String> SplitString(std::string_view S, char Separator);
 
 VCL_API String IntToStr(std::int64_t Value);
 
