@@ -157,8 +157,7 @@ public:
   bool GetPauseOnHover() const { return FPauseOnHover; }
   void SetPauseOnHover(bool Value) { FPauseOnHover = Value; }
   // How many of the messages it last showed the strip keeps; 0 keeps none. A smaller
-  // size drops the oldest. Below 0 raises EPropertyError and changes
-  // nothing.
+  // size drops the oldest. Below 0 raises EPropertyError and changes nothing.
   THeraldInt GetHistorySize() const { return FHistorySize; }
   void SetHistorySize(THeraldInt Value);
 
@@ -170,8 +169,8 @@ public:
   // Lists the messages kept in a popup over the strip, newest first, each in its
   // level's colours and with the time it was shown; Escape closes it. The user opens
   // it with a double click on the strip and with THeraldDefaults::HistoryKey
-  // (Ctrl+Shift+H) wherever the focus is in the strip's window. Nothing opens while locked (a lock closes it), in design mode,
-  // or while HistorySize is 0.
+  // (Ctrl+Shift+H) wherever the focus is in the strip's window. Nothing opens while
+  // locked (a lock closes it), in design mode, or while HistorySize is 0.
   void ShowHistory();
   bool HistoryShowing() const;
 

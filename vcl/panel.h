@@ -1,6 +1,6 @@
 #pragma once
 // Panels: a control that paints its Color, a raised bevel and its Caption centred
-// in its Font.
+// in its Font, and fires OnClick and OnDblClick for the left button.
 
 #include "controls.h"
 #include "vclexport.h"
