@@ -85,7 +85,18 @@ protected:
   QString Shown(const QString& Whole, const QFontMetrics& Fm, const QRect& Frame) const
   {
     if (!FPanel->GetElideCaption()) return Whole;
-    return Fm.elidedText(Whole, Qt::ElideRight, std::max(0, CaptionRoom(Frame).width()), Qt::TextSingleLine);
+    const int room = std::max(0, CaptionRoom(Frame).width());
+    if (SurelyFits(Whole, Fm, room)) return Whole;
+    return Fm.elidedText(Whole, Qt::ElideRight, room, Qt::TextSingleLine);
+  }
+  // Whether Whole fits Width for certain, without laying it out: most captions are
+  // short, and measuring each one cost a fifth of a Warning. A character of the Latin
+  // scripts comes from the font itself, no wider than its widest glyph; others may come
+  // from a fallback font, and a tab reaches to the next tab stop.
+  static bool SurelyFits(const QString& Whole, const QFontMetrics& Fm, int Width)
+  {
+    if (static_cast<qint64>(Whole.size()) * Fm.maxWidth() > Width) return false;
+    return std::all_of(Whole.begin(), Whole.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x300; });
   }
 
   bool event(QEvent* e) override
