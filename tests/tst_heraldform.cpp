@@ -56,6 +56,7 @@ private slots:
   void onlyStoredColourChanges();
   void freshStripStoresOnlyWhatIsAlwaysStored();
   void roundTrip();
+  void readingTimeAndHistoryStoredOnlyAwayFromTheirDefaults();
   void publishesEveryPropertyOfThePanel();
   void panelPropertyOnTheStripReadsBack_data();
   void panelPropertyOnTheStripReadsBack();
@@ -105,7 +106,7 @@ void tst_HeraldForm::freshStripStoresOnlyWhatIsAlwaysStored()
                                   line("WarningTime", D::WarningTime)};
   for (const QString& stored : alwaysStored) QVERIFY2(text.contains(stored), qPrintable(stored));
   for (const char* defaulted : {"WarningBGColor", "WarningFGColor", "DoBeep", "UnlockKey", "MsgFile", "MsgText",
-                                "LockButtonGlyph", "OnTimer", "OnUnlock"})
+                                "LockButtonGlyph", "OnTimer", "OnUnlock", "PauseOnHover", "HistorySize"})
     QVERIFY2(!text.contains(defaulted), defaulted);
   // Nothing of the strip's own children is written.
   QCOMPARE(text.count("object "), 2);
@@ -124,6 +125,8 @@ void tst_HeraldForm::roundTrip()
       "    WarningFGColor2 = $00123456\n"
       "    DoBeep = False\n"
       "    UnlockKey = 13\n"
+      "    PauseOnHover = True\n"
+      "    HistorySize = 25\n"
       "    MsgText.Strings = (\n"
       "      'first'\n"
       "      'it''s second')\n"
@@ -153,11 +156,36 @@ void tst_HeraldForm::roundTrip()
   QCOMPARE(g->GetWarningFGColor2(), TColor(0x123456));
   QVERIFY(!g->GetDoBeep());
   QCOMPARE(g->GetUnlockKey(), Word(13));
+  QVERIFY(g->GetPauseOnHover());
+  QCOMPARE(g->GetHistorySize(), THeraldInt(25));
   g->GetOnTimer()(g);
   g->GetOnUnlock()(g);
   QCOMPARE(again.Timers, 1);
   QCOMPARE(again.Unlocks, 1);
   QCOMPARE(WriteComponentText(again), written);
+}
+
+void tst_HeraldForm::readingTimeAndHistoryStoredOnlyAwayFromTheirDefaults()
+{
+  TTestForm form(nullptr);
+  auto* h = new THerald(&form);
+  h->SetName("Herald1");
+  h->SetParent(&form);
+  h->SetPauseOnHover(true);
+  h->SetHistorySize(12);
+  QString text = QString::fromStdString(WriteComponentText(form));
+  QVERIFY(text.contains("PauseOnHover = True"));
+  QVERIFY(text.contains("HistorySize = 12"));
+  h->SetPauseOnHover(false);
+  h->SetHistorySize(0);
+  text = QString::fromStdString(WriteComponentText(form));
+  QVERIFY(!text.contains("PauseOnHover"));
+  QVERIFY(!text.contains("HistorySize"));
+  // A form file of a strip without them reads them as their defaults.
+  TTestForm plain(nullptr);
+  ReadComponentText(FormText("    ColorTime = 300\n"), &plain, "plain.dfm");
+  QVERIFY(!HeraldOf(plain)->GetPauseOnHover());
+  QCOMPARE(HeraldOf(plain)->GetHistorySize(), THeraldInt(0));
 }
 
 // The strip is a panel: what a panel publishes, the strip publishes too, with the
@@ -345,6 +373,7 @@ void tst_HeraldForm::badValuesAreRefusedWithTheirLine_data()
   QTest::newRow("unknown property") << "    Shout = 1\n" << "line 3";
   QTest::newRow("string for integer") << "    ColorTime = 'soon'\n" << "line 3";
   QTest::newRow("unlock key past 16 bits") << "    UnlockKey = 65536\n" << "line 3";
+  QTest::newRow("negative history size") << "    HistorySize = -1\n" << "line 3: HistorySize must be at least 0, not -1";
   QTest::newRow("glyph count 5") << "    LockButtonNumGlyphs = 5\n" << "line 3";
   QTest::newRow("unknown colour") << "    WarningBGColor0 = clPlaid\n" << "line 3";
   QTest::newRow("unknown method") << "    OnTimer = NoSuchHandler\n" << "line 3";

@@ -196,6 +196,7 @@ void tst_Package::droppedStripIsInDesignMode()
       {"LockButtonHeight", "18"},     {"LockButtonWidth", "18"},
       {"LockButtonLeft", "2"},        {"LockButtonNumGlyphs", "1"},
       {"MsgFile", ""},                {"MsgText.Strings", ""},
+      {"PauseOnHover", "False"},      {"HistorySize", "0"},
   };
   for (const auto& [prop, value] : creationValues) QCOMPARE(Q(GetPropertyText(*c, prop)), QString(value));
 
@@ -218,7 +219,7 @@ void tst_Package::savedFormStoresAlwaysStoredPropertiesOnly()
                              "WarningTime = 5000"})
     QVERIFY2(text.contains(QString(stored)), stored);
   for (const char* defaulted : {"WarningBGColor", "WarningFGColor", "DoBeep", "UnlockKey", "MsgFile", "MsgText",
-                                "LockButtonGlyph", "OnTimer", "OnUnlock", "Visible"})
+                                "LockButtonGlyph", "OnTimer", "OnUnlock", "Visible", "PauseOnHover", "HistorySize"})
     QVERIFY2(!text.contains(QString(defaulted)), defaulted);
 
   // A changed default is stored, and the file reads back into a design form whose
@@ -464,6 +465,13 @@ void tst_Package::windowShowsPaletteDropsAndEdits()
   QCOMPARE(f.Messages.size(), std::size_t(2));
   QCOMPARE(Q(GetPropertyText(*strip, "ColorTime")), QStringLiteral("1500"));
   QCOMPARE(Q(window.Properties()->RowText("ColorTime")), QStringLiteral("1500"));
+  // The reading time and the messages kept are listed like the rest.
+  QCOMPARE(Q(window.Properties()->RowText("PauseOnHover")), QStringLiteral("False"));
+  QVERIFY(window.Properties()->EditRow("PauseOnHover", "True"));
+  QVERIFY(window.Properties()->EditRow("HistorySize", "10"));
+  QVERIFY(!window.Properties()->EditRow("HistorySize", "-1"));
+  QCOMPARE(Q(window.Properties()->RowText("HistorySize")), QStringLiteral("10"));
+  QCOMPARE(f.Messages.size(), std::size_t(3));
 
   // With the pointer, a click selects what it hits: the form's empty part, the strip.
   QTest::mouseClick(formHandle, Qt::LeftButton, {}, QPoint(40, 40));

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "clock.h"
 #include "sysutils.h"
 #include "utf8.h"
 
@@ -25,6 +26,11 @@ private slots:
   void utf8Prefix_data();
   void utf8Prefix();
   void exceptionMessage();
+  void timeToStr_data();
+  void timeToStr();
+  void timeToStrRefusesWhatIsNoTime();
+  void nowIsTheLocalTime();
+  void nowFollowsTheDrivenClock();
 };
 
 void tst_SysUtils::strToInt_data()
@@ -263,6 +269,55 @@ void tst_SysUtils::exceptionMessage()
   const String withNul("before\0after", 12);
   QCOMPARE(ExceptionMessage(EConvertError(withNul)), withNul);
   QCOMPARE(ExceptionMessage(std::runtime_error("plain")), String("plain"));
+}
+
+void tst_SysUtils::timeToStr_data()
+{
+  QTest::addColumn<double>("value");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("midnight") << 0.0 << "00:00:00";
+  QTest::newRow("noon") << 0.5 << "12:00:00";
+  QTest::newRow("a date's evening") << 45000.75 << "18:00:00";
+  QTest::newRow("seconds") << (3600.0 + 2 * 60 + 3) / 86400.0 << "01:02:03";
+  QTest::newRow("rounds to the second") << 59.6 / 86400.0 << "00:01:00";
+  QTest::newRow("just before midnight rounds to it") << 0.9999999 << "00:00:00";
+  QTest::newRow("before the epoch") << -1.25 << "06:00:00";
+}
+
+void tst_SysUtils::timeToStr()
+{
+  QFETCH(double, value);
+  QFETCH(QString, text);
+  QCOMPARE(QString::fromStdString(TimeToStr(value)), text);
+}
+
+void tst_SysUtils::timeToStrRefusesWhatIsNoTime()
+{
+  QVERIFY_THROWS_EXCEPTION(EConvertError, TimeToStr(std::numeric_limits<double>::quiet_NaN()));
+  QVERIFY_THROWS_EXCEPTION(EConvertError, TimeToStr(std::numeric_limits<double>::infinity()));
+}
+
+void tst_SysUtils::nowIsTheLocalTime()
+{
+  const QDateTime before = QDateTime::currentDateTime();
+  const TDateTime now = Now();
+  const QDateTime after = QDateTime::currentDateTime();
+  const auto days = [](const QDateTime& t) {
+    return QDate(1899, 12, 30).daysTo(t.date()) + t.time().msecsSinceStartOfDay() / 86400000.0;
+  };
+  // A millisecond either side for the rounding of the reading.
+  QVERIFY(now >= days(before) - 1 / 86400000.0);
+  QVERIFY(now <= days(after) + 1 / 86400000.0);
+}
+
+void tst_SysUtils::nowFollowsTheDrivenClock()
+{
+  TClock::Drive();
+  const TDateTime start = Now();
+  QCOMPARE(Now(), start);
+  TClock::Advance(90500);
+  QCOMPARE(qRound64((Now() - start) * 86400000.0), qint64(90500));
+  TClock::Real();
 }
 
 QTEST_GUILESS_MAIN(tst_SysUtils)

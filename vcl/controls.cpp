@@ -538,6 +538,26 @@ void TControl::Click()
   if (handler) CallHandler([&] { handler(this); });
 }
 
+void TControl::DblClick()
+{
+  const TNotifyEvent handler = OnDblClick;
+  if (handler) CallHandler([&] { handler(this); });
+}
+
+void TControl::MouseEnter()
+{
+  if (ComponentState() & csDestroying) return;
+  const TNotifyEvent handler = OnMouseEnter;
+  if (handler) CallHandler([&] { handler(this); });
+}
+
+void TControl::MouseLeave()
+{
+  if (ComponentState() & csDestroying) return;
+  const TNotifyEvent handler = OnMouseLeave;
+  if (handler) CallHandler([&] { handler(this); });
+}
+
 // ---- TGraphicControl --------------------------------------------------------------
 
 const TClassInfo& TGraphicControl::StaticClassInfo()

@@ -130,6 +130,12 @@ public:
   TNotifyEvent GetOnClick() const { return OnClick; }
   void SetOnClick(TNotifyEvent Value) { OnClick = std::move(Value); }
   TNotifyEvent OnClick;
+  // Fired by a double click of the left button, after the OnClick of its first click.
+  TNotifyEvent OnDblClick;
+  // Fired when the pointer comes onto the control, and when it leaves it. Moving onto a
+  // control that lies on this one is no leaving: the pointer still rests on this one.
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
 
   TComponent* GetParentComponent() const override;
   // Puts the control on Value; raises EComponentError when Value holds no controls.
@@ -140,6 +146,11 @@ public:
   void HandleResized(int AWidth, int AHeight);
   void HandleMoved(int ALeft, int ATop);
   virtual void Click();
+  // Fire OnDblClick, OnMouseEnter and OnMouseLeave; a control that overrides one calls
+  // it too.
+  virtual void DblClick();
+  virtual void MouseEnter();
+  virtual void MouseLeave();
 
 protected:
   // Called after every change of size, once the new size is in place.

@@ -108,6 +108,16 @@ protected:
     Base::moveEvent(e);
     if (this->isWindow() && FControl) FControl->HandleMoved(this->x(), this->y());
   }
+  void enterEvent(QEnterEvent* e) override
+  {
+    Base::enterEvent(e);
+    if (FControl) FControl->MouseEnter();
+  }
+  void leaveEvent(QEvent* e) override
+  {
+    Base::leaveEvent(e);
+    if (FControl) FControl->MouseLeave();
+  }
   void focusInEvent(QFocusEvent* e) override
   {
     Base::focusInEvent(e);

@@ -1,6 +1,11 @@
 #include "sysutils.h"
 
+#include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <limits>
+
+#include "clock.h"
 
 String IntToStr(std::int64_t Value) { return std::to_string(Value); }
 
@@ -145,4 +150,27 @@ String FormatStr(const String& Fmt, const String& A)
     }
   }
   return out;
+}
+
+TDateTime Now()
+{
+  const std::int64_t ms = TClock::WallTime();
+  const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  // 25569 days lie between the two epochs, 1899-12-30 and 1970-01-01.
+  constexpr double kUnixEpoch = 25569.0, kMsPerDay = 86400000.0;
+  return kUnixEpoch + (static_cast<double>(ms) + static_cast<double>(local.tm_gmtoff) * 1000.0) / kMsPerDay;
+}
+
+String TimeToStr(TDateTime Value)
+{
+  // Before the epoch the fraction still counts forward from midnight, as the date's
+  // own time of day.
+  if (!std::isfinite(Value)) throw EConvertError("Not a valid date and time: " + std::to_string(Value));
+  const double fraction = std::fabs(Value - std::trunc(Value));
+  const long long total = std::llround(fraction * 86400.0) % 86400;
+  char text[9];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
+  return text;
 }

@@ -102,3 +102,13 @@ VCL_API TIntParse ParseInteger(std::string_view S, std::int64_t Min, std::int64_
 
 // Replaces each "%s" of Fmt by the next argument, in order.
 VCL_API String FormatStr(const String& Fmt, const String& A);
+
+// A point in time: days since 1899-12-30 00:00, the fraction the time of day.
+using TDateTime = double;
+
+// The local date and time now, by the clock timers run on (clock.h): on the driven
+// clock it moves only as the test drives it.
+VCL_API TDateTime Now();
+
+// The time of day of Value as "hh:mm:ss", 24-hour, to the nearest second.
+VCL_API String TimeToStr(TDateTime Value);
