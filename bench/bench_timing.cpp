@@ -1,5 +1,6 @@
 // How closely the display cycle keeps its times on the real clock and event loop:
-// the colours come back 1100 ms and the caption goes 5100 ms after the Warning.
+// with the creation values the colours come back 1100 ms and the caption goes 5100 ms
+// after the Warning (the first tick after ColorTime and after WarningTime).
 #include <cmath>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "controls_p.h"
 #include "forms.h"
 #include "herald.h"
+#include "herald_p.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ protected:
   void ColorChanged() override
   {
     THerald::ColorChanged();
-    if (GetColor() == SavedColor() && RestoredAt == 0) RestoredAt = bench::WallSeconds();
+    if (GetColor() == Inside(this).SavedColor() && RestoredAt == 0) RestoredAt = bench::WallSeconds();
   }
 };
 
@@ -42,6 +44,9 @@ int RunTiming(int&, char**)
   form->Show();
   bench::ShowActive(TControlAccess::Handle(form.get()));
 
+  using D = THeraldDefaults;
+  const auto firstTickAfter = [](double ms) { return (std::floor(ms / D::TickInterval) + 1) * D::TickInterval; };
+  const double restoredMs = firstTickAfter(D::ColorTime), clearedMs = firstTickAfter(D::WarningTime);
   std::vector<double> errors;
   double worst = 0;
   for (int i = 0; i < 20; ++i) {
@@ -50,7 +55,8 @@ int RunTiming(int&, char**)
     const double t0 = bench::WallSeconds();
     herald->Warning("Timed warning " + IntToStr(i + 1), 0, false);
     while (clearedAt == 0) Application->HandleMessage();
-    for (const double e : {std::fabs((herald->RestoredAt - t0) * 1e3 - 1100), std::fabs((clearedAt - t0) * 1e3 - 5100)}) {
+    for (const double e :
+         {std::fabs((herald->RestoredAt - t0) * 1e3 - restoredMs), std::fabs((clearedAt - t0) * 1e3 - clearedMs)}) {
       errors.push_back(e);
       worst = std::max(worst, e);
     }

@@ -43,7 +43,7 @@ struct Window {
   // Past the colour phase: the next Warning replaces a Showing one.
   void ToShowing()
   {
-    TClock::Advance(1100);
+    TClock::Advance((THeraldDefaults::ColorTime / THeraldDefaults::TickInterval + 1) * THeraldDefaults::TickInterval);
     QApplication::processEvents();
   }
 };

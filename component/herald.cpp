@@ -9,6 +9,7 @@
 #include "speedbutton.h"
 #include "timer.h"
 #include "typinfo.h"
+#include "utf8.h"
 #include "vkeys.h"
 
 namespace {
@@ -16,54 +17,34 @@ namespace {
 #ifdef HERALD_COMPACT
 constexpr std::size_t kMaxMsgFileName = 79;
 constexpr TTextRules kMsgFileRules{true, 255};
-
-// The first Max characters of a UTF-8 text. Cutting bytes could split a character
-// and leave a name that is no longer valid text.
-String FirstCharacters(const String& S, std::size_t Max)
-{
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < S.size(); ++i)
-    if ((static_cast<unsigned char>(S[i]) & 0xC0) != 0x80 && chars++ == Max) return S.substr(0, i);
-  return S;
-}
 #else
 constexpr TTextRules kMsgFileRules{};
 #endif
 
-constexpr Cardinal kTickInterval = 100;
+constexpr THeraldInt kLongestCount = std::numeric_limits<THeraldInt>::max();
 
 // The tick count must not wrap round: a display would then never end.
 THeraldInt SaturatingAdd(THeraldInt a, std::int64_t b)
 {
   const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-  return static_cast<THeraldInt>(std::min<std::int64_t>(sum, std::numeric_limits<THeraldInt>::max()));
+  return static_cast<THeraldInt>(std::min<std::int64_t>(sum, kLongestCount));
 }
 
-// A font taken from the parent is not the strip's own: it is stored only once the
-// strip has a font of its own, as with every other control.
-TPropInfo FontProp()
-{
-  TPropInfo p = ObjectProp<TControl, TFont>("Font", &TControl::GetFont);
-  p.Stored = [](const TPersistent& o) { return !static_cast<const TControl&>(o).GetParentFont(); };
-  return p;
-}
+// Whether Count has passed Time. A saturated count stands for more than any time
+// the integers can hold, including the longest, which it could never exceed.
+bool Passed(THeraldInt Count, THeraldInt Time) { return Count > Time || Count == kLongestCount; }
 
 } // namespace
 
 const TClassInfo& THerald::StaticClassInfo()
 {
   using H = THerald;
+  using D = THeraldDefaults;
+  // What the strip shares with every panel comes with the panel's entries; these are
+  // its own, in declaration order. Align is the strip's: always stored.
   static const TClassInfo info(
-      "THerald", &TCustomPanel::StaticClassInfo(), FactoryOf<THerald>(),
+      "THerald", &TPanel::StaticClassInfo(), FactoryOf<THerald>(),
       {
-          // What the strip shares with every panel.
-          StrProp<TControl>("Caption", &TControl::GetCaption, &TControl::SetCaption),
-          ColorProp<TControl>("Color", &TControl::GetColor, &TControl::SetColor, clBtnFace),
-          FontProp(),
-          BoolProp<TControl>("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont, true),
-          BoolProp<TControl>("Visible", &TControl::GetVisible, &TControl::SetVisible, true),
-          IntProp<TWinControl, int>("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder),
-          // Its own, in declaration order.
           ObjectProp<H, TBitmap>("LockButtonGlyph", &H::GetGlyph),
           EnumProp<H, TAlign>("Align", &H::GetAlign, &H::SetAlign, AlignNames),
           ObjectProp<H, TStrings>("MsgText", &H::GetMsgText),
@@ -75,39 +56,40 @@ const TClassInfo& THerald::StaticClassInfo()
           IntProp<H, TNumGlyphs>("LockButtonNumGlyphs", &H::GetLockButtonNumGlyphs, &H::SetLockButtonNumGlyphs),
           IntProp<H, THeraldInt>("ColorTime", &H::GetColorTime, &H::SetColorTime),
           IntProp<H, THeraldInt>("WarningTime", &H::GetWarningTime, &H::SetWarningTime),
-          ColorProp<H>("WarningBGColor0", &H::GetWarningBGColor0, &H::SetWarningBGColor0, clBtnFace),
-          ColorProp<H>("WarningFGColor0", &H::GetWarningFGColor0, &H::SetWarningFGColor0, clWindowText),
-          ColorProp<H>("WarningBGColor1", &H::GetWarningBGColor1, &H::SetWarningBGColor1, clBtnFace),
-          ColorProp<H>("WarningFGColor1", &H::GetWarningFGColor1, &H::SetWarningFGColor1, clWindowText),
-          ColorProp<H>("WarningBGColor2", &H::GetWarningBGColor2, &H::SetWarningBGColor2, clBtnFace),
-          ColorProp<H>("WarningFGColor2", &H::GetWarningFGColor2, &H::SetWarningFGColor2, clWindowText),
-          BoolProp<H>("DoBeep", &H::GetDoBeep, &H::SetDoBeep, true),
-          IntProp<H, Word>("UnlockKey", &H::GetUnlockKey, &H::SetUnlockKey, 27),
+          ColorProp<H>("WarningBGColor0", &H::GetWarningBGColor0, &H::SetWarningBGColor0, D::WarningBGColor),
+          ColorProp<H>("WarningFGColor0", &H::GetWarningFGColor0, &H::SetWarningFGColor0, D::WarningFGColor),
+          ColorProp<H>("WarningBGColor1", &H::GetWarningBGColor1, &H::SetWarningBGColor1, D::WarningBGColor),
+          ColorProp<H>("WarningFGColor1", &H::GetWarningFGColor1, &H::SetWarningFGColor1, D::WarningFGColor),
+          ColorProp<H>("WarningBGColor2", &H::GetWarningBGColor2, &H::SetWarningBGColor2, D::WarningBGColor),
+          ColorProp<H>("WarningFGColor2", &H::GetWarningFGColor2, &H::SetWarningFGColor2, D::WarningFGColor),
+          BoolProp<H>("DoBeep", &H::GetDoBeep, &H::SetDoBeep, D::DoBeep),
+          IntProp<H, Word>("UnlockKey", &H::GetUnlockKey, &H::SetUnlockKey, D::UnlockKey),
           EventProp<H>("OnTimer", &H::GetOnTimer, &H::SetOnTimer),
           EventProp<H>("OnUnlock", &H::GetOnUnlock, &H::SetOnUnlock),
       });
   return info;
 }
 
-THerald::THerald(TComponent* AOwner) : TCustomPanel(AOwner)
+THerald::THerald(TComponent* AOwner) : TPanel(AOwner)
 {
+  using D = THeraldDefaults;
   FTimer = new TTimer(this);
   FTimer->SetEnabled(false);
-  FTimer->SetInterval(kTickInterval);
+  FTimer->SetInterval(D::TickInterval);
   FTimer->SetOnTimer([this](TObject* Sender) { TimerTick(Sender); });
 
   FBusy = false;
-  FDoBeep = true;
-  FAlign = alBottom;
+  FDoBeep = D::DoBeep;
+  FAlign = D::Align;
   SetCaption(String());
   TControl::SetAlign(FAlign);
 
-  FColorTime = 1000;
-  FWarningTime = 5000;
-  FUnlockKey = 27;
+  FColorTime = D::ColorTime;
+  FWarningTime = D::WarningTime;
+  FUnlockKey = D::UnlockKey;
   for (int i = 0; i < 3; ++i) {
-    FWarningBGColor[i] = clBtnFace;
-    FWarningFGColor[i] = clWindowText;
+    FWarningBGColor[i] = D::WarningBGColor;
+    FWarningFGColor[i] = D::WarningFGColor;
   }
 
   FMsgText = std::make_unique<TStringList>();
@@ -122,10 +104,10 @@ THerald::THerald(TComponent* AOwner) : TCustomPanel(AOwner)
     FKeyEdit->OnExit = [this](TObject* Sender) { KeyEditExit(Sender); };
   }
 
-  FLockButtonHeight = 18;
-  FLockButtonWidth = 18;
-  FLockButtonTop = 2;
-  FLockButtonLeft = 2;
+  FLockButtonHeight = D::LockButtonHeight;
+  FLockButtonWidth = D::LockButtonWidth;
+  FLockButtonTop = D::LockButtonTop;
+  FLockButtonLeft = D::LockButtonLeft;
 
   FLockButton = new TSpeedButton(this);
   FLockButton->SetParent(this);
@@ -157,7 +139,7 @@ THerald::~THerald()
 
 void THerald::Loaded()
 {
-  TCustomPanel::Loaded();
+  TPanel::Loaded();
   FSavedColor = GetColor();
   FSavedFontColor = GetFont()->GetColor();
   // Not in the designer: the file belongs to the running program (a name relative to
@@ -167,7 +149,7 @@ void THerald::Loaded()
 
 void THerald::Resize()
 {
-  TCustomPanel::Resize();
+  TPanel::Resize();
   SetLockButtonTop(static_cast<THeraldInt>(GetHeight() / 2 - FLockButtonHeight / 2));
 }
 
@@ -194,7 +176,8 @@ void THerald::SetMsgText(const TStrings* Value)
 void THerald::SetMsgFile(const String& Value)
 {
 #ifdef HERALD_COMPACT
-  FMsgFile = FirstCharacters(Value, kMaxMsgFileName);
+  // Characters, not bytes: a cut byte sequence would be no valid name.
+  FMsgFile = Value.substr(0, Utf8PrefixLength(Value, kMaxMsgFileName));
 #else
   FMsgFile = Value;
 #endif
@@ -255,17 +238,14 @@ void THerald::Warning(const String& Msg, THeraldInt Level, bool Lock)
   }
   FBusy = true;
 
+  // A Msg that is no number is shown as it is.
   String caption = Msg;
-  try {
-    if (FMsgText->Count() > 0) {
-      const int n = StrToInt(Msg);
-      if (n > FMsgText->Count() || n <= 0)
-        caption = "Message " + Msg + " not found";
-      else
-        caption = FMsgText->Strings(n - 1);
-    }
-  } catch (...) {
-    caption = Msg;
+  int n = 0;
+  if (FMsgText->Count() > 0 && TryStrToInt(Msg, n)) {
+    if (n > FMsgText->Count() || n <= 0)
+      caption = "Message " + Msg + " not found";
+    else
+      caption = FMsgText->Strings(n - 1);
   }
   SetCaption(caption);
 
@@ -294,13 +274,13 @@ void THerald::TimerTick(TObject*)
     return;
   }
   FElapsed = SaturatingAdd(FElapsed, FTimer->GetInterval());
-  if (FState == stColored && FElapsed > FColorTime) {
+  if (FState == stColored && Passed(FElapsed, FColorTime)) {
     SetColor(FSavedColor);
     GetFont()->SetColor(FSavedFontColor);
     FBusy = false;
     FState = stShowing;
   }
-  if (FState == stShowing && FElapsed > FWarningTime) {
+  if (FState == stShowing && Passed(FElapsed, FWarningTime)) {
     FTimer->SetEnabled(false);
     SetCaption(String());
     AccessibleNotify(TAccessibleChange::Name);
@@ -353,12 +333,18 @@ void THerald::CheckUnlock(Word& Key)
     return;
   }
   Key = 0;
+  // The strip's own state is complete before the focus goes back: that runs the
+  // previous control's OnEnter at once, which may start a warning (it needs the
+  // timer running to end the colour phase) or free this strip.
   FLockButton->Hide();
   SetAccessibleDescription(String());
   if (FKeyEdit) FKeyEdit->SetAccessibleName(String());
-  if (TWinControl* prev = FPrevFocus.Get()) prev->SetFocus();
+  TWinControl* prev = FPrevFocus.Get();
   FPrevFocus.Reset();
   FTimer->SetEnabled(true);
+  const TWeakRef<THerald> self(this);
+  if (prev) prev->SetFocus();
+  if (!self.Get()) return;
   const TNotifyEvent handler = FOnUnlock;
   if (handler) handler(this);
 }

@@ -24,6 +24,7 @@
 #include "controls.h"
 #include "panel.h"
 #include "stringlist.h"
+#include "vkeys.h"
 
 class TTimer;
 class TEdit;
@@ -36,13 +37,32 @@ using THeraldInt = std::int32_t;
 #endif
 using TNumGlyphs = int; // 1..4
 
-class THerald : public TCustomPanel {
+// The creation values of every strip: the field initialisers, the constructor and the
+// property table's defaults take them from here. A strip is also created with an
+// empty caption, its timer stopped and its lock button hidden without a glyph; the
+// button's glyph count is the speed button's own default, 1.
+struct THeraldDefaults {
+  static constexpr TAlign Align = alBottom;
+  static constexpr bool DoBeep = true;
+  static constexpr THeraldInt ColorTime = 1000;   // ms
+  static constexpr THeraldInt WarningTime = 5000; // ms
+  // Every level's pair.
+  static constexpr TColor WarningBGColor = clBtnFace;
+  static constexpr TColor WarningFGColor = clWindowText;
+  static constexpr Word UnlockKey = VK_ESCAPE;
+  static constexpr THeraldInt LockButtonHeight = 18;
+  static constexpr THeraldInt LockButtonWidth = 18;
+  static constexpr THeraldInt LockButtonTop = 2;
+  static constexpr THeraldInt LockButtonLeft = 2;
+  // The display timer's interval, ms: a phase ends on the first tick after its time.
+  static constexpr Cardinal TickInterval = 100;
+};
+
+class THerald : public TPanel {
   VCL_CLASS_INFO
 public:
-  // Creation values: bottom-aligned, empty caption, ColorTime 1000, WarningTime
-  // 5000, UnlockKey 27, DoBeep true, every level clBtnFace on clWindowText, lock
-  // button 18 x 18 at (2, 2) and hidden. The hidden key edit exists only outside
-  // design mode.
+  // Created with THeraldDefaults. The hidden key edit exists only outside design
+  // mode.
   explicit THerald(TComponent* AOwner);
   ~THerald() override;
 
@@ -60,12 +80,13 @@ public:
   // Sets Color to BackColor, then Font.Color to FontColor.
   void SetColorCombination(TColor FontColor, TColor BackColor);
 
-  // ---- Published properties (defaults in THerald.cpp's table) --------------------
+  // ---- Published properties (creation values in THeraldDefaults) ----------------
   TBitmap* GetGlyph() const;
   // Copies Value into the lock button's glyph.
   void SetGlyph(const TBitmap* Value);
+  // FAlign follows every change of the control's alignment: SetAlign is virtual.
   TAlign GetAlign() const { return FAlign; }
-  void SetAlign(TAlign Value);
+  void SetAlign(TAlign Value) override;
   TStrings* GetMsgText() const { return FMsgText.get(); }
   // Copies the lines; the panel keeps its own list.
   void SetMsgText(const TStrings* Value);
@@ -112,18 +133,16 @@ public:
   void SetOnUnlock(TNotifyEvent Value) { FOnUnlock = std::move(Value); }
 
   // ---- State, read-only ----------------------------------------------------------
+  // The display phase: Idle, Colored while the warning's colours show, Showing
+  // while the message still shows in the normal colours.
   enum { stIdle = 0, stColored = 1, stShowing = 2 };
   THeraldInt State() const { return FState; }
-  THeraldInt Elapsed() const { return FElapsed; }
+  // A warning is in its colour phase; a further Warning waits for its end.
   bool Busy() const { return FBusy; }
   // Locked exactly while the lock button shows.
   bool Locked() const;
-  TTimer* Timer() const { return FTimer; }
-  TEdit* KeyEdit() const { return FKeyEdit; }
-  TSpeedButton* LockButton() const { return FLockButton; }
-  TWinControl* PrevFocus() const { return FPrevFocus.Get(); }
-  TColor SavedColor() const { return FSavedColor; }
-  TColor SavedFontColor() const { return FSavedFontColor; }
+  // The timer, the hidden key edit and the lock button are components the strip
+  // owns (Components).
 
 protected:
   // Keeps the lock button centred vertically.
@@ -135,23 +154,26 @@ protected:
   void CheckUnlock(Word& Key);
 
 private:
+  friend class THeraldInternals; // herald_p.h
   void Lock(const TWeakRef<THerald>& Self);
 
-  TAlign FAlign = alBottom;
+  TAlign FAlign = THeraldDefaults::Align;
   TTimer* FTimer = nullptr;
-  bool FDoBeep = true;
-  THeraldInt FColorTime = 1000;
-  THeraldInt FWarningTime = 5000;
-  TColor FWarningBGColor[3] = {clBtnFace, clBtnFace, clBtnFace};
-  TColor FWarningFGColor[3] = {clWindowText, clWindowText, clWindowText};
-  Word FUnlockKey = 27;
+  bool FDoBeep = THeraldDefaults::DoBeep;
+  THeraldInt FColorTime = THeraldDefaults::ColorTime;
+  THeraldInt FWarningTime = THeraldDefaults::WarningTime;
+  TColor FWarningBGColor[3] = {THeraldDefaults::WarningBGColor, THeraldDefaults::WarningBGColor,
+                               THeraldDefaults::WarningBGColor};
+  TColor FWarningFGColor[3] = {THeraldDefaults::WarningFGColor, THeraldDefaults::WarningFGColor,
+                               THeraldDefaults::WarningFGColor};
+  Word FUnlockKey = THeraldDefaults::UnlockKey;
   TEdit* FKeyEdit = nullptr;
   TSpeedButton* FLockButton = nullptr;
   TWeakRef<TWinControl> FPrevFocus;
-  THeraldInt FLockButtonHeight = 18;
-  THeraldInt FLockButtonWidth = 18;
-  THeraldInt FLockButtonTop = 2;
-  THeraldInt FLockButtonLeft = 2;
+  THeraldInt FLockButtonHeight = THeraldDefaults::LockButtonHeight;
+  THeraldInt FLockButtonWidth = THeraldDefaults::LockButtonWidth;
+  THeraldInt FLockButtonTop = THeraldDefaults::LockButtonTop;
+  THeraldInt FLockButtonLeft = THeraldDefaults::LockButtonLeft;
   String FMsgFile;
   std::unique_ptr<TStringList> FMsgText;
   TNotifyEvent FOnTimer;

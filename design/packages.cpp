@@ -19,12 +19,6 @@ struct TPackageManager::TLoaded {
 
 namespace {
 
-String Upper(String s)
-{
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 const TPackageResource* FindResource(const TPackageInfo& Info, const String& Type, const String& Name)
 {
   for (const TPackageResource* r = Info.Resources; r && r->Name; ++r)
@@ -113,7 +107,7 @@ String TPackageManager::Load(const String& Path)
   try {
     loadProc();
   } catch (const std::exception& e) {
-    throw EPackageError(what + ": initialization failed: " + e.what());
+    throw EPackageError(what + ": initialization failed: " + ExceptionMessage(e));
   }
 
   // Undoes Register and the units' initialization when the load fails from here on.
@@ -130,12 +124,12 @@ String TPackageManager::Load(const String& Path)
     registerProc();
   } catch (const std::exception& e) {
     undo();
-    throw EPackageError(what + ": Register failed: " + e.what());
+    throw EPackageError(what + ": Register failed: " + ExceptionMessage(e));
   }
   palette.EndRegistration();
 
   for (const TPaletteEntry& e : palette.PackageEntries(name)) {
-    const String resName = Upper(e.Class->Name());
+    const String resName = UpperCase(e.Class->Name());
     const TPackageResource* res = FindResource(*info, "BITMAP", resName);
     if (!res) continue; // the host shows its own icon
     auto glyph = std::make_shared<TBitmap>();

@@ -1,20 +1,12 @@
 #include "palette.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "bitmap.h"
 #include "package.h"
 #include "typinfo.h"
 
 namespace {
-
-bool SameText(const String& a, const String& b)
-{
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 void PutOnPalette(const String& Page, const std::vector<const TClassInfo*>& Classes)
 {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -35,31 +36,11 @@ String Trim(const String& s)
   return s.substr(a, b - a);
 }
 
-// A method name: letters (of any script), digits and underscores, not led by a digit.
-bool IsMethodName(const String& s)
-{
-  if (s.empty() || (s[0] >= '0' && s[0] <= '9')) return false;
-  return std::all_of(s.begin(), s.end(), [](char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return std::isalnum(u) || c == '_' || u >= 0x80;
-  });
-}
-
-std::vector<String> SplitPath(const String& Path)
-{
-  std::vector<String> parts;
-  std::size_t start = 0;
-  for (std::size_t dot; (dot = Path.find('.', start)) != String::npos; start = dot + 1)
-    parts.push_back(Path.substr(start, dot - start));
-  parts.push_back(Path.substr(start));
-  return parts;
-}
-
 // The object that holds the last part of Path, and that part's property.
 std::pair<TPersistent*, const TPropInfo*> Resolve(TPersistent& Instance, const String& Path)
 {
   TPersistent* target = &Instance;
-  const std::vector<String> parts = SplitPath(Path);
+  const std::vector<String> parts = SplitString(Path, '.');
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const TPropInfo* p = target->ClassInfo().FindProperty(parts[i]);
     if (!p) throw EPropertyError(target->ClassName() + " has no property " + parts[i] + " (in " + Path + ")");
@@ -68,7 +49,7 @@ std::pair<TPersistent*, const TPropInfo*> Resolve(TPersistent& Instance, const S
     if (!sub) throw EPropertyError("Property " + parts[i] + " of " + target->ClassName() + " has no sub-properties");
     target = sub;
   }
-  return {nullptr, nullptr}; // not reached: SplitPath gives at least one part
+  return {nullptr, nullptr}; // not reached: SplitString gives at least one part
 }
 
 // The nested object a row of kind Object stands for.
@@ -133,40 +114,25 @@ String ValueText(const TPropInfo& Prop, const TPersistent& Instance)
     return out + "]";
   }
   case TValue::Kind::List: {
+    if (!v.IsStringList()) return FormValueText(v);
     String out;
-    for (std::size_t i = 0; i < v.Items.size(); ++i) out += (i ? " " : "") + Quoted(v.Items[i]);
+    for (std::size_t i = 0; i < v.Elements.size(); ++i) out += (i ? " " : "") + Quoted(v.Elements[i].Str);
     return out;
   }
   case TValue::Kind::Binary: return v.Bytes.empty() ? "(empty)" : "(" + IntToStr(static_cast<std::int64_t>(v.Bytes.size())) + " bytes)";
+  default: return FormValueText(v);
   }
-  return String();
 }
 
-std::int64_t ParseInteger(const TPropInfo& Prop, const String& Text)
+std::int64_t IntegerOf(const TPropInfo& Prop, const String& Text)
 {
-  const String t = Trim(Text);
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
-  const bool hex = i < t.size() && t[i] == '$';
-  if (hex) ++i;
-  if (i >= t.size()) throw EPropertyError("'" + Text + "' is not a valid integer value for property " + Prop.Name);
-  const std::uint64_t base = hex ? 16 : 10;
-  const std::uint64_t limit = negative ? (std::uint64_t(1) << 63) : static_cast<std::uint64_t>(INT64_MAX);
-  std::uint64_t v = 0;
-  for (; i < t.size(); ++i) {
-    const char c = t[i];
-    std::uint64_t digit;
-    if (c >= '0' && c <= '9')
-      digit = static_cast<std::uint64_t>(c - '0');
-    else if (hex && std::isxdigit(static_cast<unsigned char>(c)))
-      digit = static_cast<std::uint64_t>(std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
-    else
-      throw EPropertyError("'" + Text + "' is not a valid integer value for property " + Prop.Name);
-    if (v > (limit - digit) / base) throw EPropertyError("'" + Text + "' is too large for property " + Prop.Name);
-    v = v * base + digit;
+  std::int64_t v = 0;
+  switch (ParseInteger(Trim(Text), std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), v)) {
+  case TIntParse::Ok: return v;
+  case TIntParse::OutOfRange: throw EPropertyError("'" + Text + "' is too large for property " + Prop.Name);
+  case TIntParse::NotANumber: break;
   }
-  return negative ? static_cast<std::int64_t>(0 - v) : static_cast<std::int64_t>(v);
+  throw EPropertyError("'" + Text + "' is not a valid integer value for property " + Prop.Name);
 }
 
 std::vector<String> ParseQuotedList(const TPropInfo& Prop, const String& Text)
@@ -202,13 +168,17 @@ std::vector<String> ParseQuotedList(const TPropInfo& Prop, const String& Text)
 TValue ParseValue(const TPropInfo& Prop, const String& Text)
 {
   switch (Prop.Kind) {
-  case TPropKind::Integer: return TValue::Integer(ParseInteger(Prop, Text));
+  case TPropKind::Integer: {
+    // Some integers go by names as well (a font's DEFAULT_CHARSET): the property takes
+    // or refuses the name.
+    const String t = Trim(Text);
+    if (IsValidIdent(t)) return TValue::Ident(t);
+    return TValue::Integer(IntegerOf(Prop, Text));
+  }
   case TPropKind::Bool: {
     const String t = Trim(Text);
-    String lower;
-    for (char c : t) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "true") return TValue::Ident("True");
-    if (lower == "false") return TValue::Ident("False");
+    if (SameText(t, "True")) return TValue::Ident("True");
+    if (SameText(t, "False")) return TValue::Ident("False");
     throw EPropertyError("Property " + Prop.Name + " is True or False, not " + Text);
   }
   case TPropKind::String: return TValue::Text(Text);
@@ -216,7 +186,7 @@ TValue ParseValue(const TPropInfo& Prop, const String& Text)
   case TPropKind::Color: {
     const String t = Trim(Text);
     if (!t.empty() && (std::isalpha(static_cast<unsigned char>(t[0])) || t[0] == '_')) return TValue::Ident(t);
-    return TValue::Integer(ParseInteger(Prop, t));
+    return TValue::Integer(IntegerOf(Prop, t));
   }
   case TPropKind::Set: {
     String t = Trim(Text);
@@ -253,7 +223,7 @@ TPersistent* RootOf(TPersistent& Instance)
 void SetEventText(TPersistent& Instance, TPersistent& Target, const TPropInfo& Prop, const String& Text)
 {
   const String name = Trim(Text);
-  if (!name.empty() && !IsMethodName(name))
+  if (!name.empty() && !IsValidIdent(name))
     throw EPropertyError("'" + Text + "' is not a valid method name for event " + Prop.Name);
   TNotifyEvent event;
   if (!name.empty()) {

@@ -244,7 +244,7 @@ void TDesignerWindow::FormClicked(TComponent* Hit, int X, int Y)
     TComponent* c = FHost.Drop(*dropClass, X, Y);
     Report("Dropped " + c->GetName() + ": " + c->ClassName());
   } catch (const std::exception& e) {
-    Fail(e.what());
+    Fail(ExceptionMessage(e));
   }
   // As after every drop, the next click selects again.
   FHost.SetDropClass(nullptr);
@@ -272,7 +272,7 @@ bool TDesignerWindow::LoadPackage(const String& Path)
     Report("Loaded package " + name + " (" + IntToStr(static_cast<std::int64_t>(entries.size())) + " components)");
     return true;
   } catch (const std::exception& e) {
-    Fail(e.what());
+    Fail(ExceptionMessage(e));
     return false;
   }
 }
@@ -310,7 +310,7 @@ bool TDesignerWindow::UnloadPackage(const String& Name)
     Report("Unloaded package " + package);
     return true;
   } catch (const std::exception& e) {
-    Fail(e.what());
+    Fail(ExceptionMessage(e));
     return false;
   }
 }
@@ -321,7 +321,7 @@ bool TDesignerWindow::OpenForm(const String& FileName)
   try {
     FHost.LoadFromFile(FileName);
   } catch (const std::exception& e) {
-    Fail(e.what());
+    Fail(ExceptionMessage(e));
     return false;
   }
   FFormPath->SetText(FileName);
@@ -356,7 +356,7 @@ bool TDesignerWindow::SaveForm(const String& FileName)
   try {
     FHost.SaveToFile(target);
   } catch (const std::exception& e) {
-    Fail(e.what());
+    Fail(ExceptionMessage(e));
     return false;
   }
   FFormPath->SetText(target);

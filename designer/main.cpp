@@ -183,7 +183,7 @@ int main(int argc, char** argv)
         }
         status = RunHeadless(host, options);
       } catch (const std::exception& e) {
-        std::cerr << "herald_designer: " << e.what() << "\n";
+        std::cerr << "herald_designer: " << ExceptionMessage(e) << "\n";
         status = 1;
       }
     } else {

@@ -10,6 +10,7 @@
 
 #include "stringlist.h"
 #include "textfile_p.h"
+#include "utf8.h"
 
 namespace {
 
@@ -49,20 +50,6 @@ bool WellFormedUtf8(const Bytes& b)
     i += n;
   }
   return true;
-}
-
-void PutUtf8(String& s, unsigned cp)
-{
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 unsigned Cp1252(unsigned char c)
@@ -113,7 +100,7 @@ std::vector<String> Reference(Bytes text)
       if (utf8)
         s += static_cast<char>(r[i]);
       else
-        PutUtf8(s, Cp1252(r[i]));
+        Utf8Append(s, Cp1252(r[i]));
     }
     lines.push_back(s);
   }

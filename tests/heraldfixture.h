@@ -12,7 +12,9 @@
 #include "controls_p.h"
 #include "forms.h"
 #include "herald.h"
+#include "herald_p.h"
 #include "sound.h"
+#include "ticks.h"
 
 struct HeraldFixture {
   std::unique_ptr<TForm> Form;

@@ -70,14 +70,14 @@ void tst_Accessibility::stripIsAStatusBarNamedByItsCaption()
   QVERIFY(i);
   QCOMPARE(i->role(), QAccessible::StatusBar);
   QCOMPARE(i->text(QAccessible::Name), QString("Ready"));
-  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald->LockButton()));
+  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(TControlAccess::Handle(Inside(f.Herald).LockButton()));
   QCOMPARE(button->role(), QAccessible::Button);
   QCOMPARE(button->text(QAccessible::Name), QString("Unlock"));
   QVERIFY(button->actionInterface());
   QCOMPARE(button->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
-  f.Herald->LockButton()->SetHint("Unlock (Escape)");
+  Inside(f.Herald).LockButton()->SetHint("Unlock (Escape)");
   QCOMPARE(button->text(QAccessible::Description), QString("Unlock (Escape)"));
-  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald->KeyEdit()));
+  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(TControlAccess::Handle(Inside(f.Herald).KeyEdit()));
   QVERIFY(edit->role() != QAccessible::EditableText);
 }
 
@@ -128,7 +128,7 @@ void tst_Accessibility::warningsAreAnnounced()
   QVERIFY(!f.Herald->Focused());
 
   // The next warning is announced again, with its own message, by the same object.
-  TClock::Advance(1100);
+  TClock::Advance(kColourEnds);
   f.Herald->Warning("Disk fuller", static_cast<THeraldInt>(level), false);
   std::vector<Seen> again;
   for (const Seen& s : FSeen)
@@ -143,7 +143,7 @@ void tst_Accessibility::clearIsAChangeNotAnAlert()
   HeraldFixture f;
   f.Herald->Warning("Disk full", 0, false);
   FSeen.clear();
-  TClock::Advance(5100);
+  TClock::Advance(kDisplayEnds);
   QWidget* strip = TControlAccess::Handle(f.Herald);
   QCOMPARE(Of(strip, QAccessible::Alert).size(), std::size_t(0));
   const auto names = Of(strip, QAccessible::NameChanged);
@@ -159,8 +159,8 @@ void tst_Accessibility::lockTellsHowToContinue()
   TClock::At(100, [&] {
     during = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald))->text(QAccessible::Description);
     keyEditName =
-        QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald->KeyEdit()))->text(QAccessible::Name);
-    tooltip = TControlAccess::Handle(f.Herald->LockButton())->toolTip();
+        QAccessible::queryAccessibleInterface(TControlAccess::Handle(Inside(f.Herald).KeyEdit()))->text(QAccessible::Name);
+    tooltip = TControlAccess::Handle(Inside(f.Herald).LockButton())->toolTip();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   });
   f.Herald->Warning("Paper jam", 1, true);
@@ -168,7 +168,7 @@ void tst_Accessibility::lockTellsHowToContinue()
   QVERIFY2(keyEditName.startsWith("Paper jam") && keyEditName.contains("Escape"), qPrintable(keyEditName));
   QVERIFY2(tooltip.contains("Escape"), qPrintable(tooltip));
   // Once unlocked, the instruction is gone from the key edit too.
-  const QString afterName = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald->KeyEdit()))->text(QAccessible::Name);
+  const QString afterName = QAccessible::queryAccessibleInterface(TControlAccess::Handle(Inside(f.Herald).KeyEdit()))->text(QAccessible::Name);
   QVERIFY2(!afterName.contains("Escape") && !afterName.contains("padlock"), qPrintable(afterName));
   QWidget* strip = TControlAccess::Handle(f.Herald);
   const auto descriptions = Of(strip, QAccessible::DescriptionChanged);
@@ -182,7 +182,7 @@ void tst_Accessibility::padlockPressActionUnlocks()
 {
   HeraldFixture f;
   f.Show();
-  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald->LockButton()));
+  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(TControlAccess::Handle(Inside(f.Herald).LockButton()));
   bool lockedRightAfterTheAction = false;
   TClock::At(100, [&] {
     button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -202,9 +202,9 @@ void tst_Accessibility::padlockPressActionUnlocks()
 void tst_Accessibility::keyEditReadsAsItsName()
 {
   HeraldFixture f;
-  f.Herald->KeyEdit()->SetText("typed");
-  f.Herald->KeyEdit()->SetAccessibleName("Paper jam");
-  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald->KeyEdit()));
+  Inside(f.Herald).KeyEdit()->SetText("typed");
+  Inside(f.Herald).KeyEdit()->SetAccessibleName("Paper jam");
+  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(TControlAccess::Handle(Inside(f.Herald).KeyEdit()));
   QCOMPARE(edit->role(), QAccessible::StaticText);
   QAccessibleTextInterface* text = edit->textInterface();
   QVERIFY(text);

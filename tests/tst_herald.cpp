@@ -5,15 +5,21 @@
 #include "edit.h"
 #include "speedbutton.h"
 #include "timer.h"
+#include "typinfo.h"
+
+using D = THeraldDefaults;
 
 class tst_Herald : public QObject {
   Q_OBJECT
 private slots:
   void creationValues();
+  void defaultsAreTheDocumentedOnes();
+  void ownedPartsAreItsComponents();
   void resizeCentresLockButton_data();
   void resizeCentresLockButton();
   void gettersReturnTheField();
   void docksAlongTheBottom();
+  void alignSetThroughTheControlIsTheStrips();
   void stripShowsItsFontOncePutOnAForm_data();
   void stripShowsItsFontOncePutOnAForm();
   void caption_data();
@@ -31,6 +37,8 @@ private slots:
   void destroyingThePanelEndsTheWait();
   void terminateEndsTheWait();
   void idleTickStopsTheTimer();
+  void longestTimesEnd_data();
+  void longestTimesEnd();
   void realClockAndEventLoop();
 };
 
@@ -39,24 +47,25 @@ void tst_Herald::creationValues()
   HeraldFixture f;
   THerald* h = f.Herald;
   QCOMPARE(QString::fromStdString(h->GetCaption()), QString());
-  QCOMPARE(h->GetAlign(), alBottom);
-  QCOMPARE(h->TControl::GetAlign(), alBottom);
-  QVERIFY(!h->Timer()->GetEnabled());
-  QCOMPARE(h->Timer()->GetInterval(), Cardinal(100));
-  QVERIFY(!h->LockButton()->GetVisible());
-  QVERIFY(h->KeyEdit() != nullptr);
-  QCOMPARE(h->KeyEdit()->GetWidth(), 0);
-  QVERIFY(!h->KeyEdit()->GetTabStop());
-  QCOMPARE(h->GetColorTime(), THeraldInt(1000));
-  QCOMPARE(h->GetWarningTime(), THeraldInt(5000));
-  QCOMPARE(h->GetUnlockKey(), Word(27));
-  QVERIFY(h->GetDoBeep());
-  for (TColor c : {h->GetWarningBGColor0(), h->GetWarningBGColor1(), h->GetWarningBGColor2()}) QCOMPARE(c, clBtnFace);
+  QCOMPARE(h->GetAlign(), D::Align);
+  QCOMPARE(h->TControl::GetAlign(), D::Align);
+  QVERIFY(!Inside(h).Timer()->GetEnabled());
+  QCOMPARE(Inside(h).Timer()->GetInterval(), D::TickInterval);
+  QVERIFY(!Inside(h).LockButton()->GetVisible());
+  QVERIFY(Inside(h).KeyEdit() != nullptr);
+  QCOMPARE(Inside(h).KeyEdit()->GetWidth(), 0);
+  QVERIFY(!Inside(h).KeyEdit()->GetTabStop());
+  QCOMPARE(h->GetColorTime(), D::ColorTime);
+  QCOMPARE(h->GetWarningTime(), D::WarningTime);
+  QCOMPARE(h->GetUnlockKey(), D::UnlockKey);
+  QCOMPARE(h->GetDoBeep(), D::DoBeep);
+  for (TColor c : {h->GetWarningBGColor0(), h->GetWarningBGColor1(), h->GetWarningBGColor2()})
+    QCOMPARE(c, D::WarningBGColor);
   for (TColor c : {h->GetWarningFGColor0(), h->GetWarningFGColor1(), h->GetWarningFGColor2()})
-    QCOMPARE(c, clWindowText);
-  QCOMPARE(h->GetLockButtonHeight(), THeraldInt(18));
-  QCOMPARE(h->GetLockButtonWidth(), THeraldInt(18));
-  QCOMPARE(h->GetLockButtonLeft(), THeraldInt(2));
+    QCOMPARE(c, D::WarningFGColor);
+  QCOMPARE(h->GetLockButtonHeight(), D::LockButtonHeight);
+  QCOMPARE(h->GetLockButtonWidth(), D::LockButtonWidth);
+  QCOMPARE(h->GetLockButtonLeft(), D::LockButtonLeft);
   QCOMPARE(h->GetLockButtonNumGlyphs(), 1);
   QVERIFY(h->GetGlyph()->Empty());
   QCOMPARE(h->GetMsgText()->Count(), 0);
@@ -65,9 +74,42 @@ void tst_Herald::creationValues()
 
   // Made without a parent, nothing is centred yet: the stored top stands.
   THerald loose(nullptr);
-  QCOMPARE(loose.GetLockButtonTop(), THeraldInt(2));
-  QCOMPARE(loose.LockButton()->GetTop(), 2);
-  QCOMPARE(loose.LockButton()->GetWidth(), 18);
+  QCOMPARE(loose.GetLockButtonTop(), D::LockButtonTop);
+  QCOMPARE(Inside(&loose).LockButton()->GetTop(), int(D::LockButtonTop));
+  QCOMPARE(Inside(&loose).LockButton()->GetWidth(), int(D::LockButtonWidth));
+}
+
+// The one place the creation values are written out: everything else, the strip
+// and the tests, takes them from THeraldDefaults.
+void tst_Herald::defaultsAreTheDocumentedOnes()
+{
+  QCOMPARE(D::Align, alBottom);
+  QCOMPARE(D::DoBeep, true);
+  QCOMPARE(D::ColorTime, THeraldInt(1000));
+  QCOMPARE(D::WarningTime, THeraldInt(5000));
+  QCOMPARE(D::WarningBGColor, clBtnFace);
+  QCOMPARE(D::WarningFGColor, clWindowText);
+  QCOMPARE(D::UnlockKey, Word(27));
+  QCOMPARE(D::LockButtonHeight, THeraldInt(18));
+  QCOMPARE(D::LockButtonWidth, THeraldInt(18));
+  QCOMPARE(D::LockButtonTop, THeraldInt(2));
+  QCOMPARE(D::LockButtonLeft, THeraldInt(2));
+  QCOMPARE(D::TickInterval, Cardinal(100));
+  QCOMPARE(kColourEnds, std::int64_t(1100));
+  QCOMPARE(kDisplayEnds, std::int64_t(5100));
+}
+
+// An application reaches the strip's parts the way it reaches any component's.
+void tst_Herald::ownedPartsAreItsComponents()
+{
+  HeraldFixture f;
+  std::vector<TComponent*> owned;
+  for (int i = 0; i < f.Herald->ComponentCount(); ++i) owned.push_back(f.Herald->Components(i));
+  const auto in = Inside(f.Herald);
+  QCOMPARE(owned, (std::vector<TComponent*>{in.Timer(), in.KeyEdit(), in.LockButton()}));
+  QVERIFY(in.Timer()->InheritsFrom(TTimer::StaticClassInfo()));
+  QVERIFY(in.KeyEdit()->InheritsFrom(TEdit::StaticClassInfo()));
+  QVERIFY(in.LockButton()->InheritsFrom(TSpeedButton::StaticClassInfo()));
 }
 
 void tst_Herald::resizeCentresLockButton_data()
@@ -91,8 +133,8 @@ void tst_Herald::resizeCentresLockButton()
   f.Herald->SetHeight(height + 7);
   f.Herald->SetHeight(height);
   QCOMPARE(int(f.Herald->GetLockButtonTop()), top);
-  QCOMPARE(f.Herald->LockButton()->GetTop(), top);
-  QCOMPARE(f.Herald->LockButton()->GetHeight(), buttonHeight);
+  QCOMPARE(Inside(f.Herald).LockButton()->GetTop(), top);
+  QCOMPARE(Inside(f.Herald).LockButton()->GetHeight(), buttonHeight);
 }
 
 void tst_Herald::gettersReturnTheField()
@@ -101,7 +143,7 @@ void tst_Herald::gettersReturnTheField()
   f.Herald->SetLockButtonHeight(14);
   f.Herald->SetLockButtonWidth(15);
   f.Herald->SetLockButtonLeft(5);
-  f.Herald->LockButton()->SetBounds(40, 3, 9, 9);
+  Inside(f.Herald).LockButton()->SetBounds(40, 3, 9, 9);
   QCOMPARE(f.Herald->GetLockButtonHeight(), THeraldInt(14));
   QCOMPARE(f.Herald->GetLockButtonWidth(), THeraldInt(15));
   QCOMPARE(f.Herald->GetLockButtonLeft(), THeraldInt(5));
@@ -124,6 +166,25 @@ void tst_Herald::docksAlongTheBottom()
   f.Herald->SetHeight(30);
   QCOMPARE(f.Herald->GetTop(), 270);
   QCOMPARE(f.Herald->GetLockButtonTop(), THeraldInt(6));
+}
+
+// The strip kept an alignment of its own beside the control's: set through a
+// TControl*, it docked at the top while it reported and stored alBottom.
+void tst_Herald::alignSetThroughTheControlIsTheStrips()
+{
+  HeraldFixture f;
+  f.Show();
+  TControl* control = f.Herald;
+  control->SetAlign(alTop);
+  QCOMPARE(f.Herald->GetAlign(), alTop);
+  QCOMPARE(control->GetAlign(), alTop);
+  QCOMPARE(f.Herald->GetTop(), 0);
+  const TPropInfo* align = THerald::StaticClassInfo().FindProperty("Align");
+  QVERIFY(align);
+  QCOMPARE(QString::fromStdString(align->Get(*f.Herald).Str), QString("alTop"));
+  align->Set(*f.Herald, TValue::Ident("alBottom"));
+  QCOMPARE(control->GetAlign(), alBottom);
+  QCOMPARE(f.Herald->GetTop(), 180);
 }
 
 // A control off any window gets its font when it is put on one; whatever was set
@@ -154,7 +215,7 @@ void tst_Herald::stripShowsItsFontOncePutOnAForm()
     strip->SetParentFont(false);
   }
   strip->SetParent(&form);
-  for (QWidget* h : {TControlAccess::Handle(strip), TControlAccess::Handle(strip->KeyEdit())}) {
+  for (QWidget* h : {TControlAccess::Handle(strip), TControlAccess::Handle(Inside(strip).KeyEdit())}) {
     QCOMPARE(h->font().family(), family);
     QCOMPARE(h->font().pixelSize(), pixels);
   }
@@ -206,27 +267,27 @@ void tst_Herald::cycleOnDrivenClock()
   QCOMPARE(f.Herald->GetColor(), clYellow);
   QCOMPARE(f.Herald->GetFont()->GetColor(), clNavy);
   QVERIFY(f.Herald->Busy());
-  QVERIFY(f.Herald->Timer()->GetEnabled());
+  QVERIFY(Inside(f.Herald).Timer()->GetEnabled());
 
-  TClock::Advance(1000); // 10 ticks: still coloured
-  QCOMPARE(f.Herald->Elapsed(), THeraldInt(1000));
+  TClock::Advance(kColourEnds - kTick); // still coloured
+  QCOMPARE(Inside(f.Herald).Elapsed(), THeraldInt(kColourEnds - kTick));
   QCOMPARE(f.Herald->GetColor(), clYellow);
-  TClock::Advance(100); // the 11th
+  TClock::Advance(kTick); // the first tick past ColorTime
   QCOMPARE(f.Herald->GetColor(), clBtnFace);
   QCOMPARE(f.Herald->GetFont()->GetColor(), clWindowText);
   QVERIFY(!f.Herald->Busy());
   QCOMPARE(f.Herald->State(), THeraldInt(THerald::stShowing));
   QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("Serious Error"));
 
-  TClock::Advance(3900); // 50 ticks
+  TClock::Advance(kDisplayEnds - kTick - kColourEnds);
   QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("Serious Error"));
   QCOMPARE(f.TimerEvents, 0);
-  TClock::Advance(100); // the 51st
+  TClock::Advance(kTick); // the first tick past WarningTime
   QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString());
   QCOMPARE(f.TimerEvents, 1);
   QCOMPARE(f.Herald->State(), THeraldInt(THerald::stIdle));
-  QVERIFY(!f.Herald->Timer()->GetEnabled());
-  TClock::Advance(10000);
+  QVERIFY(!Inside(f.Herald).Timer()->GetEnabled());
+  TClock::Advance(2 * kDisplayEnds);
   QCOMPARE(f.TimerEvents, 1);
 }
 
@@ -237,10 +298,10 @@ void tst_Herald::clearedInTheSameTickWhenWarningTimeIsShorter()
   f.Herald->SetWarningTime(200);
   f.Herald->SetWarningBGColor0(clRed);
   f.Herald->Warning("x", 0, false);
-  TClock::Advance(300);
+  TClock::Advance(FirstTickAfter(300) - kTick);
   QCOMPARE(f.Herald->GetColor(), clRed);
   QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("x"));
-  TClock::Advance(100);
+  TClock::Advance(kTick);
   QCOMPARE(f.Herald->GetColor(), clBtnFace);
   QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString());
   QCOMPARE(f.TimerEvents, 1);
@@ -251,14 +312,14 @@ void tst_Herald::secondWarningWaitsForTheColourPhase()
 {
   HeraldFixture f;
   f.Herald->Warning("first", 0, false);
-  TClock::Advance(300);
+  TClock::Advance(3 * kTick);
   f.Herald->Warning("second", 2, false);
-  // It waited in the first one's colour phase, which ended with the 11th tick.
-  QCOMPARE(TClock::Now(), std::int64_t(1100));
+  // It waited for the end of the first one's colour phase.
+  QCOMPARE(TClock::Now(), kColourEnds);
   QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("second"));
-  QCOMPARE(f.Herald->Elapsed(), THeraldInt(0));
+  QCOMPARE(Inside(f.Herald).Elapsed(), THeraldInt(0));
   QCOMPARE(f.Herald->State(), THeraldInt(THerald::stColored));
-  TClock::Advance(5100);
+  TClock::Advance(kDisplayEnds);
   QCOMPARE(f.TimerEvents, 1);
   QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString());
 }
@@ -266,30 +327,32 @@ void tst_Herald::secondWarningWaitsForTheColourPhase()
 void tst_Herald::warningWhileShowingReplacesIt()
 {
   HeraldFixture f;
+  const std::int64_t showing = kColourEnds + 9 * kTick;
   f.Herald->Warning("first", 0, false);
-  TClock::Advance(2000);
+  TClock::Advance(showing);
   QCOMPARE(f.Herald->State(), THeraldInt(THerald::stShowing));
   f.Herald->Warning("second", 1, false);
-  QCOMPARE(TClock::Now(), std::int64_t(2000));
+  QCOMPARE(TClock::Now(), showing);
   QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("second"));
-  QCOMPARE(f.Herald->Elapsed(), THeraldInt(0));
-  QVERIFY(f.Herald->Timer()->GetEnabled());
-  // The first display would have ended at 5100 ms; only the second one's end counts.
-  TClock::Advance(3200);
+  QCOMPARE(Inside(f.Herald).Elapsed(), THeraldInt(0));
+  QVERIFY(Inside(f.Herald).Timer()->GetEnabled());
+  // Only the second display's end counts, not the first one's.
+  TClock::Advance(kDisplayEnds - showing + kTick);
   QCOMPARE(f.TimerEvents, 0);
   QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("second"));
-  TClock::Advance(1900);
+  TClock::Advance(showing - kTick);
   QCOMPARE(f.TimerEvents, 1);
 }
 
 void tst_Herald::warningTimeChangeTakesEffectNextTick()
 {
   HeraldFixture f;
+  const std::int64_t showing = kColourEnds + 9 * kTick;
   f.Herald->Warning("x", 0, false);
-  TClock::Advance(2000);
-  f.Herald->SetWarningTime(2000);
+  TClock::Advance(showing);
+  f.Herald->SetWarningTime(THeraldInt(showing));
   QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("x"));
-  TClock::Advance(100);
+  TClock::Advance(kTick);
   QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString());
   QCOMPARE(f.TimerEvents, 1);
 }
@@ -300,10 +363,10 @@ void tst_Herald::beeps()
   f.Herald->SetDoBeep(false);
   f.Herald->Warning("quiet", 0, false);
   QVERIFY(f.Beeps.empty());
-  TClock::Advance(1100);
+  TClock::Advance(kColourEnds);
   f.Herald->SetDoBeep(true);
   f.Herald->Warning("loud", 0, false);
-  TClock::Advance(1100);
+  TClock::Advance(kColourEnds);
   f.Herald->Warning("louder", 0, false);
   QCOMPARE(f.Beeps, (std::vector<unsigned>{MB_ICONEXCLAMATION, MB_ICONEXCLAMATION}));
 }
@@ -334,7 +397,7 @@ void tst_Herald::codeMadePanelKeepsItsColours()
   HeraldFixture f;
   f.Herald->SetWarningBGColor0(clRed);
   f.Herald->Warning("x", 0, false);
-  TClock::Advance(1100);
+  TClock::Advance(kColourEnds);
   QCOMPARE(f.Herald->GetColor(), clBtnFace);
   QCOMPARE(f.Herald->GetFont()->GetColor(), clWindowText);
 }
@@ -348,13 +411,13 @@ void tst_Herald::warningFromOnTimerRunsItsWholeCycle()
     if (chained++ == 0) f.Herald->Warning("next", 1, false);
   });
   f.Herald->Warning("first", 0, false);
-  TClock::Advance(5100);
+  TClock::Advance(kDisplayEnds);
   QCOMPARE(chained, 1);
   QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("next"));
   QCOMPARE(f.Herald->State(), THeraldInt(THerald::stColored));
-  TClock::Advance(1100);
+  TClock::Advance(kColourEnds);
   QVERIFY(!f.Herald->Busy());
-  TClock::Advance(4000);
+  TClock::Advance(kDisplayEnds - kColourEnds);
   QCOMPARE(chained, 2);
   QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString());
   QCOMPARE(f.Herald->State(), THeraldInt(THerald::stIdle));
@@ -363,19 +426,20 @@ void tst_Herald::warningFromOnTimerRunsItsWholeCycle()
 void tst_Herald::destroyingThePanelEndsTheWait()
 {
   HeraldFixture f;
+  const std::int64_t during = kColourEnds / 2;
   f.Herald->Warning("first", 0, false);
-  TClock::At(500, [&] { delete f.Herald; });
+  TClock::At(during, [&] { delete f.Herald; });
   f.Herald->Warning("second", 0, false); // returns once the panel is gone
-  QCOMPARE(TClock::Now(), std::int64_t(500));
+  QCOMPARE(TClock::Now(), during);
   QCOMPARE(f.Form->ComponentCount(), 0);
-  TClock::Advance(6000);
+  TClock::Advance(kDisplayEnds);
 }
 
 void tst_Herald::terminateEndsTheWait()
 {
   HeraldFixture f;
   f.Herald->Warning("first", 0, false);
-  TClock::At(400, [] { Application->Terminate(); });
+  TClock::At(kColourEnds / 2, [] { Application->Terminate(); });
   f.Herald->Warning("second", 0, false);
   QVERIFY(Application->Terminated());
   QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("first"));
@@ -384,10 +448,42 @@ void tst_Herald::terminateEndsTheWait()
 void tst_Herald::idleTickStopsTheTimer()
 {
   HeraldFixture f;
-  f.Herald->Timer()->SetEnabled(true);
-  TClock::Advance(100);
-  QVERIFY(!f.Herald->Timer()->GetEnabled());
-  QCOMPARE(f.Herald->Elapsed(), THeraldInt(0));
+  Inside(f.Herald).Timer()->SetEnabled(true);
+  TClock::Advance(kTick);
+  QVERIFY(!Inside(f.Herald).Timer()->GetEnabled());
+  QCOMPARE(Inside(f.Herald).Elapsed(), THeraldInt(0));
+}
+
+// The count stops at the largest value the compact build's integers hold, so it
+// never passed a time of that value: the display, or the colour phase and with it
+// every later warning, never ended.
+void tst_Herald::longestTimesEnd_data()
+{
+  QTest::addColumn<bool>("colourPhase");
+  QTest::newRow("WarningTime") << false;
+  QTest::newRow("ColorTime") << true;
+}
+
+void tst_Herald::longestTimesEnd()
+{
+  QFETCH(bool, colourPhase);
+#ifndef HERALD_COMPACT
+  QSKIP("the standard build's count saturates after 24 days");
+#endif
+  constexpr THeraldInt longest = std::numeric_limits<THeraldInt>::max();
+  HeraldFixture f;
+  f.Herald->SetWarningTime(longest);
+  if (colourPhase) f.Herald->SetColorTime(longest);
+  f.Herald->Warning("long", 0, false);
+  // The first tick past the longest time ends it.
+  const std::int64_t ending = FirstTickAfter(longest);
+  TClock::Advance(ending - kTick);
+  QCOMPARE(f.Herald->Busy(), colourPhase);
+  QCOMPARE(f.TimerEvents, 0);
+  TClock::Advance(kTick);
+  QVERIFY(!f.Herald->Busy());
+  QCOMPARE(f.TimerEvents, 1);
+  QCOMPARE(f.Herald->State(), THeraldInt(THerald::stIdle));
 }
 
 void tst_Herald::realClockAndEventLoop()

@@ -5,6 +5,8 @@
 #include "formfile.h"
 #include "forms.h"
 #include "herald.h"
+#include "herald_p.h"
+#include "panel.h"
 #include "speedbutton.h"
 #include "typinfo.h"
 
@@ -15,15 +17,18 @@ public:
   explicit TTestForm(TComponent* AOwner) : TForm(AOwner) {}
   void HeraldTimer(TObject*) { ++Timers; }
   void HeraldUnlock(TObject*) { ++Unlocks; }
+  void HeraldClick(TObject*) { ++Clicks; }
   int Timers = 0;
   int Unlocks = 0;
+  int Clicks = 0;
 };
 
 const TClassInfo& TTestForm::StaticClassInfo()
 {
   static const TClassInfo info("TTestForm", &TForm::StaticClassInfo(), FactoryOf<TTestForm>(), {},
                                {Method<TTestForm>("HeraldTimer", &TTestForm::HeraldTimer),
-                                Method<TTestForm>("HeraldUnlock", &TTestForm::HeraldUnlock)});
+                                Method<TTestForm>("HeraldUnlock", &TTestForm::HeraldUnlock),
+                                Method<TTestForm>("HeraldClick", &TTestForm::HeraldClick)});
   return info;
 }
 
@@ -38,6 +43,8 @@ String FormText(const String& heraldBody)
          "end\n";
 }
 
+using D = THeraldDefaults;
+
 THerald* HeraldOf(TForm& form) { return static_cast<THerald*>(form.FindComponent("Herald1")); }
 
 } // namespace
@@ -49,6 +56,10 @@ private slots:
   void onlyStoredColourChanges();
   void freshStripStoresOnlyWhatIsAlwaysStored();
   void roundTrip();
+  void publishesEveryPropertyOfThePanel();
+  void panelPropertyOnTheStripReadsBack_data();
+  void panelPropertyOnTheStripReadsBack();
+  void inheritedEntriesKeepTheirStoredRules();
   void shownFormKeepsItsStoredPlace();
   void controlOnTheStripKeepsItsTabOrder();
   void formSmallerThanItsFrameReadsBackItsSize_data();
@@ -68,12 +79,12 @@ void tst_HeraldForm::onlyStoredColourChanges()
   QVERIFY(h);
   QCOMPARE(h->GetParent(), static_cast<TWinControl*>(&form));
   QCOMPARE(h->GetWarningBGColor0(), clRed);
-  QCOMPARE(h->GetWarningBGColor1(), clBtnFace);
-  QCOMPARE(h->GetWarningBGColor2(), clBtnFace);
+  QCOMPARE(h->GetWarningBGColor1(), D::WarningBGColor);
+  QCOMPARE(h->GetWarningBGColor2(), D::WarningBGColor);
   for (TColor c : {h->GetWarningFGColor0(), h->GetWarningFGColor1(), h->GetWarningFGColor2()})
-    QCOMPARE(c, clWindowText);
-  QCOMPARE(h->GetAlign(), alBottom);
-  QCOMPARE(h->GetColorTime(), THeraldInt(1000));
+    QCOMPARE(c, D::WarningFGColor);
+  QCOMPARE(h->GetAlign(), D::Align);
+  QCOMPARE(h->GetColorTime(), D::ColorTime);
 }
 
 void tst_HeraldForm::freshStripStoresOnlyWhatIsAlwaysStored()
@@ -83,10 +94,16 @@ void tst_HeraldForm::freshStripStoresOnlyWhatIsAlwaysStored()
   h->SetName("Herald1");
   h->SetParent(&form);
   const QString text = QString::fromStdString(WriteComponentText(form));
-  for (const char* stored : {"Align = alBottom", "LockButtonHeight = 18", "LockButtonWidth = 18", "LockButtonTop = ",
-                             "LockButtonLeft = 2", "LockButtonNumGlyphs = 1", "ColorTime = 1000",
-                             "WarningTime = 5000"})
-    QVERIFY2(text.contains(stored), stored);
+  const auto line = [](const char* name, std::int64_t value) { return QString("%1 = %2\n").arg(name).arg(value); };
+  const QString alwaysStored[] = {QString("Align = ") + AlignNames.NameOf(D::Align),
+                                  line("LockButtonHeight", D::LockButtonHeight),
+                                  line("LockButtonWidth", D::LockButtonWidth),
+                                  "LockButtonTop = ", // centred by the resize
+                                  line("LockButtonLeft", D::LockButtonLeft),
+                                  line("LockButtonNumGlyphs", 1),
+                                  line("ColorTime", D::ColorTime),
+                                  line("WarningTime", D::WarningTime)};
+  for (const QString& stored : alwaysStored) QVERIFY2(text.contains(stored), qPrintable(stored));
   for (const char* defaulted : {"WarningBGColor", "WarningFGColor", "DoBeep", "UnlockKey", "MsgFile", "MsgText",
                                 "LockButtonGlyph", "OnTimer", "OnUnlock"})
     QVERIFY2(!text.contains(defaulted), defaulted);
@@ -143,6 +160,72 @@ void tst_HeraldForm::roundTrip()
   QCOMPARE(WriteComponentText(again), written);
 }
 
+// The strip is a panel: what a panel publishes, the strip publishes too, with the
+// same defaults; only Align is the strip's own (always stored, bottom at creation).
+void tst_HeraldForm::publishesEveryPropertyOfThePanel()
+{
+  const TClassInfo& strip = THerald::StaticClassInfo();
+  QVERIFY(strip.InheritsFrom(TPanel::StaticClassInfo()));
+  for (const TPropInfo& p : TPanel::StaticClassInfo().Properties()) {
+    const TPropInfo* q = strip.FindProperty(p.Name);
+    QVERIFY2(q, p.Name.c_str());
+    QVERIFY2(q->Kind == p.Kind, p.Name.c_str());
+    if (p.Name == "Align")
+      QVERIFY(!q->Default);
+    else
+      QVERIFY2(q->Default == p.Default, p.Name.c_str());
+  }
+}
+
+void tst_HeraldForm::panelPropertyOnTheStripReadsBack_data()
+{
+  QTest::addColumn<QString>("line");
+  QTest::newRow("BevelOuter") << "BevelOuter = bvNone";
+  QTest::newRow("BevelInner") << "BevelInner = bvLowered";
+  QTest::newRow("BevelWidth") << "BevelWidth = 3";
+  QTest::newRow("BorderWidth") << "BorderWidth = 2";
+  QTest::newRow("Hint") << "Hint = 'What went wrong'";
+  QTest::newRow("ShowHint") << "ShowHint = True";
+  QTest::newRow("ParentShowHint") << "ParentShowHint = False";
+  QTest::newRow("ParentColor") << "ParentColor = True";
+  QTest::newRow("Visible") << "Visible = False";
+  QTest::newRow("OnClick") << "OnClick = HeraldClick";
+}
+
+void tst_HeraldForm::panelPropertyOnTheStripReadsBack()
+{
+  QFETCH(QString, line);
+  TTestForm form(nullptr);
+  ReadComponentText(FormText("    " + line.toStdString() + "\n"), &form, "panel.dfm");
+  THerald* h = HeraldOf(form);
+  QVERIFY(h);
+  const QString written = QString::fromStdString(WriteComponentText(form));
+  QVERIFY2(written.contains("    " + line + "\n"), qPrintable(written));
+  if (line.startsWith("OnClick")) {
+    h->Click();
+    QCOMPARE(form.Clicks, 1);
+  }
+  TTestForm again(nullptr);
+  ReadComponentText(written.toStdString(), &again, "again.dfm");
+  QCOMPARE(QString::fromStdString(WriteComponentText(again)), written);
+}
+
+// The strip's copies of the panel's entries had drifted: TabOrder was written for a
+// strip without a parent, Color for a strip that takes its parent's.
+void tst_HeraldForm::inheritedEntriesKeepTheirStoredRules()
+{
+  TTestForm form(nullptr);
+  form.SetColor(clAqua);
+  ReadComponentText(FormText("    ParentColor = True\n"), &form, "parent.dfm");
+  THerald* h = HeraldOf(form);
+  QCOMPARE(h->GetColor(), clAqua);
+  const TPropInfo* color = THerald::StaticClassInfo().FindProperty("Color");
+  QVERIFY(!color->IsStored(*h));
+
+  THerald loose(nullptr);
+  QVERIFY(!THerald::StaticClassInfo().FindProperty("TabOrder")->IsStored(loose));
+}
+
 // Showing a form reported a move made before the frame's size was known, so each
 // write and read of a shown form moved it by the frame.
 void tst_HeraldForm::shownFormKeepsItsStoredPlace()
@@ -180,7 +263,7 @@ void tst_HeraldForm::controlOnTheStripKeepsItsTabOrder()
   auto* edit = dynamic_cast<TWinControl*>(form.FindComponent("Edit1"));
   QVERIFY(edit);
   QCOMPARE(edit->GetTabOrder(), 1);
-  QCOMPARE(HeraldOf(form)->KeyEdit()->GetTabOrder(), 0);
+  QCOMPARE(Inside(HeraldOf(form)).KeyEdit()->GetTabOrder(), 0);
   const String written = WriteComponentText(form);
   TTestForm again(nullptr);
   ReadComponentText(written, &again, "again.dfm");
@@ -220,8 +303,8 @@ void tst_HeraldForm::loadedTakesTheStoredColours()
                              "    ParentFont = False\n"),
                     &form, "test.dfm");
   THerald* h = HeraldOf(form);
-  QCOMPARE(h->SavedColor(), clAqua);
-  QCOMPARE(h->SavedFontColor(), clNavy);
+  QCOMPARE(Inside(h).SavedColor(), clAqua);
+  QCOMPARE(Inside(h).SavedFontColor(), clNavy);
 }
 
 // A control nested in a component that holds no controls was left without a parent:
@@ -277,8 +360,8 @@ void tst_HeraldForm::badValuesAreRefusedWithTheirLine()
     ReadComponentText(FormText(body.toStdString()), &form, "bad.dfm");
     QFAIL("no error");
   } catch (const EReadError& e) {
-    QVERIFY2(QString::fromStdString(e.Message()).contains(words), e.what());
-    QVERIFY2(QString::fromStdString(e.Message()).startsWith("bad.dfm"), e.what());
+    QVERIFY2(QString::fromStdString(e.Message()).contains(words), e.Message().c_str());
+    QVERIFY2(QString::fromStdString(e.Message()).startsWith("bad.dfm"), e.Message().c_str());
   }
   QCOMPARE(form.ComponentCount(), 0);
 }

@@ -83,8 +83,8 @@ void tst_HiDpi::glyphPixelsStayWhole()
   f.Herald->SetGlyph(&glyph);
   f.Herald->SetLockButtonNumGlyphs(2);
   f.Show();
-  f.Herald->LockButton()->Show();
-  QWidget* button = TControlAccess::Handle(f.Herald->LockButton());
+  Inside(f.Herald).LockButton()->Show();
+  QWidget* button = TControlAccess::Handle(Inside(f.Herald).LockButton());
   const qreal dpr = button->devicePixelRatioF();
   QVERIFY(dpr > 1.0);
   const QImage img = button->grab().toImage();
@@ -115,8 +115,8 @@ void tst_HiDpi::stripStaysDockedAndCentred()
   QCOMPARE(f.Herald->GetWidth(), 451);
   QCOMPARE(f.Herald->GetTop(), 281);
   QCOMPARE(TControlAccess::Handle(f.Herald)->geometry(), QRect(0, 281, 451, 20));
-  QCOMPARE(f.Herald->LockButton()->GetTop(), 1);
-  QCOMPARE(TControlAccess::Handle(f.Herald->LockButton())->y(), 1);
+  QCOMPARE(Inside(f.Herald).LockButton()->GetTop(), 1);
+  QCOMPARE(TControlAccess::Handle(Inside(f.Herald).LockButton())->y(), 1);
 }
 
 QTEST_MAIN(tst_HiDpi)

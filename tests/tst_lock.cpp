@@ -38,7 +38,7 @@ struct LockFixture : HeraldFixture {
     Other->SetFocus();
     QTRY_VERIFY(Other->Focused());
   }
-  QWidget* KeyEditHandle() const { return TControlAccess::Handle(Herald->KeyEdit()); }
+  QWidget* KeyEditHandle() const { return TControlAccess::Handle(Inside(Herald).KeyEdit()); }
 };
 
 class tst_Lock : public QObject {
@@ -54,6 +54,9 @@ private slots:
   void tabCannotMoveTheFocusAway_data();
   void tabCannotMoveTheFocusAway();
   void enterAsUnlockKey();
+  void keyWithoutACodeIsAWrongKey_data();
+  void keyWithoutACodeIsAWrongKey();
+  void mediaKeyAsUnlockKey();
   void withoutPreviousFocusTheFocusStaysInTheKeyEdit();
   void nestedLockKeepsTheFirstPreviousFocus();
   void secondWarningWaitsForUnlockAndColourPhase();
@@ -62,6 +65,9 @@ private slots:
   void closingTheMainWindowEndsTheLock();
   void destroyingThePanelEndsTheLock();
   void destroyedPreviousFocusIsNotTouched();
+  void stripFreedByOnEnterOfThePreviousFocus_data();
+  void stripFreedByOnEnterOfThePreviousFocus();
+  void warningFromOnEnterOfThePreviousFocus();
   void windowDeactivationIsNoExit();
   void designModeHasNoKeyEdit();
   void virtualKeyCodes_data();
@@ -74,26 +80,26 @@ void tst_Lock::escapeUnlocks()
   LockFixture f;
   bool lockedDuringWait = false;
   TClock::At(700, [&] {
-    lockedDuringWait = f.Herald->Locked() && f.Herald->KeyEdit()->Focused() && f.Herald->GetColor() == clRed;
+    lockedDuringWait = f.Herald->Locked() && Inside(f.Herald).KeyEdit()->Focused() && f.Herald->GetColor() == clRed;
     Press(Qt::Key_Escape);
   });
   f.Herald->Warning("Serious Error", 0, true);
   QCOMPARE(TClock::Now(), std::int64_t(700));
   QVERIFY(lockedDuringWait);
   QVERIFY(!f.Herald->Locked());
-  QVERIFY(!f.Herald->LockButton()->GetVisible());
+  QVERIFY(!Inside(f.Herald).LockButton()->GetVisible());
   QTRY_VERIFY(f.Other->Focused());
   QCOMPARE(f.UnlockEvents, 1);
   QCOMPARE(f.Beeps, std::vector<unsigned>{MB_ICONEXCLAMATION});
-  QVERIFY(f.Herald->PrevFocus() == nullptr);
+  QVERIFY(Inside(f.Herald).PrevFocus() == nullptr);
   // The times count from the key press, not from the call.
-  TClock::Advance(1000);
+  TClock::Advance(kColourEnds - kTick);
   QCOMPARE(f.Herald->GetColor(), clRed);
-  TClock::Advance(100);
+  TClock::Advance(kTick);
   QCOMPARE(f.Herald->GetColor(), clBtnFace);
-  TClock::Advance(3900);
+  TClock::Advance(kDisplayEnds - kTick - kColourEnds);
   QCOMPARE(CaptionOf(f.Herald), QString("Serious Error"));
-  TClock::Advance(100);
+  TClock::Advance(kTick);
   QCOMPARE(CaptionOf(f.Herald), QString());
   QCOMPARE(f.TimerEvents, 1);
   QCOMPARE(f.UnlockEvents, 1);
@@ -105,7 +111,7 @@ void tst_Lock::wrongKeyBeepsAndStaysLocked()
   f.Herald->SetDoBeep(false);
   bool stillLocked = false;
   TClock::At(100, [] { Press(Qt::Key_Return); });
-  TClock::At(200, [&] { stillLocked = f.Herald->Locked() && f.Herald->KeyEdit()->Focused(); });
+  TClock::At(200, [&] { stillLocked = f.Herald->Locked() && Inside(f.Herald).KeyEdit()->Focused(); });
   TClock::At(300, [] { Press(Qt::Key_Escape); });
   f.Herald->Warning("x", 0, true);
   QCOMPARE(TClock::Now(), std::int64_t(300));
@@ -117,12 +123,12 @@ void tst_Lock::wrongKeyBeepsAndStaysLocked()
 void tst_Lock::padlockClickUnlocks()
 {
   LockFixture f;
-  TClock::At(100, [&] { QTest::mouseClick(TControlAccess::Handle(f.Herald->LockButton()), Qt::LeftButton); });
+  TClock::At(100, [&] { QTest::mouseClick(TControlAccess::Handle(Inside(f.Herald).LockButton()), Qt::LeftButton); });
   f.Herald->Warning("x", 0, true);
   QVERIFY(!f.Herald->Locked());
   QTRY_VERIFY(f.Other->Focused());
   QCOMPARE(f.UnlockEvents, 1);
-  QVERIFY(f.Herald->Timer()->GetEnabled());
+  QVERIFY(Inside(f.Herald).Timer()->GetEnabled());
 }
 
 void tst_Lock::clickElsewhereHasItsEffectButFocusComesBack()
@@ -141,7 +147,7 @@ void tst_Lock::clickElsewhereHasItsEffectButFocusComesBack()
     QTest::mouseClick(TControlAccess::Handle(second), Qt::LeftButton);
     QTest::mouseClick(TControlAccess::Handle(button), Qt::LeftButton);
   });
-  TClock::At(200, [&] { focusBack = f.Herald->KeyEdit()->Focused(); });
+  TClock::At(200, [&] { focusBack = Inside(f.Herald).KeyEdit()->Focused(); });
   TClock::At(300, [] { Press(Qt::Key_Escape); });
   f.Herald->Warning("x", 0, true);
   QVERIFY(focusBack);
@@ -193,7 +199,7 @@ void tst_Lock::heldClickElsewhereHasItsEffect()
   TClock::At(100, [&] { QTest::mousePress(h, Qt::LeftButton, Qt::NoModifier, at); });
   TClock::At(100 + held, [&] { QTest::mouseRelease(h, Qt::LeftButton, Qt::NoModifier, at); });
   TClock::At(150 + held, [&] {
-    focusBack = f.Herald->KeyEdit()->Focused();
+    focusBack = Inside(f.Herald).KeyEdit()->Focused();
     stillLocked = f.Herald->Locked();
     Press(Qt::Key_Escape);
   });
@@ -250,7 +256,7 @@ void tst_Lock::tabCannotMoveTheFocusAway()
   f.Herald->SetDoBeep(false);
   bool focusBack = false;
   TClock::At(100, [&] { Press(backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier); });
-  TClock::At(200, [&] { focusBack = f.Herald->KeyEdit()->Focused(); });
+  TClock::At(200, [&] { focusBack = Inside(f.Herald).KeyEdit()->Focused(); });
   TClock::At(300, [] { Press(Qt::Key_Escape); });
   f.Herald->Warning("x", 0, true);
   QVERIFY(focusBack);
@@ -275,6 +281,50 @@ void tst_Lock::enterAsUnlockKey()
   QCOMPARE(f.Beeps, std::vector<unsigned>{MB_OK});
 }
 
+// Keys without a virtual-key code of their own went nowhere: pressed while locked,
+// they neither beeped nor unlocked.
+void tst_Lock::keyWithoutACodeIsAWrongKey_data()
+{
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("volume up") << int(Qt::Key_VolumeUp) << QString();
+  QTest::newRow("play") << int(Qt::Key_MediaPlay) << QString();
+  QTest::newRow("letter of another layout") << int(Qt::Key_Adiaeresis) << QString::fromUtf8("\u00e4");
+  QTest::newRow("Cyrillic letter") << 0x416 << QString::fromUtf8("\u0436");
+  QTest::newRow("key Qt does not know") << int(Qt::Key_unknown) << QString();
+}
+
+void tst_Lock::keyWithoutACodeIsAWrongKey()
+{
+  QFETCH(int, key);
+  QFETCH(QString, text);
+  LockFixture f;
+  f.Herald->SetDoBeep(false);
+  bool stillLocked = false;
+  TClock::At(100, [&] {
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), static_cast<Qt::Key>(key), text, Qt::NoModifier);
+  });
+  TClock::At(200, [&] { stillLocked = f.Herald->Locked() && Inside(f.Herald).KeyEdit()->Focused(); });
+  TClock::At(300, [] { Press(Qt::Key_Escape); });
+  f.Herald->Warning("x", 0, true);
+  QVERIFY(stillLocked);
+  QCOMPARE(f.Beeps, std::vector<unsigned>{MB_OK});
+  QCOMPARE(TClock::Now(), std::int64_t(300));
+}
+
+void tst_Lock::mediaKeyAsUnlockKey()
+{
+  LockFixture f;
+  f.Herald->SetDoBeep(false);
+  f.Herald->SetUnlockKey(VK_VOLUME_MUTE);
+  TClock::At(100, [] { Press(Qt::Key_Escape); });
+  TClock::At(200, [] { Press(Qt::Key_VolumeMute); });
+  f.Herald->Warning("x", 0, true);
+  QCOMPARE(TClock::Now(), std::int64_t(200));
+  QCOMPARE(f.Beeps, std::vector<unsigned>{MB_OK});
+  QCOMPARE(f.UnlockEvents, 1);
+}
+
 void tst_Lock::withoutPreviousFocusTheFocusStaysInTheKeyEdit()
 {
   LockFixture f;
@@ -283,7 +333,7 @@ void tst_Lock::withoutPreviousFocusTheFocusStaysInTheKeyEdit()
   TClock::At(100, [] { Press(Qt::Key_Escape); });
   f.Herald->Warning("x", 0, true);
   QVERIFY(!f.Herald->Locked());
-  QVERIFY(f.Herald->KeyEdit()->Focused());
+  QVERIFY(Inside(f.Herald).KeyEdit()->Focused());
 }
 
 void tst_Lock::nestedLockKeepsTheFirstPreviousFocus()
@@ -291,16 +341,18 @@ void tst_Lock::nestedLockKeepsTheFirstPreviousFocus()
   LockFixture f;
   // A display still timed from before keeps counting during the lock, so its colour
   // phase can end while the strip is locked and let a nested warning in.
+  const std::int64_t locked = kColourEnds + 9 * kTick;
+  const std::int64_t nested = locked + kColourEnds + 4 * kTick;
   f.Herald->Warning("earlier", 1, false);
-  TClock::Advance(2000);
+  TClock::Advance(locked);
   TWinControl* prevDuringNested = nullptr;
   bool nestedReturned = false;
-  TClock::At(3500, [&] {
+  TClock::At(nested, [&] {
     f.Herald->Warning("nested", 2, true);
     nestedReturned = true;
   });
-  TClock::At(3600, [&] {
-    prevDuringNested = f.Herald->PrevFocus();
+  TClock::At(nested + kTick, [&] {
+    prevDuringNested = Inside(f.Herald).PrevFocus();
     Press(Qt::Key_Escape);
   });
   f.Herald->Warning("first", 0, true);
@@ -313,14 +365,15 @@ void tst_Lock::nestedLockKeepsTheFirstPreviousFocus()
 void tst_Lock::secondWarningWaitsForUnlockAndColourPhase()
 {
   LockFixture f;
+  constexpr std::int64_t unlocked = 500;
   std::int64_t returnedAt = -1;
   TClock::At(100, [&] {
     f.Herald->Warning("second", 1, false);
     returnedAt = TClock::Now();
   });
-  TClock::At(500, [] { Press(Qt::Key_Escape); });
+  TClock::At(unlocked, [] { Press(Qt::Key_Escape); });
   f.Herald->Warning("first", 0, true);
-  QCOMPARE(returnedAt, std::int64_t(1600));
+  QCOMPARE(returnedAt, unlocked + kColourEnds);
   QCOMPARE(CaptionOf(f.Herald), QString("second"));
   QCOMPARE(f.UnlockEvents, 1);
 }
@@ -328,11 +381,11 @@ void tst_Lock::secondWarningWaitsForUnlockAndColourPhase()
 void tst_Lock::hidingTheButtonOtherwiseEndsTheWait()
 {
   LockFixture f;
-  TClock::At(100, [&] { f.Herald->LockButton()->Hide(); });
+  TClock::At(100, [&] { Inside(f.Herald).LockButton()->Hide(); });
   f.Herald->Warning("x", 0, true);
   QCOMPARE(f.UnlockEvents, 0);
-  QVERIFY(!f.Herald->Timer()->GetEnabled());
-  QVERIFY(f.Herald->KeyEdit()->Focused());
+  QVERIFY(!Inside(f.Herald).Timer()->GetEnabled());
+  QVERIFY(Inside(f.Herald).KeyEdit()->Focused());
 }
 
 void tst_Lock::quitEndsTheLock()
@@ -371,8 +424,59 @@ void tst_Lock::destroyedPreviousFocusIsNotTouched()
   TClock::At(300, [] { Press(Qt::Key_Escape); });
   f.Herald->Warning("x", 0, true);
   QVERIFY(!f.Herald->Locked());
-  QVERIFY(f.Herald->KeyEdit()->Focused());
+  QVERIFY(Inside(f.Herald).KeyEdit()->Focused());
   QCOMPARE(f.UnlockEvents, 1);
+}
+
+// Giving the focus back runs the previous control's OnEnter at once; the unlock
+// touched the strip after that, though the handler may have freed it.
+void tst_Lock::stripFreedByOnEnterOfThePreviousFocus_data()
+{
+  QTest::addColumn<bool>("click");
+  QTest::newRow("unlock key") << false;
+  QTest::newRow("padlock click") << true;
+}
+
+void tst_Lock::stripFreedByOnEnterOfThePreviousFocus()
+{
+  QFETCH(bool, click);
+  LockFixture f;
+  f.Other->OnEnter = [&](TObject*) {
+    delete f.Herald;
+    f.Herald = nullptr;
+  };
+  TClock::At(100, [&] {
+    if (click)
+      QTest::mouseClick(TControlAccess::Handle(Inside(f.Herald).LockButton()), Qt::LeftButton);
+    else
+      Press(Qt::Key_Escape);
+  });
+  THerald* strip = f.Herald;
+  strip->Warning("x", 0, true);
+  QVERIFY(f.Herald == nullptr);
+  QCOMPARE(f.UnlockEvents, 0);
+  QVERIFY(f.Other->Focused());
+  TClock::Advance(kDisplayEnds);
+  QCOMPARE(f.TimerEvents, 0);
+}
+
+// The strip was still busy and its timer not yet started when the focus went back,
+// so a warning started by OnEnter waited for a colour phase that never ended.
+void tst_Lock::warningFromOnEnterOfThePreviousFocus()
+{
+  LockFixture f;
+  f.Herald->SetDoBeep(false);
+  bool nestedReturned = false;
+  f.Other->OnEnter = [&](TObject*) {
+    f.Herald->Warning("from OnEnter", 1, false);
+    nestedReturned = true;
+  };
+  TClock::At(100, [] { Press(Qt::Key_Escape); });
+  f.Herald->Warning("locked", 0, true);
+  QVERIFY(nestedReturned);
+  QCOMPARE(f.UnlockEvents, 1);
+  QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("from OnEnter"));
+  QVERIFY(Inside(f.Herald).Timer()->GetEnabled());
 }
 
 void tst_Lock::windowDeactivationIsNoExit()
@@ -387,12 +491,12 @@ void tst_Lock::windowDeactivationIsNoExit()
     QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(&other)));
   });
   TClock::At(200, [&] {
-    focusStayedAway = QApplication::activeWindow() == TControlAccess::Handle(&other) && !f.Herald->KeyEdit()->Focused();
+    focusStayedAway = QApplication::activeWindow() == TControlAccess::Handle(&other) && !Inside(f.Herald).KeyEdit()->Focused();
     TControlAccess::Handle(f.Form.get())->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(f.Form.get())));
   });
   TClock::At(300, [&] {
-    focusCameBack = f.Herald->KeyEdit()->Focused();
+    focusCameBack = Inside(f.Herald).KeyEdit()->Focused();
     Press(Qt::Key_Escape);
   });
   f.Herald->Warning("x", 0, true);
@@ -407,9 +511,9 @@ void tst_Lock::designModeHasNoKeyEdit()
   form.SetDesigning(true);
   auto* h = new THerald(&form);
   QVERIFY(h->IsDesigning());
-  QVERIFY(h->KeyEdit() == nullptr);
-  QVERIFY(h->LockButton() != nullptr);
-  QVERIFY(!h->LockButton()->GetVisible());
+  QVERIFY(Inside(h).KeyEdit() == nullptr);
+  QVERIFY(Inside(h).LockButton() != nullptr);
+  QVERIFY(!Inside(h).LockButton()->GetVisible());
   QCOMPARE(h->ControlCount(), 1);
 }
 
@@ -419,7 +523,7 @@ void tst_Lock::virtualKeyCodes_data()
   QTest::addColumn<int>("modifiers");
   QTest::addColumn<int>("code");
   QTest::addColumn<unsigned>("shift");
-  QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << 27 << 0u;
+  QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << int(VK_ESCAPE) << 0u;
   QTest::newRow("Return") << int(Qt::Key_Return) << 0 << 13 << 0u;
   QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 13 << 0u;
   QTest::newRow("letter a") << int(Qt::Key_A) << 0 << 65 << 0u;
@@ -435,6 +539,11 @@ void tst_Lock::virtualKeyCodes_data()
   QTest::newRow("Space") << int(Qt::Key_Space) << 0 << 32 << 0u;
   QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << 9 << 0u;
   QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << 8 << 0u;
+  QTest::newRow("volume up") << int(Qt::Key_VolumeUp) << 0 << 175 << 0u;
+  QTest::newRow("play") << int(Qt::Key_MediaPlay) << 0 << 179 << 0u;
+  QTest::newRow("next track") << int(Qt::Key_MediaNext) << 0 << 176 << 0u;
+  QTest::newRow("browser back") << int(Qt::Key_Back) << 0 << 166 << 0u;
+  QTest::newRow("letter of another layout") << int(Qt::Key_Adiaeresis) << 0 << int(VK_UNMAPPED) << 0u;
 }
 
 void tst_Lock::virtualKeyCodes()

@@ -230,7 +230,7 @@ void tst_MsgFile::unopenableFileChangesNothing()
   } catch (const EFOpenError& e) {
     QCOMPARE(QString::fromStdString(e.Message()), "Cannot open file " + name);
   } catch (const std::exception& e) {
-    QFAIL(qPrintable(QString("wrong error: ") + e.what()));
+    QFAIL(qPrintable(QString("wrong error: ") + QString::fromStdString(ExceptionMessage(e))));
   }
   QCOMPARE(Lines(*list), (QStringList{"keep", "these"}));
   QCOMPARE(changes, 0);

@@ -20,8 +20,10 @@
 #include "clock.h"
 #include "controls_p.h"
 #include "formfile.h"
+#include "herald_p.h"
 #include "sound.h"
 #include "speedbutton.h"
+#include "ticks.h"
 #include "timer.h"
 #include "unit1.h"
 
@@ -334,10 +336,10 @@ void tst_Showcase::startState()
     QCOMPARE(c, clWindowText);
   QVERIFY(h->GetDoBeep());
   QCOMPARE(h->GetUnlockKey(), Word(27));
-  QCOMPARE(h->SavedColor(), clBtnFace);
+  QCOMPARE(Inside(h).SavedColor(), clBtnFace);
   QCOMPARE(h->GetMsgText()->Count(), 0);
   QVERIFY(!h->Locked());
-  QCOMPARE(TControlAccess::Handle(h->LockButton())->geometry(), QRect(2, 1, 18, 18));
+  QCOMPARE(TControlAccess::Handle(Inside(h).LockButton())->geometry(), QRect(2, 1, 18, 18));
 
   // The padlock: two 16 x 16 images on olive, the left one with black in it, the
   // disabled one in grey and white only.
@@ -504,7 +506,7 @@ void tst_Showcase::resizeKeepsTheStripDocked()
   TControlAccess::Handle(f.Form.get())->resize(420, 300);
   QTRY_COMPARE(f.Form->ClientWidth(), 420);
   QCOMPARE(TControlAccess::Handle(f.Herald())->geometry(), QRect(0, 280, 420, 20));
-  QCOMPARE(TControlAccess::Handle(f.Herald()->LockButton())->geometry(), QRect(2, 1, 18, 18));
+  QCOMPARE(TControlAccess::Handle(Inside(f.Herald()).LockButton())->geometry(), QRect(2, 1, 18, 18));
 }
 
 void tst_Showcase::row1LocksBeepsAndEscapeUnlocks()
@@ -513,7 +515,7 @@ void tst_Showcase::row1LocksBeepsAndEscapeUnlocks()
   f.Show();
   bool lockedAtWait = false;
   TClock::At(300, [&] {
-    lockedAtWait = f.Herald()->Locked() && f.Herald()->KeyEdit()->Focused();
+    lockedAtWait = f.Herald()->Locked() && Inside(f.Herald()).KeyEdit()->Focused();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   });
   f.Click(f.Form->Button1); // returns at the unlock
@@ -524,14 +526,16 @@ void tst_Showcase::row1LocksBeepsAndEscapeUnlocks()
   QCOMPARE(f.Beeps, std::vector<unsigned>{MB_ICONEXCLAMATION});
   QCOMPARE(f.Caption(), QString("Serious Error"));
   QCOMPARE(f.Herald()->GetColor(), clRed);
-  // The times count from the Escape press.
-  TClock::Advance(1000);
+  // The times, the form's, count from the Escape press.
+  const std::int64_t colourEnds = FirstTickAfter(f.Herald()->GetColorTime());
+  const std::int64_t displayEnds = FirstTickAfter(f.Herald()->GetWarningTime());
+  TClock::Advance(colourEnds - kTick);
   QCOMPARE(f.Herald()->GetColor(), clRed);
-  TClock::Advance(100);
+  TClock::Advance(kTick);
   QCOMPARE(f.Herald()->GetColor(), clBtnFace);
-  TClock::Advance(3900);
+  TClock::Advance(displayEnds - kTick - colourEnds);
   QCOMPARE(f.Caption(), QString("Serious Error"));
-  TClock::Advance(100);
+  TClock::Advance(kTick);
   QCOMPARE(f.Caption(), QString());
   QVERIFY(f.Messages.isEmpty());
 }
@@ -547,9 +551,10 @@ void tst_Showcase::row2ShowsWarningOnYellowUnlocked()
   QCOMPARE(f.Herald()->GetFont()->GetColor(), clWindowText);
   QVERIFY(!f.Herald()->Locked());
   QVERIFY(f.Beeps.empty());
-  TClock::Advance(1100);
+  const std::int64_t colourEnds = FirstTickAfter(f.Herald()->GetColorTime());
+  TClock::Advance(colourEnds);
   QCOMPARE(f.Herald()->GetColor(), clBtnFace);
-  TClock::Advance(4000);
+  TClock::Advance(FirstTickAfter(f.Herald()->GetWarningTime()) - colourEnds);
   QCOMPARE(f.Caption(), QString());
 }
 

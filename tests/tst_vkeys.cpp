@@ -33,13 +33,14 @@ void tst_VirtualKeys::virtualKeyOf_data()
     // One without them gives the Latin letter of the key's place.
     row("Cyrillic EF at the A place") << ef << false << 38 << int('A');
     row("Greek OMEGA at the V place") << omega << false << 55 << int('V');
-    row("Cyrillic EF at a place without a letter") << ef << false << 9 << 0;
+    row("Cyrillic EF at a place without a letter") << ef << false << 9 << int(VK_UNMAPPED);
     row("keypad 7") << int(Qt::Key_7) << true << 79 << int(VK_NUMPAD0 + 7);
   }
-  // Platforms that do not number the keys by place know only the layout's keys.
+  // Platforms that do not number the keys by place know only the layout's keys; any
+  // other is still a key.
   QTest::newRow("offscreen: Escape") << "offscreen" << int(Qt::Key_Escape) << false << 0 << int(VK_ESCAPE);
-  QTest::newRow("offscreen: Cyrillic EF") << "offscreen" << ef << false << 38 << 0;
-  QTest::newRow("this platform: Cyrillic EF") << "" << ef << false << 38 << 0;
+  QTest::newRow("offscreen: Cyrillic EF") << "offscreen" << ef << false << 38 << int(VK_UNMAPPED);
+  QTest::newRow("this platform: Cyrillic EF") << "" << ef << false << 38 << int(VK_UNMAPPED);
 }
 
 void tst_VirtualKeys::virtualKeyOf()

@@ -99,8 +99,7 @@ void TApplication::ResetTerminated() { FTerminated = false; }
 
 void TApplication::HandleException(const std::exception& Error)
 {
-  const auto* e = dynamic_cast<const Exception*>(&Error);
-  ShowMessageBox(e ? e->Message() : String(Error.what()));
+  ShowMessageBox(ExceptionMessage(Error));
 }
 
 void TApplication::ShowMessageBox(const String& Text)

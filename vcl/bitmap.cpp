@@ -4,23 +4,28 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <algorithm>
 #include <set>
 
 #include "bitmap_p.h"
+#include "bmpformat_p.h"
 #include "graphics_p.h"
 
 namespace {
 
 TPropInfo DataProp()
 {
-  // A 4-byte little-endian length, then the BMP file.
+  // A 4-byte little-endian length, then the BMP file. One design environment counts the
+  // length's own four bytes in it; such data is written back so while unchanged.
   TPropInfo p;
   p.Name = "Data";
   p.Kind = TPropKind::Binary;
   p.Get = [](const TPersistent& o) {
-    const auto bmp = static_cast<const TBitmap&>(o).SaveToBMP();
+    const auto& bitmap = static_cast<const TBitmap&>(o);
+    const auto bmp = bitmap.SaveToBMP();
     std::vector<std::uint8_t> out(4);
-    const auto n = static_cast<std::uint32_t>(bmp.size());
+    const bool countsItself = bitmap.Private()->LengthCountsItself && !bitmap.Private()->Source.empty();
+    const auto n = static_cast<std::uint32_t>(bmp.size() + (countsItself ? 4 : 0));
     for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(n >> (8 * i));
     out.insert(out.end(), bmp.begin(), bmp.end());
     return TValue::Binary(std::move(out));
@@ -30,27 +35,17 @@ TPropInfo DataProp()
     if (v.Bytes.size() < 4) throw EPropertyError("Bitmap data is too short");
     std::uint32_t n = 0;
     for (int i = 0; i < 4; ++i) n |= static_cast<std::uint32_t>(v.Bytes[static_cast<std::size_t>(i)]) << (8 * i);
-    if (n != v.Bytes.size() - 4) throw EPropertyError("Bitmap data length does not match its header");
-    static_cast<TBitmap&>(o).LoadFromBMP(std::vector<std::uint8_t>(v.Bytes.begin() + 4, v.Bytes.end()));
+    const bool countsItself = n == v.Bytes.size();
+    if (n != v.Bytes.size() - 4 && !countsItself)
+      throw EPropertyError("Bitmap data length " + IntToStr(n) + " does not match its " +
+                           IntToStr(static_cast<std::int64_t>(v.Bytes.size()) - 4) + " bytes");
+    auto& bitmap = static_cast<TBitmap&>(o);
+    bitmap.LoadFromBMP(std::vector<std::uint8_t>(v.Bytes.begin() + 4, v.Bytes.end()));
+    bitmap.Private()->LengthCountsItself = countsItself;
   };
   p.Stored = [](const TPersistent& o) { return !static_cast<const TBitmap&>(o).Empty(); };
   return p;
 }
-
-void Put16(std::vector<std::uint8_t>& b, std::uint32_t v)
-{
-  b.push_back(static_cast<std::uint8_t>(v));
-  b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(std::vector<std::uint8_t>& b, std::uint32_t v)
-{
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
-
-// The standard 16-colour palette, in the order 4-bit bitmaps use it.
-const QRgb kStandard16[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-                              0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
 } // namespace
 
@@ -93,7 +88,7 @@ void TBitmap::SetPixel(int X, int Y, TColor Color)
   Changed();
 }
 
-TColor TBitmap::TransparentColor() const { return Empty() ? clNone : GetPixel(0, Height() - 1); }
+TColor TBitmap::TransparentColor() const { return Empty() ? clNone : FromQColor(QColor(TransparentRgb(d->Image))); }
 
 void TBitmap::LoadFromBMP(const std::vector<std::uint8_t>& Bytes)
 {
@@ -113,6 +108,7 @@ void TBitmap::LoadFromBMP(const std::vector<std::uint8_t>& Bytes)
   if (!reader.read(&img)) throw EReadError("Bitmap image is not valid");
   d->Image = img.convertToFormat(QImage::Format_RGB32);
   d->Source = Bytes;
+  d->LengthCountsItself = false;
   Changed();
 }
 
@@ -121,65 +117,30 @@ std::vector<std::uint8_t> TBitmap::SaveToBMP() const
   if (Empty()) return {};
   if (!d->Source.empty()) return d->Source;
   const int w = Width(), h = Height();
-  std::vector<QRgb> palette;
   std::set<QRgb> seen;
   for (int y = 0; y < h && seen.size() <= 16; ++y)
     for (int x = 0; x < w && seen.size() <= 16; ++x) seen.insert(d->Image.pixel(x, y) & 0xFFFFFF);
-  const bool indexed = seen.size() <= 16;
-  if (indexed) {
-    bool standard = true;
-    for (QRgb c : seen) standard = standard && std::find(std::begin(kStandard16), std::end(kStandard16), c) != std::end(kStandard16);
-    if (standard)
-      palette.assign(std::begin(kStandard16), std::end(kStandard16));
+  TBmpPixels bmp;
+  bmp.Width = w;
+  bmp.Height = h;
+  const QImage& image = d->Image;
+  if (seen.size() <= 16) {
+    const auto standard = std::begin(kStandardPalette16), end = std::end(kStandardPalette16);
+    const bool inStandard =
+        std::all_of(seen.begin(), seen.end(), [&](QRgb c) { return std::find(standard, end, c) != end; });
+    if (inStandard)
+      bmp.Palette.assign(standard, end);
     else
-      palette.assign(seen.begin(), seen.end());
-    palette.resize(16, 0);
+      bmp.Palette.assign(seen.begin(), seen.end());
+    const std::vector<std::uint32_t>& palette = bmp.Palette;
+    bmp.Pixel = [&image, &palette](int x, int y) {
+      const QRgb c = image.pixel(x, y) & 0xFFFFFF;
+      return static_cast<std::uint32_t>(std::find(palette.begin(), palette.end(), c) - palette.begin());
+    };
+  } else {
+    bmp.Pixel = [&image](int x, int y) { return static_cast<std::uint32_t>(image.pixel(x, y) & 0xFFFFFF); };
   }
-  const int bpp = indexed ? 4 : 24;
-  const std::uint32_t stride = ((static_cast<std::uint32_t>(w) * bpp + 31) / 32) * 4;
-  const std::uint32_t paletteBytes = indexed ? 16 * 4 : 0;
-  const std::uint32_t offset = 14 + 40 + paletteBytes;
-  const std::uint32_t imageBytes = stride * static_cast<std::uint32_t>(h);
-  std::vector<std::uint8_t> b;
-  b.reserve(offset + imageBytes);
-  b.push_back('B');
-  b.push_back('M');
-  Put32(b, offset + imageBytes);
-  Put32(b, 0);
-  Put32(b, offset);
-  Put32(b, 40);
-  Put32(b, static_cast<std::uint32_t>(w));
-  Put32(b, static_cast<std::uint32_t>(h));
-  Put16(b, 1);
-  Put16(b, static_cast<std::uint32_t>(bpp));
-  Put32(b, 0);
-  Put32(b, imageBytes);
-  Put32(b, 0);
-  Put32(b, 0);
-  Put32(b, indexed ? 16 : 0);
-  Put32(b, 0);
-  for (QRgb c : palette) {
-    b.push_back(static_cast<std::uint8_t>(qBlue(c)));
-    b.push_back(static_cast<std::uint8_t>(qGreen(c)));
-    b.push_back(static_cast<std::uint8_t>(qRed(c)));
-    b.push_back(0);
-  }
-  for (int y = h - 1; y >= 0; --y) {
-    std::vector<std::uint8_t> row(stride, 0);
-    for (int x = 0; x < w; ++x) {
-      const QRgb c = d->Image.pixel(x, y) & 0xFFFFFF;
-      if (indexed) {
-        const auto idx = static_cast<std::uint8_t>(std::find(palette.begin(), palette.end(), c) - palette.begin());
-        row[static_cast<std::size_t>(x / 2)] |= (x % 2 == 0) ? static_cast<std::uint8_t>(idx << 4) : idx;
-      } else {
-        row[static_cast<std::size_t>(x * 3)] = static_cast<std::uint8_t>(qBlue(c));
-        row[static_cast<std::size_t>(x * 3 + 1)] = static_cast<std::uint8_t>(qGreen(c));
-        row[static_cast<std::size_t>(x * 3 + 2)] = static_cast<std::uint8_t>(qRed(c));
-      }
-    }
-    b.insert(b.end(), row.begin(), row.end());
-  }
-  return b;
+  return EncodeBmp(bmp);
 }
 
 void TBitmap::LoadFromFile(const String& FileName)
@@ -200,6 +161,7 @@ void TBitmap::Assign(const TPersistent& Source)
   const auto& src = static_cast<const TBitmap&>(Source);
   d->Image = src.d->Image.copy();
   d->Source = src.d->Source;
+  d->LengthCountsItself = src.d->LengthCountsItself;
   Changed();
 }
 

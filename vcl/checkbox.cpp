@@ -4,7 +4,7 @@
 
 #include "controls_p.h"
 #include "graphics_p.h"
-#include "publish_p.h"
+#include "publish.h"
 
 const TClassInfo& TCheckBox::StaticClassInfo()
 {

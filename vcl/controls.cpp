@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -38,6 +39,67 @@ TControl* ControlOf(const QWidget* Widget)
 
 void RegisterHandle(QWidget* Widget, TControl* Control) { HandleMap().insert(Widget, Control); }
 void UnregisterHandle(QWidget* Widget) { HandleMap().remove(Widget); }
+
+namespace {
+
+struct TReleasedHandles {
+  int EventDepth = 0;
+  bool DeletePosted = false;
+  std::vector<QPointer<QWidget>> Waiting;
+};
+
+TReleasedHandles& Released()
+{
+  static TReleasedHandles released;
+  return released;
+}
+
+void DeleteReleasedHandles()
+{
+  TReleasedHandles& r = Released();
+  r.DeletePosted = false;
+  // Run from a wait inside another handle event: the end of that one posts again.
+  if (r.EventDepth > 0) return;
+  const std::vector<QPointer<QWidget>> waiting = std::move(r.Waiting);
+  r.Waiting.clear();
+  for (const QPointer<QWidget>& w : waiting) delete w.data();
+}
+
+} // namespace
+
+THandleEventScope::THandleEventScope() { ++Released().EventDepth; }
+
+THandleEventScope::~THandleEventScope()
+{
+  TReleasedHandles& r = Released();
+  if (--r.EventDepth > 0 || r.Waiting.empty() || r.DeletePosted) return;
+  r.DeletePosted = true;
+  // From the event loop, once whatever delivered the event has finished with it.
+  QMetaObject::invokeMethod(QCoreApplication::instance(), DeleteReleasedHandles, Qt::QueuedConnection);
+}
+
+void ReleaseHandle(QWidget* Widget)
+{
+  UnregisterHandle(Widget);
+  TReleasedHandles& r = Released();
+  if (r.EventDepth == 0) {
+    delete Widget;
+    return;
+  }
+  if (auto* link = dynamic_cast<THandleLink*>(Widget)) link->Detach();
+  Widget->blockSignals(true);
+  for (QObject* o : Widget->findChildren<QObject*>()) o->blockSignals(true);
+  // As deleting it would: the focus goes nowhere, not on to the next control.
+  if (QWidget* f = QApplication::focusWidget(); f && (f == Widget || Widget->isAncestorOf(f))) f->clearFocus();
+  Widget->hide();
+  static const bool atExit = (qAddPostRoutine([] {
+                                Released().EventDepth = 0;
+                                DeleteReleasedHandles();
+                              }),
+                              true);
+  (void)atExit;
+  r.Waiting.emplace_back(Widget);
+}
 
 namespace {
 
@@ -140,13 +202,18 @@ void CallHandler(const std::function<void()>& Handler)
 
 const TClassInfo& TControl::StaticClassInfo()
 {
+  // The bounds a control had before an alignment or anchors moved it, as design
+  // environments store them, are kept as read.
   static const TClassInfo info("TControl", &TComponent::StaticClassInfo(), {},
                                {
                                    IntProp<TControl, int>("Left", &TControl::GetLeft, &TControl::SetLeft),
                                    IntProp<TControl, int>("Top", &TControl::GetTop, &TControl::SetTop),
                                    IntProp<TControl, int>("Width", &TControl::GetWidth, &TControl::SetWidth),
                                    IntProp<TControl, int>("Height", &TControl::GetHeight, &TControl::SetHeight),
-                               });
+                               },
+                               {},
+                               {TKeptPropInfo::Integer("ExplicitLeft"), TKeptPropInfo::Integer("ExplicitTop"),
+                                TKeptPropInfo::Integer("ExplicitWidth"), TKeptPropInfo::Integer("ExplicitHeight")});
   return info;
 }
 
@@ -163,10 +230,7 @@ TControl::~TControl()
   Destroying();
   if (FParent) FParent->RemoveControl(this);
   FParent = nullptr;
-  if (d->Handle) {
-    UnregisterHandle(d->Handle);
-    delete d->Handle.data();
-  }
+  if (d->Handle) ReleaseHandle(d->Handle.data());
 }
 
 void TControlAccess::SetHandle(TControl* Control, QWidget* Widget)
@@ -438,7 +502,10 @@ const TClassInfo& TGraphicControl::StaticClassInfo()
 
 const TClassInfo& TWinControl::StaticClassInfo()
 {
-  static const TClassInfo info("TWinControl", &TControl::StaticClassInfo());
+  // The client size it was designed at, which anchored controls inside it keep their
+  // distances to, as design environments store it: kept as read.
+  static const TClassInfo info("TWinControl", &TControl::StaticClassInfo(), {}, {}, {},
+                               {TKeptPropInfo::IntegerPair("DesignSize")});
   return info;
 }
 

@@ -73,8 +73,10 @@ public:
 
   TAlign GetAlign() const { return FAlign; }
   // alBottom: spans the parent's client width along its bottom edge, and follows
-  // the parent's resizes (likewise alTop, alLeft, alRight, alClient).
-  void SetAlign(TAlign Value);
+  // the parent's resizes (likewise alTop, alLeft, alRight, alClient). Virtual, so
+  // that a control keeping the value itself learns of every change, made through
+  // any of its classes or its property table; an override calls this one.
+  virtual void SetAlign(TAlign Value);
 
   bool GetVisible() const { return FVisible; }
   void SetVisible(bool Value);

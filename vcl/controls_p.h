@@ -46,8 +46,31 @@ void UnregisterHandle(QWidget* Widget);
 // keys typed meanwhile wait with it (see controls.cpp).
 void QueueExitCheck(QWidget* Widget, TWinControl* Control, Qt::FocusReason Reason);
 
+// A handler may free its control, or the form, from inside an event of a handle, and
+// Qt goes on with the widget it delivered the event to once the handler has returned.
+// So while any handle is inside an event, a freed control's handle is detached from
+// it, hidden, and deleted only after the outermost handle event has ended.
+class THandleEventScope {
+public:
+  THandleEventScope();
+  ~THandleEventScope();
+  THandleEventScope(const THandleEventScope&) = delete;
+  THandleEventScope& operator=(const THandleEventScope&) = delete;
+};
+// Deletes the handle of a control being destroyed: at once, or as said above.
+void ReleaseHandle(QWidget* Widget);
+
+// What a handle knows of its control; a detached handle calls it no more.
+class THandleLink {
+public:
+  virtual void Detach() = 0;
+
+protected:
+  ~THandleLink() = default;
+};
+
 template <class Base>
-class TControlHandle : public Base {
+class TControlHandle : public Base, public THandleLink {
 public:
   template <class... A>
   explicit TControlHandle(TControl* Control, A&&... Args) : Base(std::forward<A>(Args)...), FControl(Control)
@@ -56,7 +79,9 @@ public:
   }
   ~TControlHandle() override { UnregisterHandle(this); }
 
+  // nullptr once the control is gone.
   TControl* Control() const { return FControl; }
+  void Detach() override { FControl = nullptr; }
   TWinControl* WinControl() const
   {
     return FControl && FControl->InheritsFrom(TWinControl::StaticClassInfo()) ? static_cast<TWinControl*>(FControl)
@@ -88,20 +113,23 @@ protected:
   }
   bool event(QEvent* e) override
   {
+    const THandleEventScope scope;
     // Keys reach OnKeyDown of the focused control only, not of the parents that an
     // unhandled key travels on to.
     if (e->type() == QEvent::KeyPress && QApplication::focusWidget() == this) {
       if (TWinControl* w = WinControl()) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // Every key pressed is heard, one without a code of its own as VK_UNMAPPED.
         Word key = VirtualKeyOf(*k);
-        if (key != 0) {
-          QPointer<QWidget> self(this);
-          const bool go_on = w->DoKeyDown(key, ShiftStateOf(k->modifiers()));
-          if (!self) return true;
-          if (!go_on) {
-            e->accept();
-            return true;
-          }
+        const bool go_on = w->DoKeyDown(key, ShiftStateOf(k->modifiers()));
+        // The handler freed the control: the key goes no further.
+        if (!FControl) {
+          e->accept();
+          return true;
+        }
+        if (!go_on) {
+          e->accept();
+          return true;
         }
       }
     }

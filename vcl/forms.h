@@ -4,7 +4,19 @@
 #include "controls.h"
 #include "vclexport.h"
 
-enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
+// Where a form shows: at Left and Top (poDesigned); where the window system puts it
+// (the poDefault ones); centred on the screen, the desktop (all screens), the
+// application's main form or the form's owner (each falls back to the screen).
+enum TPosition {
+  poDesigned,
+  poDefault,
+  poDefaultPosOnly,
+  poDefaultSizeOnly,
+  poScreenCenter,
+  poDesktopCenter,
+  poMainFormCenter,
+  poOwnerFormCenter
+};
 VCL_API extern const TEnumNames PositionNames;
 
 // Asked before a form closes: setting CanClose to false keeps it open.

@@ -55,8 +55,55 @@ const NamedColor kColorNames[] = {
     {cl3DLight, "cl3DLight"},
     {clInfoText, "clInfoText"},
     {clInfoBk, "clInfoBk"},
+    {clHotLight, "clHotLight"},
+    {clGradientActiveCaption, "clGradientActiveCaption"},
+    {clGradientInactiveCaption, "clGradientInactiveCaption"},
+    {clMenuHighlight, "clMenuHighlight"},
+    {clMenuBar, "clMenuBar"},
+    {clMoneyGreen, "clMoneyGreen"},
+    {clSkyBlue, "clSkyBlue"},
+    {clCream, "clCream"},
+    {clMedGray, "clMedGray"},
     {clNone, "clNone"},
+    {clDefault, "clDefault"},
+    // Read only: ColorToIdent finds the names above first.
+    {clLtGray, "clLtGray"},
+    {clDkGray, "clDkGray"},
 };
+
+struct NamedCharset {
+  int Value;
+  const char* Name;
+};
+
+const NamedCharset kCharsetNames[] = {
+    {ANSI_CHARSET, "ANSI_CHARSET"},
+    {DEFAULT_CHARSET, "DEFAULT_CHARSET"},
+    {SYMBOL_CHARSET, "SYMBOL_CHARSET"},
+    {MAC_CHARSET, "MAC_CHARSET"},
+    {SHIFTJIS_CHARSET, "SHIFTJIS_CHARSET"},
+    {HANGEUL_CHARSET, "HANGEUL_CHARSET"},
+    {JOHAB_CHARSET, "JOHAB_CHARSET"},
+    {GB2312_CHARSET, "GB2312_CHARSET"},
+    {CHINESEBIG5_CHARSET, "CHINESEBIG5_CHARSET"},
+    {GREEK_CHARSET, "GREEK_CHARSET"},
+    {TURKISH_CHARSET, "TURKISH_CHARSET"},
+    {VIETNAMESE_CHARSET, "VIETNAMESE_CHARSET"},
+    {HEBREW_CHARSET, "HEBREW_CHARSET"},
+    {ARABIC_CHARSET, "ARABIC_CHARSET"},
+    {BALTIC_CHARSET, "BALTIC_CHARSET"},
+    {RUSSIAN_CHARSET, "RUSSIAN_CHARSET"},
+    {THAI_CHARSET, "THAI_CHARSET"},
+    {EASTEUROPE_CHARSET, "EASTEUROPE_CHARSET"},
+    {OEM_CHARSET, "OEM_CHARSET"},
+    // Read only: another spelling of 129.
+    {HANGUL_CHARSET, "HANGUL_CHARSET"},
+};
+
+bool SameName(const String& A, const char* B)
+{
+  return QString::fromStdString(A).compare(QLatin1String(B), Qt::CaseInsensitive) == 0;
+}
 
 QPalette::ColorRole RoleOf(unsigned index, bool& ok)
 {
@@ -87,6 +134,11 @@ QPalette::ColorRole RoleOf(unsigned index, bool& ok)
   case 22: return QPalette::Midlight;
   case 23: return QPalette::ToolTipText;
   case 24: return QPalette::ToolTipBase;
+  case 26: return QPalette::Link;      // hot-tracked item
+  case 27: return QPalette::Highlight; // gradient of the active caption
+  case 28: return QPalette::Mid;       // gradient of an inactive caption
+  case 29: return QPalette::Highlight; // highlighted menu item
+  case 30: return QPalette::Window;    // menu bar
   default: ok = false; return QPalette::Window;
   }
 }
@@ -104,6 +156,8 @@ TColor ColorToRGB(TColor Color)
                                                                                     : QPalette();
     return FromQColor(pal.color(QPalette::Active, role));
   }
+  // The default colour of a control is a window's background here.
+  if (Color == clDefault) return ColorToRGB(clWindow);
   return static_cast<TColor>(u & 0x00FFFFFFu);
 }
 
@@ -117,7 +171,21 @@ String ColorToIdent(TColor Color)
 std::optional<TColor> IdentToColor(const String& Ident)
 {
   for (const auto& c : kColorNames)
-    if (QString::fromStdString(Ident).compare(QLatin1String(c.Name), Qt::CaseInsensitive) == 0) return c.Value;
+    if (SameName(Ident, c.Name)) return c.Value;
+  return std::nullopt;
+}
+
+String CharsetToIdent(int Charset)
+{
+  for (const auto& c : kCharsetNames)
+    if (c.Value == Charset) return c.Name;
+  return {};
+}
+
+std::optional<int> IdentToCharset(const String& Ident)
+{
+  for (const auto& c : kCharsetNames)
+    if (SameName(Ident, c.Name)) return c.Value;
   return std::nullopt;
 }
 
@@ -154,19 +222,47 @@ QFont ToQFont(const TFont& Font)
 namespace {
 const TEnumNames kFontStyleNames{{{fsBold, "fsBold"}, {fsItalic, "fsItalic"}, {fsUnderline, "fsUnderline"},
                                   {fsStrikeOut, "fsStrikeOut"}}};
+
+// By name when it has one, as design environments write it; a number otherwise.
+TPropInfo CharsetProp()
+{
+  TPropInfo p;
+  p.Name = "Charset";
+  p.Kind = TPropKind::Integer;
+  p.Min = 0;
+  p.Max = 255;
+  p.Get = [](const TPersistent& o) {
+    const int c = static_cast<const TFont&>(o).GetCharset();
+    const String ident = CharsetToIdent(c);
+    return ident.empty() ? TValue::Integer(c) : TValue::Ident(ident);
+  };
+  p.Set = [](TPersistent& o, const TValue& v) {
+    if (v.Type == TValue::Kind::Ident) {
+      const auto c = IdentToCharset(v.Str);
+      if (!c) throw EPropertyError("Invalid value " + v.Str + " for property Charset");
+      static_cast<TFont&>(o).SetCharset(*c);
+    } else if (v.Type == TValue::Kind::Integer) {
+      if (v.Int < 0 || v.Int > 255) typinfo_detail::OutOfRange("Charset", v.Int, 0, 255);
+      static_cast<TFont&>(o).SetCharset(static_cast<int>(v.Int));
+    } else {
+      typinfo_detail::WrongType("Charset", "a character set", v);
+    }
+  };
+  return p;
+}
 }
 
 const TClassInfo& TFont::StaticClassInfo()
 {
-  static const TClassInfo info("TFont", &TPersistent::StaticClassInfo(), {},
-                               {
-                                   IntProp<TFont, int>("Charset", &TFont::GetCharset, &TFont::SetCharset),
-                                   ColorProp<TFont>("Color", &TFont::GetColor, &TFont::SetColor),
-                                   IntProp<TFont, int>("Height", &TFont::GetHeight, &TFont::SetHeight),
-                                   StrProp<TFont>("Name", &TFont::GetName, &TFont::SetName),
-                                   SetProp<TFont, TFontStyles>("Style", &TFont::GetStyle, &TFont::SetStyle,
-                                                               kFontStyleNames),
-                               });
+  static const TClassInfo info(
+      "TFont", &TPersistent::StaticClassInfo(), {},
+      {
+          CharsetProp(),
+          ColorProp<TFont>("Color", &TFont::GetColor, &TFont::SetColor),
+          IntProp<TFont, int>("Height", &TFont::GetHeight, &TFont::SetHeight),
+          StrProp<TFont>("Name", &TFont::GetName, &TFont::SetName),
+          SetProp<TFont, TFontStyles>("Style", &TFont::GetStyle, &TFont::SetStyle, kFontStyleNames),
+      });
   return info;
 }
 

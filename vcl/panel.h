@@ -11,11 +11,22 @@ VCL_API extern const TEnumNames BevelCutNames;
 class VCL_API TCustomPanel : public TWinControl {
   VCL_CLASS_INFO
 public:
-  // 185 x 41, clBtnFace, raised bevel.
+  // 185 x 41, clBtnFace, raised outer bevel, no inner bevel, bevels 1 pixel wide, no
+  // border.
   explicit TCustomPanel(TComponent* AOwner);
 
+  // Painted from the edge inwards: the outer bevel, the border in the panel's colour,
+  // then the inner bevel; the caption is centred in what is left.
   TBevelCut GetBevelOuter() const { return FBevelOuter; }
   void SetBevelOuter(TBevelCut Value);
+  TBevelCut GetBevelInner() const { return FBevelInner; }
+  void SetBevelInner(TBevelCut Value);
+  // Width of each bevel in pixels, at least 1; raises EPropertyError below.
+  int GetBevelWidth() const { return FBevelWidth; }
+  void SetBevelWidth(int Value);
+  // Width of the border between the bevels, at least 0; raises EPropertyError below.
+  int GetBorderWidth() const { return FBorderWidth; }
+  void SetBorderWidth(int Value);
 
 protected:
   void TextChanged() override;
@@ -24,6 +35,9 @@ protected:
 
 private:
   TBevelCut FBevelOuter = bvRaised;
+  TBevelCut FBevelInner = bvNone;
+  int FBevelWidth = 1;
+  int FBorderWidth = 0;
 };
 
 class VCL_API TPanel : public TCustomPanel {

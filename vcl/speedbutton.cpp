@@ -6,7 +6,7 @@
 #include "bitmap_p.h"
 #include "controls_p.h"
 #include "graphics_p.h"
-#include "publish_p.h"
+#include "publish.h"
 
 namespace {
 
@@ -17,6 +17,7 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override
   {
+    if (!Control()) return;
     QPainter p(this);
     const QRect r = rect();
     const bool pressed = FButton->IsPressed();
@@ -41,7 +42,7 @@ protected:
       else if (pressed && n >= 3)
         index = 2;
       QImage part = image.copy(index * w, 0, w, image.height()).convertToFormat(QImage::Format_ARGB32);
-      const QRgb transparent = image.pixel(0, image.height() - 1) & 0xFFFFFF;
+      const QRgb transparent = TransparentRgb(image);
       for (int y = 0; y < part.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
         for (int x = 0; x < part.width(); ++x)
@@ -71,11 +72,11 @@ protected:
   }
   void mousePressEvent(QMouseEvent* e) override
   {
-    if (e->button() == Qt::LeftButton && FButton->GetEnabled()) FButton->SetPressed(true);
+    if (Control() && e->button() == Qt::LeftButton && FButton->GetEnabled()) FButton->SetPressed(true);
   }
   void mouseReleaseEvent(QMouseEvent* e) override
   {
-    if (e->button() != Qt::LeftButton || !FButton->IsPressed()) return;
+    if (!Control() || e->button() != Qt::LeftButton || !FButton->IsPressed()) return;
     FButton->SetPressed(false);
     if (rect().contains(e->position().toPoint())) FButton->Click();
   }

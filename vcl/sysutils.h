@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "vclexport.h"
 
@@ -61,6 +63,27 @@ public:
   using Exception::Exception;
 };
 
+// The message the application's error handling shows for Error: Message() of the
+// layer's exceptions, what() of any other.
+VCL_API String ExceptionMessage(const std::exception& Error);
+
+// Whether A and B are the same text but for the case of ASCII letters, as names of
+// classes, components, properties and identifiers compare.
+VCL_API bool SameText(std::string_view A, std::string_view B);
+// S with its ASCII letters in upper or lower case; other bytes stay as they are.
+VCL_API String UpperCase(std::string_view S);
+VCL_API String LowerCase(std::string_view S);
+
+// Whether Ident is an identifier, a name of a component, class or property: a letter or
+// '_', then letters, digits and '_'; letters of any script count (a byte outside ASCII
+// is taken as part of a letter's UTF-8). With AllowDots, identifiers joined by dots
+// ("Font.Color", "DataModule1.Table1").
+VCL_API bool IsValidIdent(std::string_view Ident, bool AllowDots = false);
+
+// The parts of S between the separators: "Font.Color" split at '.' gives "Font" and
+// "Color"; a text without one gives itself, an empty text one empty part.
+VCL_API std::vector<String> SplitString(std::string_view S, char Separator);
+
 VCL_API String IntToStr(std::int64_t Value);
 
 // Optional sign, then decimal digits or '$' and hexadecimal digits; the value must
@@ -70,6 +93,12 @@ VCL_API int StrToInt(const String& S);
 
 // As StrToInt but returns false instead of raising.
 VCL_API bool TryStrToInt(const String& S, int& Value);
+
+enum class TIntParse { Ok, NotANumber, OutOfRange };
+// Reads an integer as StrToInt does (an optional sign, then decimal digits or '$' and
+// hexadecimal digits, nothing else) that must lie within Min..Max, and tells a text
+// that is no number from a number outside the range. Value is set only when Ok.
+VCL_API TIntParse ParseInteger(std::string_view S, std::int64_t Min, std::int64_t Max, std::int64_t& Value);
 
 // Replaces each "%s" of Fmt by the next argument, in order.
 VCL_API String FormatStr(const String& Fmt, const String& A);

@@ -13,38 +13,9 @@
 
 #include "stringlist.h"
 #include "textfile_p.h"
+#include "utf8.h"
 
 namespace {
-
-// Length of the valid UTF-8 sequence at p, or 0.
-std::size_t Utf8SequenceLength(const unsigned char* p, const unsigned char* end)
-{
-  const unsigned char c = p[0];
-  if (c < 0x80) return 1;
-  std::size_t n;
-  std::uint32_t cp;
-  if ((c & 0xE0) == 0xC0) {
-    n = 2;
-    cp = c & 0x1F;
-  } else if ((c & 0xF0) == 0xE0) {
-    n = 3;
-    cp = c & 0x0F;
-  } else if ((c & 0xF8) == 0xF0) {
-    n = 4;
-    cp = c & 0x07;
-  } else {
-    return 0;
-  }
-  if (static_cast<std::size_t>(end - p) < n) return 0;
-  for (std::size_t i = 1; i < n; ++i) {
-    if ((p[i] & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (p[i] & 0x3F);
-  }
-  // Overlong forms, surrogates and values past the last code point are not UTF-8.
-  static const std::uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return n;
-}
 
 bool IsUtf8(const unsigned char* p, const unsigned char* end)
 {
@@ -63,7 +34,8 @@ bool IsUtf8(const unsigned char* p, const unsigned char* end)
       p += 8;
     }
     if (p >= end) break;
-    const std::size_t n = Utf8SequenceLength(p, end);
+    const std::size_t n =
+        Utf8SequenceLength(std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)), 0);
     if (n == 0) return false;
     p += n;
   }
@@ -76,20 +48,6 @@ const std::uint16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0
                                        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-void AppendUtf8(String& out, std::uint32_t cp)
-{
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 String FromCp1252(const unsigned char* p, std::size_t n)
 {
   String out;
@@ -99,27 +57,11 @@ String FromCp1252(const unsigned char* p, std::size_t n)
     if (c < 0x80)
       out += static_cast<char>(c);
     else if (c < 0xA0)
-      AppendUtf8(out, kCp1252High[c - 0x80]);
+      Utf8Append(out, kCp1252High[c - 0x80]);
     else
-      AppendUtf8(out, c);
+      Utf8Append(out, c);
   }
   return out;
-}
-
-// Cuts a UTF-8 line to its first Max characters.
-void LimitCharacters(String& line, std::size_t Max)
-{
-  if (line.size() <= Max) return;
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) {
-      if (chars == Max) {
-        line.resize(i);
-        return;
-      }
-      ++chars;
-    }
-  }
 }
 
 } // namespace
@@ -233,7 +175,7 @@ std::vector<String> TLineSplitter::Finish()
   if (FUtf8 && !max) return std::move(FLines);
   for (String& line : FLines) {
     if (FUtf8) {
-      if (max) LimitCharacters(line, max);
+      if (max) line.resize(Utf8PrefixLength(line, max));
     } else {
       // One byte is one character in Windows-1252.
       if (max && line.size() > max) line.resize(max);

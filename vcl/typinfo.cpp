@@ -1,56 +1,7 @@
 #include "typinfo.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
-
-TValue TValue::Integer(std::int64_t v)
-{
-  TValue r;
-  r.Type = Kind::Integer;
-  r.Int = v;
-  return r;
-}
-TValue TValue::Ident(String v)
-{
-  TValue r;
-  r.Type = Kind::Ident;
-  r.Str = std::move(v);
-  return r;
-}
-TValue TValue::Text(String v)
-{
-  TValue r;
-  r.Type = Kind::String;
-  r.Str = std::move(v);
-  return r;
-}
-TValue TValue::SetOf(std::vector<String> v)
-{
-  TValue r;
-  r.Type = Kind::Set;
-  r.Items = std::move(v);
-  return r;
-}
-TValue TValue::List(std::vector<String> v)
-{
-  TValue r;
-  r.Type = Kind::List;
-  r.Items = std::move(v);
-  return r;
-}
-TValue TValue::Binary(std::vector<std::uint8_t> v)
-{
-  TValue r;
-  r.Type = Kind::Binary;
-  r.Bytes = std::move(v);
-  return r;
-}
-
-bool TValue::operator==(const TValue& o) const
-{
-  return Type == o.Type && Int == o.Int && Str == o.Str && Items == o.Items && Bytes == o.Bytes;
-}
 
 const char* TEnumNames::NameOf(int v) const
 {
@@ -61,13 +12,8 @@ const char* TEnumNames::NameOf(int v) const
 
 std::optional<int> TEnumNames::ValueOf(const String& name) const
 {
-  for (const auto& [value, n] : Names) {
-    const String s(n);
-    if (s.size() == name.size() && std::equal(s.begin(), s.end(), name.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        }))
-      return value;
-  }
+  for (const auto& [value, n] : Names)
+    if (SameText(n, name)) return value;
   return std::nullopt;
 }
 
@@ -78,10 +24,31 @@ bool TPropInfo::IsStored(const TPersistent& Instance) const
   return Kind != TPropKind::Object;
 }
 
+TKeptPropInfo TKeptPropInfo::Integer(const char* Name)
+{
+  return {Name, [](const TValue& v) { return v.Type == TValue::Kind::Integer; }, "an integer"};
+}
+
+TKeptPropInfo TKeptPropInfo::Boolean(const char* Name)
+{
+  return {Name, [](const TValue& v) { return v.Type == TValue::Kind::Ident && (v.Str == "True" || v.Str == "False"); },
+          "True or False"};
+}
+
+TKeptPropInfo TKeptPropInfo::IntegerPair(const char* Name)
+{
+  return {Name,
+          [](const TValue& v) {
+            return v.Type == TValue::Kind::List && v.Elements.size() == 2 &&
+                   v.Elements[0].Type == TValue::Kind::Integer && v.Elements[1].Type == TValue::Kind::Integer;
+          },
+          "a list of two integers"};
+}
+
 TClassInfo::TClassInfo(String Name, const TClassInfo* Parent, Factory Create, std::vector<TPropInfo> Props,
-                       std::vector<TMethodInfo> Methods)
+                       std::vector<TMethodInfo> Methods, std::vector<TKeptPropInfo> Kept)
     : FName(std::move(Name)), FParent(Parent), FCreate(std::move(Create)), FOwnProps(std::move(Props)),
-      FMethods(std::move(Methods))
+      FMethods(std::move(Methods)), FKept(std::move(Kept))
 {
 }
 
@@ -98,30 +65,32 @@ const std::vector<TPropInfo>& TClassInfo::Properties() const
   if (!FAllPropsBuilt) {
     if (FParent) FAllProps = FParent->Properties();
     for (const auto& p : FOwnProps) {
-      auto it = std::find_if(FAllProps.begin(), FAllProps.end(), [&](const TPropInfo& q) { return q.Name == p.Name; });
-      if (it != FAllProps.end())
-        *it = p;
-      else
+      auto it = std::find_if(FAllProps.begin(), FAllProps.end(),
+                             [&](const TPropInfo& q) { return SameText(q.Name, p.Name); });
+      if (it != FAllProps.end()) FAllProps.erase(it);
+      if (p.Defined)
         FAllProps.push_back(p);
+      else
+        FAllProps.insert(std::find_if(FAllProps.begin(), FAllProps.end(), [](const TPropInfo& q) { return q.Defined; }),
+                         p);
     }
     FAllPropsBuilt = true;
   }
   return FAllProps;
 }
 
-namespace {
-bool SameName(const String& a, const String& b)
-{
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-} // namespace
-
 const TPropInfo* TClassInfo::FindProperty(const String& Name) const
 {
   for (const auto& p : Properties())
-    if (SameName(p.Name, Name)) return &p;
+    if (SameText(p.Name, Name)) return &p;
+  return nullptr;
+}
+
+const TKeptPropInfo* TClassInfo::FindKept(const String& Name) const
+{
+  for (const TClassInfo* c = this; c; c = c->FParent)
+    for (const auto& k : c->FKept)
+      if (SameText(k.Name, Name)) return &k;
   return nullptr;
 }
 
@@ -129,7 +98,7 @@ const TMethodInfo* TClassInfo::FindMethod(const String& Name) const
 {
   for (const TClassInfo* c = this; c; c = c->FParent)
     for (const auto& m : c->FMethods)
-      if (SameName(m.Name, Name)) return &m;
+      if (SameText(m.Name, Name)) return &m;
   return nullptr;
 }
 
@@ -139,20 +108,15 @@ std::map<String, const TClassInfo*>& Registry()
   static std::map<String, const TClassInfo*> registry;
   return registry;
 }
-String Upper(String s)
-{
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 } // namespace
 
 void RegisterVclClasses(); // controls of the layer, registered on first lookup
 
-void RegisterClass(const TClassInfo& Class) { Registry()[Upper(Class.Name())] = &Class; }
+void RegisterClass(const TClassInfo& Class) { Registry()[UpperCase(Class.Name())] = &Class; }
 
 void UnRegisterClass(const TClassInfo& Class)
 {
-  auto it = Registry().find(Upper(Class.Name()));
+  auto it = Registry().find(UpperCase(Class.Name()));
   if (it != Registry().end() && it->second == &Class) Registry().erase(it);
 }
 
@@ -160,15 +124,22 @@ const TClassInfo* FindClass(const String& Name)
 {
   static const bool once = (RegisterVclClasses(), true);
   (void)once;
-  auto it = Registry().find(Upper(Name));
+  auto it = Registry().find(UpperCase(Name));
   return it == Registry().end() ? nullptr : it->second;
 }
 
 namespace typinfo_detail {
 
-void WrongType(const String& Prop, const char* Expected)
+void WrongType(const String& Prop, const char* Expected, const TValue& Value)
 {
-  throw EPropertyError("Invalid property value: " + Prop + " expects " + Expected);
+  String shown;
+  try {
+    shown = FormValueText(Value);
+  } catch (const Exception&) {
+    shown = "(a value text cannot show)";
+  }
+  if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+  throw EPropertyError("Invalid property value " + shown + " for " + Prop + ": " + Expected + " expected");
 }
 
 void OutOfRange(const String& Prop, std::int64_t v, std::int64_t Min, std::int64_t Max)

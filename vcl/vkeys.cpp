@@ -66,11 +66,11 @@ Word VirtualKeyOfKey(int Key, bool Keypad, std::uint32_t Place, TNativeKeyCodes 
   case Qt::Key_Super_R: return VK_RWIN;
   case Qt::Key_Menu: return VK_APPS;
   case Qt::Key_Asterisk: return Keypad ? VK_MULTIPLY : '8';
-  case Qt::Key_Plus: return Keypad ? VK_ADD : 187;
-  case Qt::Key_Minus: return Keypad ? VK_SUBTRACT : 189;
-  case Qt::Key_Slash: return Keypad ? VK_DIVIDE : 191;
-  case Qt::Key_Period: return Keypad ? VK_DECIMAL : 190;
-  case Qt::Key_Comma: return Keypad ? VK_DECIMAL : 188;
+  case Qt::Key_Plus: return Keypad ? VK_ADD : VK_OEM_PLUS;
+  case Qt::Key_Minus: return Keypad ? VK_SUBTRACT : VK_OEM_MINUS;
+  case Qt::Key_Slash: return Keypad ? VK_DIVIDE : VK_OEM_2;
+  case Qt::Key_Period: return Keypad ? VK_DECIMAL : VK_OEM_PERIOD;
+  case Qt::Key_Comma: return Keypad ? VK_DECIMAL : VK_OEM_COMMA;
   // The shifted digits of the common layout are still the digit keys.
   case Qt::Key_Exclam: return '1';
   case Qt::Key_At: return '2';
@@ -82,27 +82,50 @@ Word VirtualKeyOfKey(int Key, bool Keypad, std::uint32_t Place, TNativeKeyCodes 
   case Qt::Key_ParenLeft: return '9';
   case Qt::Key_ParenRight: return '0';
   case Qt::Key_Semicolon:
-  case Qt::Key_Colon: return 186;
-  case Qt::Key_Equal: return 187;
-  case Qt::Key_Less: return 188;
-  case Qt::Key_Underscore: return 189;
-  case Qt::Key_Greater: return 190;
-  case Qt::Key_Question: return 191;
+  case Qt::Key_Colon: return VK_OEM_1;
+  case Qt::Key_Equal: return VK_OEM_PLUS;
+  case Qt::Key_Less: return VK_OEM_COMMA;
+  case Qt::Key_Underscore: return VK_OEM_MINUS;
+  case Qt::Key_Greater: return VK_OEM_PERIOD;
+  case Qt::Key_Question: return VK_OEM_2;
   case Qt::Key_QuoteLeft:
-  case Qt::Key_AsciiTilde: return 192;
+  case Qt::Key_AsciiTilde: return VK_OEM_3;
   case Qt::Key_BracketLeft:
-  case Qt::Key_BraceLeft: return 219;
+  case Qt::Key_BraceLeft: return VK_OEM_4;
   case Qt::Key_Backslash:
-  case Qt::Key_Bar: return 220;
+  case Qt::Key_Bar: return VK_OEM_5;
   case Qt::Key_BracketRight:
-  case Qt::Key_BraceRight: return 221;
+  case Qt::Key_BraceRight: return VK_OEM_6;
   case Qt::Key_Apostrophe:
-  case Qt::Key_QuoteDbl: return 222;
+  case Qt::Key_QuoteDbl: return VK_OEM_7;
+  case Qt::Key_Back: return VK_BROWSER_BACK;
+  case Qt::Key_Forward: return VK_BROWSER_FORWARD;
+  case Qt::Key_Refresh: return VK_BROWSER_REFRESH;
+  case Qt::Key_Stop: return VK_BROWSER_STOP;
+  case Qt::Key_Search: return VK_BROWSER_SEARCH;
+  case Qt::Key_Favorites: return VK_BROWSER_FAVORITES;
+  case Qt::Key_HomePage: return VK_BROWSER_HOME;
+  case Qt::Key_VolumeMute: return VK_VOLUME_MUTE;
+  case Qt::Key_VolumeDown: return VK_VOLUME_DOWN;
+  case Qt::Key_VolumeUp: return VK_VOLUME_UP;
+  case Qt::Key_MediaNext: return VK_MEDIA_NEXT_TRACK;
+  case Qt::Key_MediaPrevious: return VK_MEDIA_PREV_TRACK;
+  case Qt::Key_MediaStop: return VK_MEDIA_STOP;
+  case Qt::Key_MediaPlay:
+  case Qt::Key_MediaPause:
+  case Qt::Key_MediaTogglePlayPause: return VK_MEDIA_PLAY_PAUSE;
+  case Qt::Key_LaunchMail: return VK_LAUNCH_MAIL;
+  case Qt::Key_LaunchMedia: return VK_LAUNCH_MEDIA_SELECT;
+  case Qt::Key_Launch0: return VK_LAUNCH_APP1;
+  case Qt::Key_Launch1:
+  case Qt::Key_Calculator: return VK_LAUNCH_APP2;
+  case Qt::Key_Sleep: return VK_SLEEP;
   default: break;
   }
-  // A letter or digit of another layout: the Key's place decides.
-  if (Codes == TNativeKeyCodes::Xkb) return FromXkbKeyCode(Place);
-  return 0;
+  // A letter or digit of another layout: the key's place decides.
+  if (Codes == TNativeKeyCodes::Xkb)
+    if (const Word placed = FromXkbKeyCode(Place)) return placed;
+  return VK_UNMAPPED;
 }
 
 TNativeKeyCodes NativeKeyCodesOf(const String& PlatformName)
@@ -155,6 +178,13 @@ String VirtualKeyName(Word Key)
   case VK_CONTROL: return "Ctrl";
   case VK_MENU: return "Alt";
   case VK_PAUSE: return "Pause";
+  case VK_VOLUME_MUTE: return "Mute";
+  case VK_VOLUME_DOWN: return "Volume Down";
+  case VK_VOLUME_UP: return "Volume Up";
+  case VK_MEDIA_NEXT_TRACK: return "Next Track";
+  case VK_MEDIA_PREV_TRACK: return "Previous Track";
+  case VK_MEDIA_STOP: return "Stop";
+  case VK_MEDIA_PLAY_PAUSE: return "Play/Pause";
   default: return "key " + IntToStr(Key);
   }
 }

@@ -40,6 +40,40 @@ constexpr Word VK_DIVIDE = 111;
 constexpr Word VK_F1 = 112; // ..VK_F24 = 135
 constexpr Word VK_NUMLOCK = 144;
 constexpr Word VK_SCROLL = 145;
+constexpr Word VK_SLEEP = 95;
+constexpr Word VK_BROWSER_BACK = 166;
+constexpr Word VK_BROWSER_FORWARD = 167;
+constexpr Word VK_BROWSER_REFRESH = 168;
+constexpr Word VK_BROWSER_STOP = 169;
+constexpr Word VK_BROWSER_SEARCH = 170;
+constexpr Word VK_BROWSER_FAVORITES = 171;
+constexpr Word VK_BROWSER_HOME = 172;
+constexpr Word VK_VOLUME_MUTE = 173;
+constexpr Word VK_VOLUME_DOWN = 174;
+constexpr Word VK_VOLUME_UP = 175;
+constexpr Word VK_MEDIA_NEXT_TRACK = 176;
+constexpr Word VK_MEDIA_PREV_TRACK = 177;
+constexpr Word VK_MEDIA_STOP = 178;
+constexpr Word VK_MEDIA_PLAY_PAUSE = 179;
+constexpr Word VK_LAUNCH_MAIL = 180;
+constexpr Word VK_LAUNCH_MEDIA_SELECT = 181;
+constexpr Word VK_LAUNCH_APP1 = 182;
+constexpr Word VK_LAUNCH_APP2 = 183;
+// Punctuation keys, by their place on the common layout.
+constexpr Word VK_OEM_1 = 186;      // ; :
+constexpr Word VK_OEM_PLUS = 187;   // = +
+constexpr Word VK_OEM_COMMA = 188;  // , <
+constexpr Word VK_OEM_MINUS = 189;  // - _
+constexpr Word VK_OEM_PERIOD = 190; // . >
+constexpr Word VK_OEM_2 = 191;      // / ?
+constexpr Word VK_OEM_3 = 192;      // ` ~
+constexpr Word VK_OEM_4 = 219;      // [ {
+constexpr Word VK_OEM_5 = 220;      // \ |
+constexpr Word VK_OEM_6 = 221;      // ] }
+constexpr Word VK_OEM_7 = 222;      // ' "
+// Every other key: one this table has no code for, a letter of another layout that
+// cannot be placed on the keyboard. Key-down handlers hear it like any other key.
+constexpr Word VK_UNMAPPED = 255;
 
 // A readable name of a key: "Escape", "Enter", "F5", "A", or "key 233".
 VCL_API String VirtualKeyName(Word Key);

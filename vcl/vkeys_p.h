@@ -15,8 +15,9 @@
 enum class TNativeKeyCodes { None, Xkb };
 VCL_AUTOTEST_EXPORT TNativeKeyCodes NativeKeyCodesOf(const String& PlatformName);
 
-// 0 when the key has no virtual-key code. A letter of a layout without Latin letters
-// gets the code of the Latin letter at its place, where the platform numbers places.
+// Never 0: a key without a code of its own is VK_UNMAPPED. A letter of a layout
+// without Latin letters gets the code of the Latin letter at its place, where the
+// platform numbers places.
 // Key is Qt's key code, Place the native scan code: the parts of a key event, so that
 // the library exports no function of Qt's types for the tests of the translation.
 VCL_AUTOTEST_EXPORT Word VirtualKeyOfKey(int Key, bool Keypad, std::uint32_t Place, TNativeKeyCodes Codes);

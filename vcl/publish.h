@@ -1,5 +1,8 @@
 #pragma once
-// Property table entries that many controls publish alike. Private to vcl/.
+// Property table entries that many controls publish alike, with the stored rules
+// that go with them (a colour taken from the parent is not stored, nor a tab order
+// without a parent). A class that publishes one of these uses the entry from here, or
+// inherits it from its parent class's table, rather than writing it again.
 
 #include "controls.h"
 #include "typinfo.h"
@@ -31,9 +34,9 @@ inline TPropInfo Font()
   p.Stored = [](const TPersistent& o) { return !static_cast<const TControl&>(o).GetParentFont(); };
   return p;
 }
-inline TPropInfo ParentFont()
+inline TPropInfo ParentFont(bool Default = true)
 {
-  return BoolProp<TControl>("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont, true);
+  return BoolProp<TControl>("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont, Default);
 }
 inline TPropInfo Visible(bool Default = true)
 {
