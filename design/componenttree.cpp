@@ -3,6 +3,7 @@
 #include <QHeaderView>
 
 #include "controls_p.h"
+#include "formfile.h"
 #include "treeview_p.h"
 
 namespace {
@@ -17,7 +18,9 @@ struct TEntry {
 QString Caption(const TComponent& C)
 {
   const String name = C.GetName().empty() ? String("(unnamed)") : C.GetName();
-  return QString::fromStdString(name + ": " + C.ClassName());
+  // A form of a class of its own (TForm1) is designed as a form but keeps its class.
+  const TKeptFormData* kept = C.KeptFormData();
+  return QString::fromStdString(name + ": " + (kept && !kept->ClassName.empty() ? kept->ClassName : C.ClassName()));
 }
 
 } // namespace

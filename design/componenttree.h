@@ -2,7 +2,8 @@
 // The component tree of a design host: the design form and its components as they
 // nest (each control under the control it sits on, the components that do not show
 // under the form), each as "Name: TClass", and the objects kept without a component
-// (placeholders) greyed under theirs. Choosing an entry selects its component.
+// (placeholders) greyed under theirs. A form read as another class (TForm1) shows with
+// the class it was stored with. Choosing an entry selects its component.
 
 #include <memory>
 #include <vector>

@@ -205,15 +205,18 @@ TSpeedButton* TDesignerWindow::AddButton(TPanel* Bar, const String& Caption, int
 void TDesignerWindow::HostChanged()
 {
   TForm* form = FHost.Form();
+  const std::vector<TDesignPlaceholder> placeholders = FHost.Placeholders();
   if (form != FShownForm.Get()) {
     // A form read from a file replaces the one shown: show the new one in its place.
+    // What it keeps without components is read with it.
     FSurface->SetForm(form);
+    FSurface->SetPlaceholders(placeholders);
     FShownForm = form;
     if (FWindow->GetVisible()) FSurface->ShowForm();
   }
   TComponent* selection = FHost.Selection();
   FSurface->SetSelection(selection);
-  FTree->SetRoot(form);
+  FTree->SetRoot(form, placeholders);
   FTree->SetSelection(selection);
   // A component freed meanwhile is no longer listed: the list lets go of it.
   if (FProperties->GetInstance() != selection || !selection)
@@ -265,7 +268,7 @@ bool TDesignerWindow::QuerySave()
 bool TDesignerWindow::LoadPackage(const String& Path)
 {
   try {
-    const String name = FHost.Packages().Load(Path);
+    const String name = FHost.LoadPackage(Path);
     FPackagePath->SetText(Path);
     const auto entries = TComponentPalette::Instance().PackageEntries(name);
     if (!entries.empty()) FPalette->SetActivePage(entries.front().Page);
@@ -297,14 +300,15 @@ bool TDesignerWindow::UnloadPackage(const String& Name)
   if (!users.empty()) {
     if (FHost.IsModified()) {
       if (!QuerySave()) return false;
-    } else if (MessageDlg("The form holds " + users + " of package " + package +
-                              ", which go from the form with it. Unload package " + package + "?",
+    } else if (MessageDlg("The form holds " + users + " of package " + package + ". Unload package " + package +
+                              "? The form keeps them as they are, shown as placeholders until the package is "
+                              "loaded again.",
                           mtConfirmation, {mbOK, mbCancel}, mbCancel) != mbOK) {
       return false;
     }
   }
   try {
-    FHost.Packages().Unload(package);
+    FHost.UnloadPackage(package);
     if (FHost.GetDropClass() && !TComponentPalette::Instance().Find(FHost.GetDropClass()->Name()))
       FHost.SetDropClass(nullptr);
     Report("Unloaded package " + package);

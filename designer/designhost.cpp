@@ -93,6 +93,62 @@ String TDesignHost::DisplayName() const
 
 bool TDesignHost::IsModified() const { return FCurrent != FSaved; }
 
+String TDesignHost::LoadPackage(const String& Path)
+{
+  const String name = FPackages.Load(Path);
+  // Its classes may be those of objects the form kept without components.
+  if (!Placeholders().empty()) Reread();
+  Changed();
+  return name;
+}
+
+void TDesignHost::UnloadPackage(const String& Name)
+{
+  const String text = FormText();
+  // The package's components are freed with their code (BeforeUnload); read again,
+  // the form keeps them as objects of classes it does not know.
+  FPackages.Unload(Name);
+  if (FormText() != text) {
+    const String selected = SelectionName();
+    ReplaceForm(text, DisplayName(), false);
+    SelectByName(selected);
+  }
+  Changed();
+}
+
+void TDesignHost::Reread()
+{
+  const String selected = SelectionName();
+  ReplaceForm(FormText(), DisplayName(), false);
+  SelectByName(selected);
+}
+
+std::vector<TDesignPlaceholder> TDesignHost::Placeholders() const
+{
+  std::vector<TDesignPlaceholder> out;
+  auto add = [&](const TComponent& C, TComponent* Parent) {
+    const TKeptFormData* kept = C.KeptFormData();
+    if (!kept) return;
+    for (const TKeptObject& k : kept->Objects) {
+      TDesignPlaceholder ph;
+      ph.Parent = Parent;
+      ph.Caption = (k.Object.Name.empty() ? String() : k.Object.Name + ": ") + k.Object.ClassName;
+      for (const TFormProperty& prop : k.Object.Properties) {
+        if (prop.Value.Type != TValue::Kind::Integer) continue;
+        const int v = static_cast<int>(prop.Value.Int);
+        if (prop.Name == "Left") ph.Left = v;
+        if (prop.Name == "Top") ph.Top = v;
+        if (prop.Name == "Width") ph.Width = v;
+        if (prop.Name == "Height") ph.Height = v;
+      }
+      out.push_back(ph);
+    }
+  };
+  add(*FForm, nullptr);
+  for (int i = 0; i < FForm->ComponentCount(); ++i) add(*FForm->Components(i), FForm->Components(i));
+  return out;
+}
+
 void TDesignHost::New()
 {
   std::unique_ptr<TForm> form = NewForm();
@@ -100,6 +156,7 @@ void TDesignHost::New()
   FForm = std::move(form);
   FFileName.clear();
   FSkipReport.clear();
+  FFormat = TFormFormat::Text;
   FSteps.clear();
   FUndone = 0;
   FCurrent = FSaved = FormText();
@@ -112,7 +169,7 @@ void TDesignHost::SaveToFile(const String& FileName)
 {
   // What is saved is a step of its own, if anything changed since the last one.
   Commit("Change");
-  SaveFileAtomically(FileName, FCurrent);
+  SaveFileAtomically(FileName, FFormat == TFormFormat::Binary ? WriteComponentBinary(*FForm) : FCurrent);
   FFileName = FileName;
   FSaved = FCurrent;
   Changed();
@@ -130,9 +187,10 @@ void TDesignHost::LoadFromFile(const String& FileName)
   Changed();
 }
 
-void TDesignHost::LoadFromText(const String& Text, const String& SourceName)
+void TDesignHost::LoadFromText(const String& Data, const String& SourceName)
 {
-  ReplaceForm(Text, SourceName);
+  ReplaceForm(Data, SourceName, true);
+  FFormat = FormFormatOf(Data);
   FFileName.clear();
   FSteps.clear();
   FUndone = 0;
@@ -140,11 +198,20 @@ void TDesignHost::LoadFromText(const String& Text, const String& SourceName)
   Changed();
 }
 
-void TDesignHost::ReplaceForm(const String& Text, const String& SourceName)
+void TDesignHost::ReplaceForm(const String& Data, const String& SourceName, bool Report)
 {
   std::unique_ptr<TForm> form = NewForm();
-  ReadComponentText(Text, form.get(), SourceName);
-  FSkipReport.clear();
+  std::vector<String> skipped;
+  TFormReadOptions options;
+  options.RootClass = &TForm::StaticClassInfo();
+  options.OnError = [&](const TFormSkip& Skip, bool& Handled) {
+    Handled = true;
+    // A handler without code to bind keeps its name: that is what designing a form
+    // is, and nothing is lost.
+    if (Skip.Kind != TFormSkipKind::UnknownMethod) skipped.push_back(Skip.Message);
+  };
+  ReadComponentText(Data, form.get(), SourceName, options);
+  if (Report) FSkipReport = std::move(skipped);
   FSelection = form.get();
   FForm = std::move(form);
 }
@@ -188,7 +255,7 @@ void TDesignHost::Undo()
 {
   if (!CanUndo()) return;
   const TStep& step = FSteps[FSteps.size() - FUndone - 1];
-  ReplaceForm(step.Before, DisplayName());
+  ReplaceForm(step.Before, DisplayName(), false);
   ++FUndone;
   FCurrent = step.Before;
   SelectByName(step.SelectedBefore);
@@ -199,7 +266,7 @@ void TDesignHost::Redo()
 {
   if (!CanRedo()) return;
   const TStep& step = FSteps[FSteps.size() - FUndone];
-  ReplaceForm(step.After, DisplayName());
+  ReplaceForm(step.After, DisplayName(), false);
   --FUndone;
   FCurrent = step.After;
   SelectByName(step.SelectedAfter);

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "designsurface.h"
+#include "formtree.h"
 #include "forms.h"
 #include "packages.h"
 #include "savefile.h"
@@ -26,6 +28,12 @@ public:
   TDesignHost& operator=(const TDesignHost&) = delete;
 
   TPackageManager& Packages() { return FPackages; }
+  // Loads a package as TPackageManager::Load does; objects of the form that were kept
+  // for want of its classes become components again. Returns the package's name.
+  String LoadPackage(const String& Path);
+  // Unloads a package as TPackageManager::Unload does; its components on the form stay
+  // in it as kept objects, written back as they were, until it is loaded again.
+  void UnloadPackage(const String& Name);
 
   // The form being designed: designing, so every component made on it is too. It is
   // replaced by New, LoadFromFile, Undo and Redo; hold it by TWeakRef across them.
@@ -70,14 +78,25 @@ public:
   // file as it was. The form then belongs to FileName and counts as saved. Raises
   // EFCreateError when the file cannot be written.
   void SaveToFile(const String& FileName);
-  // Reads a form file into a new design form that replaces the current one; the form
-  // then belongs to FileName, with no history. A file that cannot be read or is
-  // malformed raises the reader's error, and the current form stays as it was.
+  // Reads a form file, in either format, into a new design form that replaces the
+  // current one; the form then belongs to FileName, with no history, and is saved in
+  // the file's format. The read forgives: a property the component does not have and
+  // an object of a class no loaded package registered are kept as they were read
+  // (SkipReport lists them; an unknown object shows as a placeholder) and written back
+  // in their places, so that opening and saving changes nothing. A form of a class of
+  // its own (TForm1) is designed as a form, its class name kept, and every event keeps
+  // the name of its handler. A file that cannot be read or is malformed raises the
+  // reader's error, and the current form stays as it was.
   void LoadFromFile(const String& FileName);
-  // Reads form file text as LoadFromFile does; the form belongs to no file.
-  void LoadFromText(const String& Text, const String& SourceName = String());
-  // What the last read could not apply, one line each, as the reader reports it.
+  // Reads form file data as LoadFromFile does; the form belongs to no file.
+  void LoadFromText(const String& Data, const String& SourceName = String());
+  // What the last read could not apply, one line each, as the reader reports it
+  // ("unit1.dfm line 12: Unknown property 'Pitch' of TFont (in Label1.Font.Pitch)").
   const std::vector<String>& SkipReport() const { return FSkipReport; }
+  // The objects of the form kept without a component, where they show.
+  std::vector<TDesignPlaceholder> Placeholders() const;
+  // The format the form is saved in: its file's.
+  TFormFormat Format() const { return FFormat; }
 
   // ---- History ------------------------------------------------------------------
 
@@ -110,9 +129,12 @@ private:
   // is undone.
   void Record(const String& What, const String& Subject);
   std::unique_ptr<TForm> NewForm() const;
-  // Reads Text into a new form that replaces the current one; the reader's error
-  // leaves everything as it was.
-  void ReplaceForm(const String& Text, const String& SourceName);
+  // Reads Data into a new form that replaces the current one, forgiving, and keeps the
+  // report of what it could not apply when Report is set; the reader's error leaves
+  // everything as it was.
+  void ReplaceForm(const String& Data, const String& SourceName, bool Report);
+  // Reads the form's text again (the classes of the form's components came or went).
+  void Reread();
   void SelectByName(const String& Name);
   String SelectionName() const;
   // Frees the components of the form whose class is one of Classes or derives from one.
@@ -125,6 +147,7 @@ private:
   TWeakRef<TComponent> FSelection;
   String FFileName;
   std::vector<String> FSkipReport;
+  TFormFormat FFormat = TFormFormat::Text;
   // The text of the form as of the last step, and as its file holds it.
   String FCurrent;
   String FSaved;

@@ -176,7 +176,7 @@ int main(int argc, char** argv)
     TDesignHost host;
     if (options.Headless) {
       try {
-        for (const String& p : options.Packages) host.Packages().Load(p);
+        for (const String& p : options.Packages) host.LoadPackage(p);
         if (!options.FormFile.empty()) {
           host.LoadFromFile(options.FormFile);
           for (const String& s : host.SkipReport()) std::cerr << "herald_designer: not applied: " << s << "\n";

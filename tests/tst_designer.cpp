@@ -33,6 +33,7 @@
 #include "designhost.h"
 #include "designsurface.h"
 #include "dialogs.h"
+#include "formfile.h"
 #include "paletteview.h"
 #include "propertylist.h"
 #include "propertylist_p.h"
@@ -243,6 +244,11 @@ private slots:
   void noQuestionWithoutChanges();
   void unloadAsksAndLeavesNoFreedComponentListed();
   void openAndSaveGiveTheSameBytes();
+  void demoFormOpensAndSavesUnchanged_data();
+  void demoFormOpensAndSavesUnchanged();
+  void forgivingOpenKeepsUnknownsInPlace();
+  void unloadedPackageLeavesPlaceholdersAndComesBack();
+  void headlessOpen();
   void titleShowsFileAndUnsavedMark();
   void saveWritesWholeOrNothing();
   void saveAsUsesTheFileDialog();
@@ -431,6 +437,228 @@ void tst_Designer::openAndSaveGiveTheSameBytes()
   QCOMPARE(Q(ReadFile(copy)), QString::fromLatin1(kStoredForm));
 }
 
+void tst_Designer::demoFormOpensAndSavesUnchanged_data()
+{
+  QTest::addColumn<bool>("package");
+  QTest::addColumn<bool>("binary");
+  QTest::newRow("text, with the package") << true << false;
+  QTest::newRow("text, without the package: the strip kept as read") << false << false;
+  QTest::newRow("binary, with the package") << true << true;
+  QTest::newRow("binary, without the package") << false << true;
+}
+
+void tst_Designer::demoFormOpensAndSavesUnchanged()
+{
+  QFETCH(bool, package);
+  QFETCH(bool, binary);
+  DesignerFixture f;
+  if (!package) f.Host.UnloadPackage("Herald");
+  String demo = ReadFile(DEMO_FORM);
+  QVERIFY(!demo.empty());
+  if (binary) demo = FormToBinary(ParseForm(demo, DEMO_FORM));
+  const String file = f.Path(binary ? "unit1.bin.dfm" : "unit1.dfm");
+  WriteFile(file, demo);
+
+  QVERIFY(f.Window->OpenForm(file));
+  QVERIFY2(f.Messages.empty(), f.Messages.empty() ? "" : f.Messages[0].c_str());
+  // The program's own form class, designed as a form, with its handlers by name.
+  TForm* form = f.Host.Form();
+  QCOMPARE(Q(f.Window->Tree()->Entries().front()), QStringLiteral("Form1: TForm1"));
+  QCOMPARE(Q(GetPropertyText(*form, "OnCreate")), QStringLiteral("FormCreate"));
+  QCOMPARE(Q(GetPropertyText(*form->FindComponent("Button4"), "OnClick")), QStringLiteral("Button4Click"));
+  QCOMPARE(Q(GetPropertyText(*form->FindComponent("Memo1"), "Lines")), QStringLiteral("(10 lines)"));
+  if (package) {
+    QVERIFY(f.Window->SkipReport().empty());
+    QCOMPARE(Q(GetPropertyText(*form->FindComponent("Herald1"), "LockButtonGlyph")), QStringLiteral("(32 x 16)"));
+    QCOMPARE(f.Window->Surface()->PlaceholderCount(), 0);
+  } else {
+    // What it could not apply is listed, and shown where it is stored.
+    QCOMPARE(int(f.Host.SkipReport().size()), 1);
+    QVERIFY2(Q(f.Host.SkipReport()[0]).contains(QStringLiteral("THerald")), f.Host.SkipReport()[0].c_str());
+    QCOMPARE(f.Window->Surface()->PlaceholderCount(), 1);
+    const auto entries = f.Window->Tree()->Entries();
+    QVERIFY(std::find(entries.begin(), entries.end(), "  Herald1: THerald (not loaded)") != entries.end());
+  }
+  QVERIFY(!f.Host.IsModified());
+  QVERIFY(f.Window->SaveForm(f.Path("saved.dfm")));
+  QVERIFY(ReadFile(f.Path("saved.dfm")) == demo);
+}
+
+// A form of another environment: a property the strip does not have, an object of a
+// class nobody registered (with one nested in it) between two known ones.
+const char kForeignForm[] =
+    "object MainForm: TMainForm\n"
+    "  Left = 10\n"
+    "  Top = 20\n"
+    "  Width = 408\n"
+    "  Height = 227\n"
+    "  Caption = 'Main'\n"
+    "  ClientHeight = 200\n"
+    "  ClientWidth = 400\n"
+    "  Color = clBtnFace\n"
+    "  Font.Charset = DEFAULT_CHARSET\n"
+    "  Font.Color = clWindowText\n"
+    "  Font.Height = -11\n"
+    "  Font.Name = 'MS Sans Serif'\n"
+    "  Font.Style = []\n"
+    "  OldCreateOrder = False\n"
+    "  OnCreate = FormCreate\n"
+    "  PixelsPerInch = 96\n"
+    "  TextHeight = 13\n"
+    "  object Top: THerald\n"
+    "    Left = 0\n"
+    "    Top = 0\n"
+    "    Width = 400\n"
+    "    Height = 20\n"
+    "    Align = alTop\n"
+    "    Caption = ''\n"
+    "    TabOrder = 0\n"
+    "    Gradient = True\n"
+    "    LockButtonHeight = 18\n"
+    "    LockButtonWidth = 18\n"
+    "    LockButtonTop = 1\n"
+    "    LockButtonLeft = 2\n"
+    "    LockButtonNumGlyphs = 1\n"
+    "    ColorTime = 1000\n"
+    "    WarningTime = 5000\n"
+    "    OnTimer = TopTimer\n"
+    "  end\n"
+    "  object Chart1: TChart\n"
+    "    Left = 40\n"
+    "    Top = 50\n"
+    "    Width = 200\n"
+    "    Height = 90\n"
+    "    Title.Text.Strings = (\n"
+    "      'Sales')\n"
+    "    object Series1: TBarSeries\n"
+    "      Marks.Visible = False\n"
+    "    end\n"
+    "  end\n"
+    "  object Bottom: THerald\n"
+    "    Left = 0\n"
+    "    Top = 180\n"
+    "    Width = 400\n"
+    "    Height = 20\n"
+    "    Align = alBottom\n"
+    "    Caption = ''\n"
+    "    TabOrder = 1\n"
+    "    LockButtonHeight = 18\n"
+    "    LockButtonWidth = 18\n"
+    "    LockButtonTop = 1\n"
+    "    LockButtonLeft = 2\n"
+    "    LockButtonNumGlyphs = 1\n"
+    "    ColorTime = 1000\n"
+    "    WarningTime = 5000\n"
+    "  end\n"
+    "end\n";
+
+void tst_Designer::forgivingOpenKeepsUnknownsInPlace()
+{
+  DesignerFixture f;
+  const String file = f.Path("foreign.dfm");
+  WriteFile(file, kForeignForm);
+  QVERIFY(f.Window->OpenForm(file));
+  QVERIFY(f.Messages.empty());
+  // Listed: what, and where in the file.
+  const std::vector<String>& skipped = f.Host.SkipReport();
+  QCOMPARE(int(skipped.size()), 2);
+  QVERIFY2(Q(skipped[0]).startsWith(Q(file + " line 27: ")) && Q(skipped[0]).contains(QStringLiteral("Gradient")),
+           skipped[0].c_str());
+  QVERIFY2(Q(skipped[1]).startsWith(Q(file + " line 37: ")) && Q(skipped[1]).contains(QStringLiteral("TChart")),
+           skipped[1].c_str());
+  const std::vector<String> report = f.Window->SkipReport();
+  QCOMPARE(int(report.size()), 3);
+  QCOMPARE(Q(report[1]), Q("  " + skipped[0]));
+
+  // The chart shows as a labelled placeholder at its stored bounds.
+  QCOMPARE(f.Window->Surface()->PlaceholderCount(), 1);
+  QWidget* box = nullptr;
+  for (QWidget* w : f.FormHandle()->findChildren<QWidget*>())
+    if (w->toolTip().startsWith(QStringLiteral("Chart1: TChart"))) box = w;
+  QVERIFY(box);
+  QCOMPARE(box->geometry(), QRect(40, 50, 200, 90));
+  QCOMPARE(f.Window->Tree()->Entries(),
+           (std::vector<String>{"MainForm: TMainForm", "  Top: THerald", "  Bottom: THerald",
+                                "  Chart1: TChart (not loaded)"}));
+
+  // A change of the user's is all that changes in the file.
+  QTest::mouseClick(TControlAccess::Handle(static_cast<TControl*>(f.Host.Form()->FindComponent("Bottom"))),
+                    Qt::LeftButton, {}, QPoint(30, 5));
+  f.TypeInto("ColorTime", QStringLiteral("1500"));
+  QVERIFY(f.Window->SaveForm(String()));
+  QString expected = QString::fromLatin1(kForeignForm);
+  const int at = expected.lastIndexOf(QStringLiteral("ColorTime = 1000"));
+  expected.replace(at, 16, QStringLiteral("ColorTime = 1500"));
+  QCOMPARE(Q(ReadFile(file)), expected);
+  // And undone, the file's own text again.
+  QVERIFY(f.Window->Undo());
+  QCOMPARE(Q(f.Host.FormText()), QString::fromLatin1(kForeignForm));
+}
+
+void tst_Designer::unloadedPackageLeavesPlaceholdersAndComesBack()
+{
+  DesignerFixture f;
+  const String file = f.SavedForm();
+  f.TypeInto("WarningTime", QStringLiteral("4000"));
+  QVERIFY(f.Window->SaveForm(String()));
+  const String text = f.Host.FormText();
+  f.Answers.push_back(mbOK);
+  QVERIFY(f.Window->UnloadPackage("Herald"));
+  // Nothing of the form is lost: the strip is kept as it was, and shows as a placeholder.
+  QCOMPARE(Q(f.Host.FormText()), Q(text));
+  QVERIFY(!f.Host.IsModified());
+  QVERIFY(!f.Strip());
+  QCOMPARE(f.Window->Surface()->PlaceholderCount(), 1);
+  QCOMPARE(f.Window->Tree()->Entries(), (std::vector<String>{"Form1: TForm", "  Herald1: THerald (not loaded)"}));
+  QCOMPARE(f.Window->Properties()->GetInstance(), static_cast<TComponent*>(f.Host.Form()));
+  QVERIFY(f.Window->SaveForm(String()));
+  QCOMPARE(Q(ReadFile(file)), Q(text));
+  // Loaded again, it is a strip again, with its values.
+  QVERIFY(f.Window->LoadPackage(HERALD_PACKAGE));
+  QVERIFY(f.Strip());
+  QCOMPARE(Q(GetPropertyText(*f.Strip(), "WarningTime")), QStringLiteral("4000"));
+  QCOMPARE(f.Window->Surface()->PlaceholderCount(), 0);
+  QVERIFY(!f.Host.IsModified());
+}
+
+void tst_Designer::headlessOpen()
+{
+  QTemporaryDir dir;
+  const QString in = dir.filePath(QStringLiteral("foreign.dfm"));
+  const QString out = dir.filePath(QStringLiteral("out.dfm"));
+  WriteFile(in.toStdString(), kForeignForm);
+  // Opened and written: the same bytes; what was not applied goes to standard error.
+  QProcess run;
+  run.start(QStringLiteral(DESIGNER_PROGRAM),
+            {"--headless", "--package", HERALD_PACKAGE, "--open", in, "--write", out});
+  QVERIFY(run.waitForFinished(60000));
+  const QString err = QString::fromUtf8(run.readAllStandardError());
+  QCOMPARE(run.exitCode(), 0);
+  QVERIFY2(err.contains(QStringLiteral("not applied: ") + in + QStringLiteral(" line 27: ")), qPrintable(err));
+  QVERIFY2(err.contains(QStringLiteral("not applied: ") + in + QStringLiteral(" line 37: ")), qPrintable(err));
+  QCOMPARE(Q(ReadFile(out.toStdString())), QString::fromLatin1(kForeignForm));
+
+  // Opened, set and written: the one change.
+  QProcess set;
+  set.start(QStringLiteral(DESIGNER_PROGRAM), {"--headless", "--package", HERALD_PACKAGE, "--open", in, "--set",
+                                               "Top.Caption=Ready", "--write", "-"});
+  QVERIFY(set.waitForFinished(60000));
+  QCOMPARE(set.exitCode(), 0);
+  QString expected = QString::fromLatin1(kForeignForm);
+  expected.replace(expected.indexOf(QStringLiteral("Caption = ''")), 12, QStringLiteral("Caption = 'Ready'"));
+  QCOMPARE(QString::fromUtf8(set.readAllStandardOutput()), expected);
+
+  // A file that is not a form: exit 1 with the reason, nothing written.
+  const QString bad = dir.filePath(QStringLiteral("bad.dfm"));
+  WriteFile(bad.toStdString(), "object Form1: TForm\n  Caption = \nend\n");
+  QProcess fail;
+  fail.start(QStringLiteral(DESIGNER_PROGRAM), {"--headless", "--open", bad, "--write", out + QStringLiteral(".2")});
+  QVERIFY(fail.waitForFinished(60000));
+  QCOMPARE(fail.exitCode(), 1);
+  QVERIFY(QString::fromUtf8(fail.readAllStandardError()).contains(bad + QStringLiteral(" line ")));
+  QVERIFY(!QFileInfo::exists(out + QStringLiteral(".2")));
+}
+
 void tst_Designer::titleShowsFileAndUnsavedMark()
 {
   DesignerFixture f;
@@ -524,6 +752,7 @@ void tst_Designer::propertyEditorsRoundTrip_data()
   QTest::newRow("font, a sub-property") << "type" << "Font.Height" << "-16" << "    Font.Height = -16\n";
   QTest::newRow("string list, its editor")
       << "lines" << "MsgText" << "first\nit's second" << "    MsgText.Strings = (\n      'first'\n      'it''s second')\n";
+  QTest::newRow("event, a handler's name") << "type" << "OnTimer" << "Herald1Timer" << "    OnTimer = Herald1Timer\n";
   QTest::newRow("bitmap, loaded") << "load picture" << "LockButtonGlyph" << "" << "    LockButtonGlyph.Data = {\n";
 }
 

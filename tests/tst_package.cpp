@@ -238,9 +238,10 @@ void tst_Package::savedFormStoresAlwaysStoredPropertiesOnly()
   QCOMPARE(Q(GetPropertyText(*strip, "WarningBGColor0")), QStringLiteral("clRed"));
   QCOMPARE(Q(f.Host.FormText()), Q(ReadFile(file)));
 
-  // A file naming a class that no loaded package registered changes nothing.
+  // A malformed file changes nothing (one that names a class no loaded package
+  // registered opens, keeping that object as it was read: tst_designer).
   TWeakRef<TForm> current(f.Host.Form());
-  QVERIFY_THROWS_EXCEPTION(EReadError, f.Host.LoadFromText("object Form1: TForm\n  object X1: TNoSuch\n  end\nend\n"));
+  QVERIFY_THROWS_EXCEPTION(EReadError, f.Host.LoadFromText("object Form1: TForm\n  object X1: TNoSuch\n  Tag = \nend\n"));
   QCOMPARE(f.Host.Form(), current.Get());
   QVERIFY(f.Host.Form()->FindComponent("Herald1"));
 }
