@@ -153,7 +153,9 @@ void THerald::Loaded()
   TPanel::Loaded();
   FSavedColor = GetColor();
   FSavedFontColor = GetFont()->GetColor();
-  if (!FMsgFile.empty()) FMsgText->LoadFromFile(FMsgFile);
+  // Not in the designer: the file belongs to the running program (a name relative to
+  // its folder, say), and lines read from it would be stored in the form as its own.
+  if (!FMsgFile.empty() && !IsDesigning()) FMsgText->LoadFromFile(FMsgFile);
 }
 
 void THerald::Resize()

@@ -88,7 +88,8 @@ public:
   ~THerald() override;
 
   // Takes the normal colours, then reads MsgFile when it names a file; a file that
-  // cannot be opened raises EFOpenError "Cannot open file <name>".
+  // cannot be opened raises EFOpenError "Cannot open file <name>". In design mode the
+  // file is not read.
   void Loaded() override;
 
   // Shows Msg at Level (0, 1 or 2; anything below 0 counts as 0, above 2 as 2). A

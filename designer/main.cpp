@@ -19,6 +19,8 @@ const char kUsage[] =
     "Opens the designer window, with the packages given loaded and FORMFILE open.\n"
     "\n"
     "  --package PATH          load the design-time package library PATH (repeatable)\n"
+    "  --open FILE             open the form file FILE (as FORMFILE does); what it\n"
+    "                          holds that cannot be applied is kept and reported\n"
     "  --headless              open no window: carry out the options below and exit\n"
     "  --list                  print what the loaded packages register\n"
     "  --drop CLASS[@X,Y]      drop a component of CLASS on the form (at X, Y)\n"
@@ -72,6 +74,13 @@ int ParseOptions(int argc, char** argv, TOptions& O)
       O.Sets.push_back(v);
     } else if (a == "--write") {
       if (!value(O.Write)) return 2;
+    } else if (a == "--open") {
+      if (!value(v)) return 2;
+      if (!O.FormFile.empty()) {
+        std::cerr << "herald_designer: only one form file can be opened\n" << kUsage;
+        return 2;
+      }
+      O.FormFile = v;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
       std::cerr << "herald_designer: unknown option " << a << "\n" << kUsage;
       return 2;
@@ -167,8 +176,11 @@ int main(int argc, char** argv)
     TDesignHost host;
     if (options.Headless) {
       try {
-        for (const String& p : options.Packages) host.Packages().Load(p);
-        if (!options.FormFile.empty()) host.LoadFromFile(options.FormFile);
+        for (const String& p : options.Packages) host.LoadPackage(p);
+        if (!options.FormFile.empty()) {
+          host.LoadFromFile(options.FormFile);
+          for (const String& s : host.SkipReport()) std::cerr << "herald_designer: not applied: " << s << "\n";
+        }
         status = RunHeadless(host, options);
       } catch (const std::exception& e) {
         std::cerr << "herald_designer: " << ExceptionMessage(e) << "\n";

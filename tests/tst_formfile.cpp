@@ -333,6 +333,7 @@ private slots:
   void binaryForms();
   void forgivingRead();
   void keptInPlace();
+  void writtenInTheOrderOfTheFile();
   void foreignRoot();
   void inheritedObjects();
   void registerComponentsOutsideADesignHost();
@@ -1148,6 +1149,32 @@ void tst_FormFile::forgivingRead()
   QCOMPARE(form.KeptFormData()->Objects.size(), std::size_t(3));
   QCOMPARE(Q(WriteComponentText(form)), Q(text));
   QCOMPARE(Q(FormToText(ParseForm(WriteComponentBinary(form)))), Q(text));
+}
+
+// Another environment stores a class's properties in an order of its own: written in
+// the table's order, a form read and saved again changed all the same.
+void tst_FormFile::writtenInTheOrderOfTheFile()
+{
+  const String text = "object F: TTestForm\n"
+                      "  Caption = ''\n"
+                      "  object I: TTestNote\n"
+                      "    OnClick = ButtonClick\n"
+                      "    Caption = 'c'\n"
+                      "  end\n"
+                      "end\n";
+  TTestForm form(nullptr);
+  ReadComponentText(text, &form, "order.form");
+  QCOMPARE(Q(WriteComponentText(form)), Q(text));
+  // A value the file did not hold follows the one before it in the table.
+  Find<TTestNote>(form, "I")->SetCount(5);
+  QCOMPARE(Q(WriteComponentText(form)), QString("object F: TTestForm\n"
+                                                "  Caption = ''\n"
+                                                "  object I: TTestNote\n"
+                                                "    Count = 5\n"
+                                                "    OnClick = ButtonClick\n"
+                                                "    Caption = 'c'\n"
+                                                "  end\n"
+                                                "end\n"));
 }
 
 void tst_FormFile::keptInPlace()

@@ -63,6 +63,8 @@ private slots:
   void inheritedEntriesKeepTheirStoredRules();
   void shownFormKeepsItsStoredPlace();
   void controlOnTheStripKeepsItsTabOrder();
+  void stripFreedFromItsDockingKeepsItsStoredBounds();
+  void designedStripReadsNoMessageFile();
   void formSmallerThanItsFrameReadsBackItsSize_data();
   void formSmallerThanItsFrameReadsBackItsSize();
   void loadedTakesTheStoredColours();
@@ -296,6 +298,49 @@ void tst_HeraldForm::controlOnTheStripKeepsItsTabOrder()
   TTestForm again(nullptr);
   ReadComponentText(written, &again, "again.dfm");
   QCOMPARE(WriteComponentText(again), written);
+}
+
+// The strip is made bottom-aligned and its bounds come before its alignment in the
+// file: docked at once, it was moved to the bottom and stayed there once Align = alNone
+// freed it.
+void tst_HeraldForm::stripFreedFromItsDockingKeepsItsStoredBounds()
+{
+  TTestForm form(nullptr);
+  ReadComponentText(FormText("    Left = 12\n"
+                             "    Top = 34\n"
+                             "    Width = 150\n"
+                             "    Height = 22\n"
+                             "    Align = alNone\n"),
+                    &form, "free.dfm");
+  THerald* strip = HeraldOf(form);
+  QCOMPARE(strip->GetAlign(), alNone);
+  QCOMPARE(QList<int>({strip->GetLeft(), strip->GetTop(), strip->GetWidth(), strip->GetHeight()}),
+           QList<int>({12, 34, 150, 22}));
+  // A docked one is docked once it is read, whatever its stored bounds.
+  TTestForm docked(nullptr);
+  ReadComponentText(FormText("    Left = 12\n"
+                             "    Top = 34\n"
+                             "    Width = 150\n"
+                             "    Height = 22\n"),
+                    &docked, "docked.dfm");
+  strip = HeraldOf(docked);
+  QCOMPARE(strip->GetLeft(), 0);
+  QCOMPARE(strip->GetWidth(), docked.ClientWidth());
+  QCOMPARE(strip->GetTop() + strip->GetHeight(), docked.ClientHeight());
+}
+
+// In a design host the message file is the running program's (a name relative to its
+// folder): a missing one stopped the form from opening, and lines read from one would
+// have been stored in the form as the strip's own.
+void tst_HeraldForm::designedStripReadsNoMessageFile()
+{
+  TTestForm form(nullptr);
+  form.SetDesigning(true);
+  ReadComponentText(FormText("    MsgFile = 'no-such-file.msg'\n"), &form, "design.dfm");
+  QCOMPARE(HeraldOf(form)->GetMsgText()->Count(), 0);
+  TTestForm running(nullptr);
+  QVERIFY_THROWS_EXCEPTION(EFOpenError,
+                           ReadComponentText(FormText("    MsgFile = 'no-such-file.msg'\n"), &running, "run.dfm"));
 }
 
 // The client size cannot go below 0: a smaller outer size left Height and

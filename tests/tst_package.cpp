@@ -239,9 +239,10 @@ void tst_Package::savedFormStoresAlwaysStoredPropertiesOnly()
   QCOMPARE(Q(GetPropertyText(*strip, "WarningBGColor0")), QStringLiteral("clRed"));
   QCOMPARE(Q(f.Host.FormText()), Q(ReadFile(file)));
 
-  // A file naming a class that no loaded package registered changes nothing.
+  // A malformed file changes nothing (one that names a class no loaded package
+  // registered opens, keeping that object as it was read: tst_designer).
   TWeakRef<TForm> current(f.Host.Form());
-  QVERIFY_THROWS_EXCEPTION(EReadError, f.Host.LoadFromText("object Form1: TForm\n  object X1: TNoSuch\n  end\nend\n"));
+  QVERIFY_THROWS_EXCEPTION(EReadError, f.Host.LoadFromText("object Form1: TForm\n  object X1: TNoSuch\n  Tag = \nend\n"));
   QCOMPARE(f.Host.Form(), current.Get());
   QVERIFY(f.Host.Form()->FindComponent("Herald1"));
 }
@@ -381,7 +382,7 @@ void tst_Package::propertyText_data()
   QTest::newRow("string with a quote") << "Caption" << "it's" << "it's";
   QTest::newRow("colour by name") << "Color" << "clRed" << "clRed";
   QTest::newRow("colour by hex number") << "Color" << "$0000FF" << "clRed";
-  QTest::newRow("colour without a name") << "Color" << "123456" << "123456";
+  QTest::newRow("colour without a name") << "Color" << "123456" << "$0001E240";
   QTest::newRow("Boolean") << "Visible" << "false" << "False";
   QTest::newRow("integer") << "Height" << " 57 " << "57";
   QTest::newRow("nested set") << "Font.Style" << "[fsBold, fsItalic]" << "[fsBold, fsItalic]";
@@ -393,7 +394,8 @@ void tst_Package::propertyText_data()
   QTest::newRow("unknown set element") << "Font.Style" << "[fsBold, fsWavy]" << "";
   QTest::newRow("unknown property") << "Colour" << "clRed" << "";
   QTest::newRow("object itself") << "Font" << "x" << "";
-  QTest::newRow("event") << "OnClick" << "Panel1Click" << "";
+  QTest::newRow("event, by its handler's name") << "OnClick" << "Panel1Click" << "Panel1Click";
+  QTest::newRow("event, a name that is no identifier") << "OnClick" << "Panel1 Click" << "";
   QTest::newRow("name that is no identifier") << "Name" << "1st" << "";
 }
 

@@ -322,8 +322,9 @@ void tst_Wayland::busyProgramShowsItsWarning()
 void tst_Wayland::designHostShowsItsWindowAndEnds()
 {
   TClient designer;
-  QVERIFY(Launch(designer, DESIGNER_PROGRAM, {"--package", HERALD_PACKAGE}, "Herald designer"));
-  QCOMPARE(designer.Window.Rect.size(), QSize(760, 520));
+  // A new form, not saved yet, has no file name.
+  QVERIFY(Launch(designer, DESIGNER_PROGRAM, {"--package", HERALD_PACKAGE}, "Untitled - Herald designer"));
+  QCOMPARE(designer.Window.Rect.size(), QSize(820, 600));
   // Its picture is on the output, light where the compositor's background is dark.
   bool held = false;
   const QRect area = designer.Window.Rect;

@@ -345,6 +345,11 @@ void TControl::HandleResized(int AWidth, int AHeight)
 
 void TControl::HandleMoved(int ALeft, int ATop)
 {
+  // A form being designed keeps the place it is stored with. Where the design host's
+  // window system shows it is no change of the form: a frame that a window manager
+  // adds, or a compositor that places windows itself, would otherwise move it in its
+  // file every time it is opened and saved.
+  if (IsDesigning() && IsWindow()) return;
   FLeft = ALeft;
   FTop = ATop;
 }
@@ -613,7 +618,10 @@ void TWinControl::RemoveControl(TControl* Control)
 
 void TWinControl::Realign()
 {
-  if (FAligning || (ComponentState() & csDestroying)) return;
+  // While its stored properties are read, a control is docked once, in Loaded: bounds
+  // read before an alignment that frees the control from its docking (a strip stored
+  // with Align = alNone) would be overwritten by the alignment it was made with.
+  if (FAligning || (ComponentState() & (csDestroying | csLoading))) return;
   FAligning = true;
   int left = 0, top = 0, right = ClientWidth(), bottom = ClientHeight();
   for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) {
@@ -752,6 +760,7 @@ void TWinControl::Loaded()
     c->FStoredTabOrder = -1;
   }
   UpdateTabOrder();
+  Realign();
 }
 
 void TWinControl::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const

@@ -141,7 +141,8 @@ public:
   // Puts the control on Value; raises EComponentError when Value holds no controls.
   void SetParentComponent(TComponent* Value) override;
 
-  // Layer internals: the handle reports what the user changed.
+  // Layer internals: the handle reports what the user changed (a designing form's
+  // window reports no moves: its stored place stays).
   void TextFromHandle(const String& Value) { FText = Value; }
   void HandleResized(int AWidth, int AHeight);
   void HandleMoved(int ALeft, int ATop);
@@ -255,10 +256,12 @@ public:
   TKeyEvent OnKeyDown;
 
   void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const override;
-  // Puts the controls read from a form file in their stored tab order.
+  // Puts the controls read from a form file in their stored tab order, and docks the
+  // aligned ones.
   void Loaded() override;
 
-  // Re-docks the aligned controls inside the client area.
+  // Re-docks the aligned controls inside the client area; not while the control's
+  // stored properties are being read (Loaded docks them then).
   void Realign();
 
   // Layer internals: called by the handle.

@@ -17,7 +17,9 @@
 // Reading applies each stored property through the published-property table of the
 // component's class (typinfo.h) and creates the nested components by their registered
 // class names; events name a published method of the root's class. Writing stores the
-// properties that are stored (TPropInfo::IsStored), in table order.
+// properties that are stored (TPropInfo::IsStored), in table order; a component read
+// from a file writes the properties the file held in the file's order (each one the
+// file did not hold after the one before it in the table).
 //
 // What a class keeps without a property (TKeptPropInfo: DesignSize, ExplicitLeft,
 // OldCreateOrder), an inherited or inline object's kind, a child position and, in a
@@ -117,7 +119,8 @@ struct TKeptFormData {
   String ClassName;
   // The component's index among the objects nested in the same object of the file.
   std::size_t Place = 0;
-  // The names of the properties the file held for the component, in file order.
+  // The names of the properties the file held for the component, in file order: the
+  // order the writer writes them in.
   std::vector<String> PropertyOrder;
   // Values kept for the class (TKeptPropInfo) and, in a forgiving read, unknown
   // properties, as read.

@@ -249,8 +249,9 @@ private:
   }
 
   // Records what the StoredAsRead properties missing from the file hold now and the
-  // integers that read back otherwise than the file gave them, drops the property order
-  // where nothing is kept to place by it, and gives each component its kept data.
+  // integers that read back otherwise than the file gave them, and gives each component
+  // its kept data (with the order of its properties in the file, which the writer
+  // keeps).
   void InstallKept()
   {
     for (std::size_t i = 0; i < FKept.size(); ++i) {
@@ -272,7 +273,6 @@ private:
         if (now.Type == TValue::Kind::Integer && now != inFile->Value)
           kept->AsRead.push_back({p.Name, inFile->Value, std::move(now)});
       }
-      if (kept->Properties.empty()) kept->PropertyOrder.clear();
       c->SetKeptFormData(std::move(kept));
     }
   }

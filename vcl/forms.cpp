@@ -35,6 +35,10 @@ public:
 protected:
   void closeEvent(QCloseEvent* e) override
   {
+    if (FForm && !FForm->CloseQuery()) {
+      e->ignore();
+      return;
+    }
     QWidget::closeEvent(e);
     if (FForm) FForm->HandleClosed();
   }
@@ -192,6 +196,14 @@ void TForm::VisibleChanged()
 void TForm::Close()
 {
   if (QWidget* h = TControlAccess::Handle(this)) h->close();
+}
+
+bool TForm::CloseQuery()
+{
+  bool canClose = true;
+  const TCloseQueryEvent handler = OnCloseQuery;
+  if (handler) CallHandler([&] { handler(this, canClose); });
+  return canClose;
 }
 
 void TForm::HandleClosed()

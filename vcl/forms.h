@@ -19,6 +19,9 @@ enum TPosition {
 };
 VCL_API extern const TEnumNames PositionNames;
 
+// Asked before a form closes: setting CanClose to false keeps it open.
+using TCloseQueryEvent = TMethodEvent<TObject*, bool&>;
+
 class VCL_API TForm : public TWinControl {
   VCL_CLASS_INFO
 public:
@@ -46,8 +49,11 @@ public:
   int GetTextHeight() const { return FTextHeight; }
   void SetTextHeight(int Value) { FTextHeight = Value; }
 
-  // Closes the window; closing the main form ends the application.
+  // Closes the window, unless OnCloseQuery keeps it open; closing the main form ends
+  // the application.
   void Close();
+  // Whether the form may close now: asks OnCloseQuery (true when unassigned).
+  bool CloseQuery();
 
   // Runs OnCreate; form classes call it once their stored definition is read.
   void DoCreate();
@@ -58,6 +64,7 @@ public:
   void SetOnDestroy(TNotifyEvent Value) { OnDestroy = std::move(Value); }
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
+  TCloseQueryEvent OnCloseQuery;
 
   // Internals: the window was closed by the user or by Close.
   void HandleClosed();

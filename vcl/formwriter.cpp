@@ -2,6 +2,7 @@
 // the file they were read from put back where it stood.
 #include "formfile.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "formfile_p.h"
@@ -52,6 +53,37 @@ std::vector<E> Merge(std::vector<std::pair<std::optional<std::size_t>, E>> Writt
   return out;
 }
 
+// Puts the properties that the file held in the order it held them (another
+// environment's order is not changed by a reading and writing); one that the file did
+// not hold follows the property before it in the table, or leads where none is.
+void InFileOrder(std::vector<std::pair<std::optional<std::size_t>, TFormProperty>>& Props)
+{
+  struct TKey {
+    std::size_t After; // 0: leads; else 1 + the place in the file it follows or has
+    bool New;
+    std::size_t Table;
+  };
+  std::vector<TKey> keys;
+  std::optional<std::size_t> last;
+  for (std::size_t i = 0; i < Props.size(); ++i) {
+    const auto& place = Props[i].first;
+    if (place) last = place;
+    keys.push_back(TKey{place ? *place + 1 : (last ? *last + 1 : 0), !place, i});
+  }
+  std::vector<std::size_t> order(Props.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const TKey &x = keys[a], &y = keys[b];
+    if (x.After != y.After) return x.After < y.After;
+    if (x.New != y.New) return !x.New;
+    return x.Table < y.Table;
+  });
+  std::vector<std::pair<std::optional<std::size_t>, TFormProperty>> sorted;
+  sorted.reserve(Props.size());
+  for (std::size_t i : order) sorted.push_back(std::move(Props[i]));
+  Props = std::move(sorted);
+}
+
 class TTreeWriter {
 public:
   explicit TTreeWriter(const TComponent& Root) : FRoot(Root) {}
@@ -79,6 +111,7 @@ public:
         for (std::size_t i = 0; i < kept->PropertyOrder.size() && !place; ++i)
           if (SameText(kept->PropertyOrder[i], p.Name)) place = i;
       for (const TKeptProperty& k : kept->Properties) keptProps.emplace_back(k.Place, &k.Property);
+      InFileOrder(props);
     }
     o.Properties = Merge(std::move(props), keptProps);
 

@@ -189,6 +189,13 @@ std::optional<int> IdentToCharset(const String& Ident)
   return std::nullopt;
 }
 
+void GetColorValues(const std::function<void(const String& Name)>& Proc)
+{
+  // A second name of a colour (one that reads but is not written) is no entry of its own.
+  for (const auto& c : kColorNames)
+    if (ColorToIdent(c.Value) == c.Name) Proc(c.Name);
+}
+
 QColor ToQColor(TColor Color)
 {
   const TColor rgb = ColorToRGB(Color);

@@ -2,6 +2,7 @@
 // Colours and fonts.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "classes.h"
@@ -79,6 +80,9 @@ VCL_API TColor ColorToRGB(TColor Color);
 // other names of clSilver and clGray, which are the ones given.
 VCL_API String ColorToIdent(TColor Color);
 VCL_API std::optional<TColor> IdentToColor(const String& Ident);
+// Calls Proc with the name of every colour that has one, in the order of the palette:
+// the named colours, then the system colours, then clNone and the other special ones.
+VCL_API void GetColorValues(const std::function<void(const String& Name)>& Proc);
 
 template <class C>
 TPropInfo ColorProp(const char* Name, TColor (C::*Get)() const, void (C::*Set)(TColor),

@@ -18,6 +18,7 @@ void RegisterVclClasses()
     RegisterClass(*c);
   for (const TClassInfo* c : {&TLabel::StaticClassInfo(), &TButton::StaticClassInfo(), &TCheckBox::StaticClassInfo(),
                               &TMemo::StaticClassInfo(), &TOpenDialog::StaticClassInfo(),
-                              &TColorDialog::StaticClassInfo()})
+                              &TSaveDialog::StaticClassInfo(), &TColorDialog::StaticClassInfo(),
+                              &TFontDialog::StaticClassInfo()})
     RegisterClass(*c);
 }
