@@ -454,8 +454,8 @@ void THerald::FillHistoryList()
 {
   FHistoryList->Clear();
   for (const THeraldHistoryItem& item : FHistory)
-    FHistoryList->Add(TimeToStr(item.Time) + "  " + item.Text, FWarningBGColor[item.Level],
-                      FWarningFGColor[item.Level], "Level " + IntToStr(item.Level));
+    FHistoryList->Add(TimeToStr(item.Time) + "  " + item.Text, FWarningBGColor[item.Level], FWarningFGColor[item.Level],
+                      "Level " + IntToStr(item.Level));
 }
 
 void THerald::DblClick()

@@ -90,8 +90,8 @@ void TComponentTree::SetRoot(TComponent* Root, const std::vector<TDesignPlacehol
       Of.GetChildren([&](TComponent* Child) { walk(*Child, Depth + 1); }, Root);
       for (const TDesignPlaceholder& ph : Placeholders)
         if (ph.Parent == &Of || (!ph.Parent && &Of == Root))
-          plan.push_back(TPlanned{nullptr, QString::fromStdString(ph.Caption) + QStringLiteral(" (not loaded)"),
-                                  Depth + 1});
+          plan.push_back(
+              TPlanned{nullptr, QString::fromStdString(ph.Caption) + QStringLiteral(" (not loaded)"), Depth + 1});
     };
     walk(*Root, 0);
   }

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kGrab = 5;           // side of a grab handle
-constexpr int kMoveThreshold = 3;  // pixels the mouse goes before a press becomes a move
+constexpr int kGrab = 5;          // side of a grab handle
+constexpr int kMoveThreshold = 3; // pixels the mouse goes before a press becomes a move
 constexpr int kNoHandle = -1;
 
 // The grab handles, in the order drawn: corners and edge middles, clockwise from the
@@ -199,9 +199,7 @@ bool TDesignSurfacePrivate::eventFilter(QObject* Object, QEvent* Event)
     if (m->button() == Qt::LeftButton) MouseUp();
     return true;
   }
-  case QEvent::Enter:
-    w->setMouseTracking(true);
-    return false;
+  case QEvent::Enter: w->setMouseTracking(true); return false;
   case QEvent::MouseButtonDblClick:
   case QEvent::Wheel:
   case QEvent::ContextMenu:

@@ -16,11 +16,11 @@
 #include "application.h"
 #include "bitmap.h"
 #include "controls_p.h"
-#include "treeview_p.h"
 #include "dialogs.h"
 #include "propertyeditors_p.h"
 #include "propertylist_p.h"
 #include "stringlist.h"
+#include "treeview_p.h"
 
 namespace {
 
@@ -119,7 +119,8 @@ String ValueText(const TPropInfo& Prop, const TPersistent& Instance)
     for (std::size_t i = 0; i < v.Elements.size(); ++i) out += (i ? " " : "") + Quoted(v.Elements[i].Str);
     return out;
   }
-  case TValue::Kind::Binary: return v.Bytes.empty() ? "(empty)" : "(" + IntToStr(static_cast<std::int64_t>(v.Bytes.size())) + " bytes)";
+  case TValue::Kind::Binary:
+    return v.Bytes.empty() ? "(empty)" : "(" + IntToStr(static_cast<std::int64_t>(v.Bytes.size())) + " bytes)";
   default: return FormValueText(v);
   }
 }
@@ -127,7 +128,8 @@ String ValueText(const TPropInfo& Prop, const TPersistent& Instance)
 std::int64_t IntegerOf(const TPropInfo& Prop, const String& Text)
 {
   std::int64_t v = 0;
-  switch (ParseInteger(Trim(Text), std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), v)) {
+  switch (
+      ParseInteger(Trim(Text), std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), v)) {
   case TIntParse::Ok: return v;
   case TIntParse::OutOfRange: throw EPropertyError("'" + Text + "' is too large for property " + Prop.Name);
   case TIntParse::NotANumber: break;
@@ -321,8 +323,7 @@ class ValueDelegate : public QStyledItemDelegate {
 public:
   ValueDelegate(QObject* Parent, std::function<void(const String& Path)> CustomColor)
       : QStyledItemDelegate(Parent), FCustomColor(std::move(CustomColor))
-  {
-  }
+  {}
 
   QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
   {
@@ -536,7 +537,8 @@ void TPropertyList::Rebuild()
               item->setData(0, kChoicesRole, choices);
             }
             if (kind == TRowKind::Set && prop.Enum)
-              for (const auto& [bit, name] : prop.Enum->Names) addRow(item, path + "." + name, name, TRowKind::SetElement);
+              for (const auto& [bit, name] : prop.Enum->Names)
+                addRow(item, path + "." + name, name, TRowKind::SetElement);
             if ((kind == TRowKind::Object || kind == TRowKind::Font) && Depth < kMaxDepth)
               if (TPersistent* sub = prop.GetObject(Obj)) addProps(*sub, item, path + ".", Depth + 1);
           }

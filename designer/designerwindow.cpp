@@ -44,7 +44,9 @@ TDesignerWindow::TDesignerWindow(TDesignHost& Host) : FHost(Host), FWindow(std::
   int left = kLabelWidth + kEditWidth + 8;
   AddButton(packageBar, "Browse...", left, kButtonWidth)->OnClick = [this](TObject*) { BrowsePackage(); };
   left += kButtonWidth + kGap;
-  AddButton(packageBar, "Load", left, kButtonWidth)->OnClick = [this](TObject*) { LoadPackage(FPackagePath->GetText()); };
+  AddButton(packageBar, "Load", left, kButtonWidth)->OnClick = [this](TObject*) {
+    LoadPackage(FPackagePath->GetText());
+  };
   left += kButtonWidth + kGap;
   AddButton(packageBar, "Unload", left, kButtonWidth)->OnClick = [this](TObject*) {
     UnloadPackage(FPackagePath->GetText());

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "designsurface.h"
-#include "formtree.h"
 #include "forms.h"
+#include "formtree.h"
 #include "packages.h"
 #include "savefile.h"
 

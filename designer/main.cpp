@@ -13,24 +13,23 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: herald_designer [options] [FORMFILE]\n"
-    "\n"
-    "Opens the designer window, with the packages given loaded and FORMFILE open.\n"
-    "\n"
-    "  --package PATH          load the design-time package library PATH (repeatable)\n"
-    "  --open FILE             open the form file FILE (as FORMFILE does); what it\n"
-    "                          holds that cannot be applied is kept and reported\n"
-    "  --headless              open no window: carry out the options below and exit\n"
-    "  --list                  print what the loaded packages register\n"
-    "  --drop CLASS[@X,Y]      drop a component of CLASS on the form (at X, Y)\n"
-    "  --set NAME.PROP=VALUE   set a property of the component NAME (the form by its\n"
-    "                          name), as the property list takes it\n"
-    "  --write FILE            write the form file (- for standard output)\n"
-    "  --help                  print this text\n"
-    "\n"
-    "Exit status: 0 done, 1 an option failed (the reason goes to standard error),\n"
-    "2 the command line is wrong.\n";
+const char kUsage[] = "usage: herald_designer [options] [FORMFILE]\n"
+                      "\n"
+                      "Opens the designer window, with the packages given loaded and FORMFILE open.\n"
+                      "\n"
+                      "  --package PATH          load the design-time package library PATH (repeatable)\n"
+                      "  --open FILE             open the form file FILE (as FORMFILE does); what it\n"
+                      "                          holds that cannot be applied is kept and reported\n"
+                      "  --headless              open no window: carry out the options below and exit\n"
+                      "  --list                  print what the loaded packages register\n"
+                      "  --drop CLASS[@X,Y]      drop a component of CLASS on the form (at X, Y)\n"
+                      "  --set NAME.PROP=VALUE   set a property of the component NAME (the form by its\n"
+                      "                          name), as the property list takes it\n"
+                      "  --write FILE            write the form file (- for standard output)\n"
+                      "  --help                  print this text\n"
+                      "\n"
+                      "Exit status: 0 done, 1 an option failed (the reason goes to standard error),\n"
+                      "2 the command line is wrong.\n";
 
 struct TOptions {
   std::vector<String> Packages;

@@ -14,7 +14,8 @@ namespace {
 
 [[noreturn]] void Fail(const String& FileName, const String& What, int Error)
 {
-  throw EFCreateError("Cannot write file " + FileName + ": " + What + (Error ? ": " + String(std::strerror(Error)) : ""));
+  throw EFCreateError("Cannot write file " + FileName + ": " + What +
+                      (Error ? ": " + String(std::strerror(Error)) : ""));
 }
 
 // Closes and removes the new file unless it took the old one's place.

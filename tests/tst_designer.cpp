@@ -365,57 +365,56 @@ void tst_Designer::unloadAsksAndLeavesNoFreedComponentListed()
 // place (which the window system may show elsewhere), a strip freed from its docking
 // (read before its alignment, its bounds must stay), a message file that is not there
 // (the running program's, not the designer's).
-const char kStoredForm[] =
-    "object Main: TForm\n"
-    "  Left = 139\n"
-    "  Top = 316\n"
-    "  Width = 408\n"
-    "  Height = 227\n"
-    "  Caption = 'Main'\n"
-    "  ClientHeight = 200\n"
-    "  ClientWidth = 400\n"
-    "  Color = clBtnFace\n"
-    "  Font.Charset = DEFAULT_CHARSET\n"
-    "  Font.Color = clWindowText\n"
-    "  Font.Height = -11\n"
-    "  Font.Name = 'MS Sans Serif'\n"
-    "  Font.Style = []\n"
-    "  PixelsPerInch = 96\n"
-    "  TextHeight = 13\n"
-    "  object Status: THerald\n"
-    "    Left = 12\n"
-    "    Top = 34\n"
-    "    Width = 150\n"
-    "    Height = 22\n"
-    "    Caption = ''\n"
-    "    TabOrder = 0\n"
-    "    Align = alNone\n"
-    "    MsgFile = 'no-such-file.msg'\n"
-    "    LockButtonHeight = 18\n"
-    "    LockButtonWidth = 18\n"
-    "    LockButtonTop = 2\n"
-    "    LockButtonLeft = 2\n"
-    "    LockButtonNumGlyphs = 1\n"
-    "    ColorTime = 1000\n"
-    "    WarningTime = 5000\n"
-    "  end\n"
-    "  object Bottom: THerald\n"
-    "    Left = 0\n"
-    "    Top = 180\n"
-    "    Width = 400\n"
-    "    Height = 20\n"
-    "    Caption = 'ready'\n"
-    "    TabOrder = 1\n"
-    "    Align = alBottom\n"
-    "    LockButtonHeight = 18\n"
-    "    LockButtonWidth = 18\n"
-    "    LockButtonTop = 1\n"
-    "    LockButtonLeft = 2\n"
-    "    LockButtonNumGlyphs = 1\n"
-    "    ColorTime = 1000\n"
-    "    WarningTime = 5000\n"
-    "  end\n"
-    "end\n";
+const char kStoredForm[] = "object Main: TForm\n"
+                           "  Left = 139\n"
+                           "  Top = 316\n"
+                           "  Width = 408\n"
+                           "  Height = 227\n"
+                           "  Caption = 'Main'\n"
+                           "  ClientHeight = 200\n"
+                           "  ClientWidth = 400\n"
+                           "  Color = clBtnFace\n"
+                           "  Font.Charset = DEFAULT_CHARSET\n"
+                           "  Font.Color = clWindowText\n"
+                           "  Font.Height = -11\n"
+                           "  Font.Name = 'MS Sans Serif'\n"
+                           "  Font.Style = []\n"
+                           "  PixelsPerInch = 96\n"
+                           "  TextHeight = 13\n"
+                           "  object Status: THerald\n"
+                           "    Left = 12\n"
+                           "    Top = 34\n"
+                           "    Width = 150\n"
+                           "    Height = 22\n"
+                           "    Caption = ''\n"
+                           "    TabOrder = 0\n"
+                           "    Align = alNone\n"
+                           "    MsgFile = 'no-such-file.msg'\n"
+                           "    LockButtonHeight = 18\n"
+                           "    LockButtonWidth = 18\n"
+                           "    LockButtonTop = 2\n"
+                           "    LockButtonLeft = 2\n"
+                           "    LockButtonNumGlyphs = 1\n"
+                           "    ColorTime = 1000\n"
+                           "    WarningTime = 5000\n"
+                           "  end\n"
+                           "  object Bottom: THerald\n"
+                           "    Left = 0\n"
+                           "    Top = 180\n"
+                           "    Width = 400\n"
+                           "    Height = 20\n"
+                           "    Caption = 'ready'\n"
+                           "    TabOrder = 1\n"
+                           "    Align = alBottom\n"
+                           "    LockButtonHeight = 18\n"
+                           "    LockButtonWidth = 18\n"
+                           "    LockButtonTop = 1\n"
+                           "    LockButtonLeft = 2\n"
+                           "    LockButtonNumGlyphs = 1\n"
+                           "    ColorTime = 1000\n"
+                           "    WarningTime = 5000\n"
+                           "  end\n"
+                           "end\n";
 
 void tst_Designer::openAndSaveGiveTheSameBytes()
 {
@@ -486,71 +485,70 @@ void tst_Designer::demoFormOpensAndSavesUnchanged()
 
 // A form of another environment: a property the strip does not have, an object of a
 // class nobody registered (with one nested in it) between two known ones.
-const char kForeignForm[] =
-    "object MainForm: TMainForm\n"
-    "  Left = 10\n"
-    "  Top = 20\n"
-    "  Width = 408\n"
-    "  Height = 227\n"
-    "  Caption = 'Main'\n"
-    "  ClientHeight = 200\n"
-    "  ClientWidth = 400\n"
-    "  Color = clBtnFace\n"
-    "  Font.Charset = DEFAULT_CHARSET\n"
-    "  Font.Color = clWindowText\n"
-    "  Font.Height = -11\n"
-    "  Font.Name = 'MS Sans Serif'\n"
-    "  Font.Style = []\n"
-    "  OldCreateOrder = False\n"
-    "  OnCreate = FormCreate\n"
-    "  PixelsPerInch = 96\n"
-    "  TextHeight = 13\n"
-    "  object Top: THerald\n"
-    "    Left = 0\n"
-    "    Top = 0\n"
-    "    Width = 400\n"
-    "    Height = 20\n"
-    "    Align = alTop\n"
-    "    Caption = ''\n"
-    "    TabOrder = 0\n"
-    "    Gradient = True\n"
-    "    LockButtonHeight = 18\n"
-    "    LockButtonWidth = 18\n"
-    "    LockButtonTop = 1\n"
-    "    LockButtonLeft = 2\n"
-    "    LockButtonNumGlyphs = 1\n"
-    "    ColorTime = 1000\n"
-    "    WarningTime = 5000\n"
-    "    OnTimer = TopTimer\n"
-    "  end\n"
-    "  object Chart1: TChart\n"
-    "    Left = 40\n"
-    "    Top = 50\n"
-    "    Width = 200\n"
-    "    Height = 90\n"
-    "    Title.Text.Strings = (\n"
-    "      'Sales')\n"
-    "    object Series1: TBarSeries\n"
-    "      Marks.Visible = False\n"
-    "    end\n"
-    "  end\n"
-    "  object Bottom: THerald\n"
-    "    Left = 0\n"
-    "    Top = 180\n"
-    "    Width = 400\n"
-    "    Height = 20\n"
-    "    Align = alBottom\n"
-    "    Caption = ''\n"
-    "    TabOrder = 1\n"
-    "    LockButtonHeight = 18\n"
-    "    LockButtonWidth = 18\n"
-    "    LockButtonTop = 1\n"
-    "    LockButtonLeft = 2\n"
-    "    LockButtonNumGlyphs = 1\n"
-    "    ColorTime = 1000\n"
-    "    WarningTime = 5000\n"
-    "  end\n"
-    "end\n";
+const char kForeignForm[] = "object MainForm: TMainForm\n"
+                            "  Left = 10\n"
+                            "  Top = 20\n"
+                            "  Width = 408\n"
+                            "  Height = 227\n"
+                            "  Caption = 'Main'\n"
+                            "  ClientHeight = 200\n"
+                            "  ClientWidth = 400\n"
+                            "  Color = clBtnFace\n"
+                            "  Font.Charset = DEFAULT_CHARSET\n"
+                            "  Font.Color = clWindowText\n"
+                            "  Font.Height = -11\n"
+                            "  Font.Name = 'MS Sans Serif'\n"
+                            "  Font.Style = []\n"
+                            "  OldCreateOrder = False\n"
+                            "  OnCreate = FormCreate\n"
+                            "  PixelsPerInch = 96\n"
+                            "  TextHeight = 13\n"
+                            "  object Top: THerald\n"
+                            "    Left = 0\n"
+                            "    Top = 0\n"
+                            "    Width = 400\n"
+                            "    Height = 20\n"
+                            "    Align = alTop\n"
+                            "    Caption = ''\n"
+                            "    TabOrder = 0\n"
+                            "    Gradient = True\n"
+                            "    LockButtonHeight = 18\n"
+                            "    LockButtonWidth = 18\n"
+                            "    LockButtonTop = 1\n"
+                            "    LockButtonLeft = 2\n"
+                            "    LockButtonNumGlyphs = 1\n"
+                            "    ColorTime = 1000\n"
+                            "    WarningTime = 5000\n"
+                            "    OnTimer = TopTimer\n"
+                            "  end\n"
+                            "  object Chart1: TChart\n"
+                            "    Left = 40\n"
+                            "    Top = 50\n"
+                            "    Width = 200\n"
+                            "    Height = 90\n"
+                            "    Title.Text.Strings = (\n"
+                            "      'Sales')\n"
+                            "    object Series1: TBarSeries\n"
+                            "      Marks.Visible = False\n"
+                            "    end\n"
+                            "  end\n"
+                            "  object Bottom: THerald\n"
+                            "    Left = 0\n"
+                            "    Top = 180\n"
+                            "    Width = 400\n"
+                            "    Height = 20\n"
+                            "    Align = alBottom\n"
+                            "    Caption = ''\n"
+                            "    TabOrder = 1\n"
+                            "    LockButtonHeight = 18\n"
+                            "    LockButtonWidth = 18\n"
+                            "    LockButtonTop = 1\n"
+                            "    LockButtonLeft = 2\n"
+                            "    LockButtonNumGlyphs = 1\n"
+                            "    ColorTime = 1000\n"
+                            "    WarningTime = 5000\n"
+                            "  end\n"
+                            "end\n";
 
 void tst_Designer::forgivingOpenKeepsUnknownsInPlace()
 {
@@ -577,9 +575,8 @@ void tst_Designer::forgivingOpenKeepsUnknownsInPlace()
     if (w->toolTip().startsWith(QStringLiteral("Chart1: TChart"))) box = w;
   QVERIFY(box);
   QCOMPARE(box->geometry(), QRect(40, 50, 200, 90));
-  QCOMPARE(f.Window->Tree()->Entries(),
-           (std::vector<String>{"MainForm: TMainForm", "  Top: THerald", "  Bottom: THerald",
-                                "  Chart1: TChart (not loaded)"}));
+  QCOMPARE(f.Window->Tree()->Entries(), (std::vector<String>{"MainForm: TMainForm", "  Top: THerald",
+                                                             "  Bottom: THerald", "  Chart1: TChart (not loaded)"}));
 
   // A change of the user's is all that changes in the file.
   QTest::mouseClick(TControlAccess::Handle(static_cast<TControl*>(f.Host.Form()->FindComponent("Bottom"))),
@@ -640,8 +637,8 @@ void tst_Designer::headlessOpen()
 
   // Opened, set and written: the one change.
   QProcess set;
-  set.start(QStringLiteral(DESIGNER_PROGRAM), {"--headless", "--package", HERALD_PACKAGE, "--open", in, "--set",
-                                               "Top.Caption=Ready", "--write", "-"});
+  set.start(QStringLiteral(DESIGNER_PROGRAM),
+            {"--headless", "--package", HERALD_PACKAGE, "--open", in, "--set", "Top.Caption=Ready", "--write", "-"});
   QVERIFY(set.waitForFinished(60000));
   QCOMPARE(set.exitCode(), 0);
   QString expected = QString::fromLatin1(kForeignForm);
@@ -737,23 +734,62 @@ void tst_Designer::propertyEditorsRoundTrip_data()
   QTest::addColumn<QString>("row");
   QTest::addColumn<QString>("input");
   QTest::addColumn<QString>("stored"); // what the saved form file holds for the strip
-  QTest::newRow("integer, typed") << "type" << "LockButtonWidth" << "24" << "    LockButtonWidth = 24\n";
-  QTest::newRow("string, typed") << "type" << "MsgFile" << "sample.msg" << "    MsgFile = 'sample.msg'\n";
-  QTest::newRow("enumeration, from its list") << "pick" << "Align" << "alTop" << "    Align = alTop\n";
-  QTest::newRow("Boolean, from its list") << "pick" << "DoBeep" << "False" << "    DoBeep = False\n";
-  QTest::newRow("set element, checked") << "check" << "Font.Style.fsBold" << "" << "    Font.Style = [fsBold]\n";
-  QTest::newRow("colour, from its list") << "pick" << "WarningBGColor0" << "clRed" << "    WarningBGColor0 = clRed\n";
-  QTest::newRow("system colour, from its list")
-      << "pick" << "WarningFGColor2" << "clHighlight" << "    WarningFGColor2 = clHighlight\n";
-  QTest::newRow("colour, typed") << "type" << "WarningBGColor1" << "$0000FFFF" << "    WarningBGColor1 = clYellow\n";
-  QTest::newRow("colour, custom") << "custom colour" << "WarningBGColor2" << "" << "    WarningBGColor2 = 1193046\n";
-  QTest::newRow("font, its dialog") << "font dialog" << "Font" << ""
+  QTest::newRow("integer, typed") << "type"
+                                  << "LockButtonWidth"
+                                  << "24"
+                                  << "    LockButtonWidth = 24\n";
+  QTest::newRow("string, typed") << "type"
+                                 << "MsgFile"
+                                 << "sample.msg"
+                                 << "    MsgFile = 'sample.msg'\n";
+  QTest::newRow("enumeration, from its list") << "pick"
+                                              << "Align"
+                                              << "alTop"
+                                              << "    Align = alTop\n";
+  QTest::newRow("Boolean, from its list") << "pick"
+                                          << "DoBeep"
+                                          << "False"
+                                          << "    DoBeep = False\n";
+  QTest::newRow("set element, checked") << "check"
+                                        << "Font.Style.fsBold"
+                                        << ""
+                                        << "    Font.Style = [fsBold]\n";
+  QTest::newRow("colour, from its list") << "pick"
+                                         << "WarningBGColor0"
+                                         << "clRed"
+                                         << "    WarningBGColor0 = clRed\n";
+  QTest::newRow("system colour, from its list") << "pick"
+                                                << "WarningFGColor2"
+                                                << "clHighlight"
+                                                << "    WarningFGColor2 = clHighlight\n";
+  QTest::newRow("colour, typed") << "type"
+                                 << "WarningBGColor1"
+                                 << "$0000FFFF"
+                                 << "    WarningBGColor1 = clYellow\n";
+  QTest::newRow("colour, custom") << "custom colour"
+                                  << "WarningBGColor2"
+                                  << ""
+                                  << "    WarningBGColor2 = 1193046\n";
+  QTest::newRow("font, its dialog") << "font dialog"
+                                    << "Font"
+                                    << ""
                                     << "    Font.Height = -15\n    Font.Name = 'Serif Test'\n";
-  QTest::newRow("font, a sub-property") << "type" << "Font.Height" << "-16" << "    Font.Height = -16\n";
-  QTest::newRow("string list, its editor")
-      << "lines" << "MsgText" << "first\nit's second" << "    MsgText.Strings = (\n      'first'\n      'it''s second')\n";
-  QTest::newRow("event, a handler's name") << "type" << "OnTimer" << "Herald1Timer" << "    OnTimer = Herald1Timer\n";
-  QTest::newRow("bitmap, loaded") << "load picture" << "LockButtonGlyph" << "" << "    LockButtonGlyph.Data = {\n";
+  QTest::newRow("font, a sub-property") << "type"
+                                        << "Font.Height"
+                                        << "-16"
+                                        << "    Font.Height = -16\n";
+  QTest::newRow("string list, its editor") << "lines"
+                                           << "MsgText"
+                                           << "first\nit's second"
+                                           << "    MsgText.Strings = (\n      'first'\n      'it''s second')\n";
+  QTest::newRow("event, a handler's name") << "type"
+                                           << "OnTimer"
+                                           << "Herald1Timer"
+                                           << "    OnTimer = Herald1Timer\n";
+  QTest::newRow("bitmap, loaded") << "load picture"
+                                  << "LockButtonGlyph"
+                                  << ""
+                                  << "    LockButtonGlyph.Data = {\n";
 }
 
 void tst_Designer::propertyEditorsRoundTrip()
@@ -833,8 +869,12 @@ void tst_Designer::invalidValueRefusedOldValueKept()
   f.DropStrip();
   const String before = f.Host.FormText();
   const std::pair<const char*, const char*> bad[] = {
-      {"ColorTime", "soon"},        {"LockButtonNumGlyphs", "7"}, {"WarningBGColor0", "clSideways"},
-      {"OnTimer", "two words"},     {"Name", "1st"},             {"LockButtonHeight", "99999999999"},
+      {"ColorTime", "soon"},
+      {"LockButtonNumGlyphs", "7"},
+      {"WarningBGColor0", "clSideways"},
+      {"OnTimer", "two words"},
+      {"Name", "1st"},
+      {"LockButtonHeight", "99999999999"},
   };
   for (const auto& [row, text] : bad) {
     const String shown = f.Window->Properties()->RowText(row);
@@ -894,10 +934,14 @@ void tst_Designer::moveResizeNudgeUndoRedo()
 
   // Each step undone in turn, the last first; then made again.
   const std::pair<const char*, std::array<int, 4>> back[] = {
-      {"size by Shift+Down", {51, 57, 139, 30}}, {"size by Shift+Left", {51, 57, 140, 30}},
-      {"second Down", {51, 56, 140, 30}},        {"first Down", {51, 55, 140, 30}},
-      {"Right", {50, 55, 140, 30}},              {"left handle", {60, 55, 130, 30}},
-      {"corner handle", {60, 55, 100, 20}},      {"drag", {20, 30, 100, 20}},
+      {"size by Shift+Down", {51, 57, 139, 30}},
+      {"size by Shift+Left", {51, 57, 140, 30}},
+      {"second Down", {51, 56, 140, 30}},
+      {"first Down", {51, 55, 140, 30}},
+      {"Right", {50, 55, 140, 30}},
+      {"left handle", {60, 55, 130, 30}},
+      {"corner handle", {60, 55, 100, 20}},
+      {"drag", {20, 30, 100, 20}},
   };
   for (const auto& [what, b] : back) {
     QVERIFY2(f.Window->Undo(), what);

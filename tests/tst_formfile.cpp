@@ -480,21 +480,36 @@ void tst_FormFile::defaultRule_data()
   QTest::addColumn<QString>("assignment");
   QTest::addColumn<QString>("written"); // the line written for the property; empty: none
 
-  QTest::newRow("integer at default") << "Count = 0" << "";
-  QTest::newRow("integer changed") << "Count = -5" << "Count = -5";
-  QTest::newRow("Boolean at default") << "Enabled = True" << "";
-  QTest::newRow("Boolean changed") << "Enabled = false" << "Enabled = False";
-  QTest::newRow("enumeration at default") << "Align = taNone" << "";
-  QTest::newRow("enumeration changed") << "Align = TATOP" << "Align = taTop";
-  QTest::newRow("set at default") << "Options = []" << "";
-  QTest::newRow("set changed") << "Options = [toThird, toFirst]" << "Options = [toFirst, toThird]";
-  QTest::newRow("colour at default") << "Color = clBtnFace" << "";
-  QTest::newRow("colour by number") << "Color = 255" << "Color = clRed";
-  QTest::newRow("colour without a name") << "Color = 66051" << "Color = 66051";
-  QTest::newRow("string at its default") << "LoadFile = ''" << "";
-  QTest::newRow("always stored when empty") << "Caption = ''" << "Caption = ''";
-  QTest::newRow("empty string list") << "Lines.Strings = ()" << "";
-  QTest::newRow("string list with lines") << "Lines.Strings = ('x')" << "Lines.Strings = (";
+  QTest::newRow("integer at default") << "Count = 0"
+                                      << "";
+  QTest::newRow("integer changed") << "Count = -5"
+                                   << "Count = -5";
+  QTest::newRow("Boolean at default") << "Enabled = True"
+                                      << "";
+  QTest::newRow("Boolean changed") << "Enabled = false"
+                                   << "Enabled = False";
+  QTest::newRow("enumeration at default") << "Align = taNone"
+                                          << "";
+  QTest::newRow("enumeration changed") << "Align = TATOP"
+                                       << "Align = taTop";
+  QTest::newRow("set at default") << "Options = []"
+                                  << "";
+  QTest::newRow("set changed") << "Options = [toThird, toFirst]"
+                               << "Options = [toFirst, toThird]";
+  QTest::newRow("colour at default") << "Color = clBtnFace"
+                                     << "";
+  QTest::newRow("colour by number") << "Color = 255"
+                                    << "Color = clRed";
+  QTest::newRow("colour without a name") << "Color = 66051"
+                                         << "Color = 66051";
+  QTest::newRow("string at its default") << "LoadFile = ''"
+                                         << "";
+  QTest::newRow("always stored when empty") << "Caption = ''"
+                                            << "Caption = ''";
+  QTest::newRow("empty string list") << "Lines.Strings = ()"
+                                     << "";
+  QTest::newRow("string list with lines") << "Lines.Strings = ('x')"
+                                          << "Lines.Strings = (";
 }
 
 void tst_FormFile::defaultRule()
@@ -523,22 +538,34 @@ void tst_FormFile::strings_data()
   QTest::addColumn<QString>("value");
   QTest::addColumn<bool>("canonical"); // the writer writes the value as literal
 
-  QTest::newRow("plain") << "'abc'" << "abc" << true;
-  QTest::newRow("empty") << "''" << "" << true;
-  QTest::newRow("quote") << "'it''s'" << "it's" << true;
-  QTest::newRow("only a quote") << "''''" << "'" << true;
-  QTest::newRow("line break") << "'a'#13#10'b'" << "a\r\nb" << true;
-  QTest::newRow("codes only") << "#13#10" << "\r\n" << true;
+  QTest::newRow("plain") << "'abc'"
+                         << "abc" << true;
+  QTest::newRow("empty") << "''"
+                         << "" << true;
+  QTest::newRow("quote") << "'it''s'"
+                         << "it's" << true;
+  QTest::newRow("only a quote") << "''''"
+                                << "'" << true;
+  QTest::newRow("line break") << "'a'#13#10'b'"
+                              << "a\r\nb" << true;
+  QTest::newRow("codes only") << "#13#10"
+                              << "\r\n"
+                              << true;
   QTest::newRow("tab and nul") << "#9'x'#0" << QString("\tx") + QChar(0) << true;
-  QTest::newRow("non-ASCII") << "'Gr'#252#223'e'" << "Grüße" << true;
+  QTest::newRow("non-ASCII") << "'Gr'#252#223'e'"
+                             << "Grüße" << true;
   QTest::newRow("outside the BMP") << "#55357#56832"
                                    << "😀" << true;
   QTest::newRow("code point outside the BMP") << "#128512"
                                               << "😀" << false;
-  QTest::newRow("joined with +") << "'ab' + 'cd' +\n      #65" << "abcdA" << false;
-  QTest::newRow("codes for ASCII") << "#72#105" << "Hi" << false;
-  QTest::newRow("UTF-8 in quotes") << "'Grüße'" << "Grüße" << false;
-  QTest::newRow("leading zeros") << "#0065" << "A" << false;
+  QTest::newRow("joined with +") << "'ab' + 'cd' +\n      #65"
+                                 << "abcdA" << false;
+  QTest::newRow("codes for ASCII") << "#72#105"
+                                   << "Hi" << false;
+  QTest::newRow("UTF-8 in quotes") << "'Grüße'"
+                                   << "Grüße" << false;
+  QTest::newRow("leading zeros") << "#0065"
+                                 << "A" << false;
 }
 
 void tst_FormFile::strings()
@@ -625,9 +652,9 @@ void tst_FormFile::nestingAndOrder()
   QVERIFY(panel);
   QCOMPARE(Find<TTestItem>(form, "Item1")->GetParentComponent(), static_cast<TComponent*>(panel));
   QCOMPARE(Find<TTestItem>(form, "Item2")->GetParentComponent(), static_cast<TComponent*>(nullptr));
-  QCOMPARE(ObjectLines(WriteComponentText(form)), QStringList({"object Form1: TTestForm", "  object Panel1: TTestPanel",
-                                                               "    object Item1: TTestItem",
-                                                               "  object Item2: TTestItem"}));
+  QCOMPARE(ObjectLines(WriteComponentText(form)),
+           QStringList({"object Form1: TTestForm", "  object Panel1: TTestPanel", "    object Item1: TTestItem",
+                        "  object Item2: TTestItem"}));
 }
 
 void tst_FormFile::malformed_data()
@@ -645,11 +672,12 @@ void tst_FormFile::malformed_data()
   QTest::newRow("no object keyword") << "obj F: TTestForm\nend\n" << 1 << "Expected 'object'";
   QTest::newRow("root of another class") << "object F: TTestItem\nend\n" << 1 << "TTestItem";
   QTest::newRow("unknown property of the root") << head + "  Bogus = 1\nend\n" << 3 << "Unknown property 'Bogus'";
-  QTest::newRow("CRLF line ends") << "object F: TTestForm\r\n  Caption = 'changed'\r\n  Bogus = 1\r\nend\r\n" << 3
-                                  << "Unknown property 'Bogus'";
+  QTest::newRow("CRLF line ends") << "object F: TTestForm\r\n  Caption = 'changed'\r\n  Bogus = 1\r\nend\r\n"
+                                  << 3 << "Unknown property 'Bogus'";
   QTest::newRow("missing =") << item + "    Count 5" + tail << 4 << "'='";
   QTest::newRow("unknown class") << head + "  object I: TNoSuchClass\n  end\nend\n" << 3 << "TNoSuchClass";
-  QTest::newRow("class without factory") << head + "  object I: TTestAbstract\n  end\nend\n" << 3 << "cannot be created";
+  QTest::newRow("class without factory") << head + "  object I: TTestAbstract\n  end\nend\n"
+                                         << 3 << "cannot be created";
   QTest::newRow("unknown property") << item + "    Foo = 1" + tail << 4 << "Unknown property 'Foo' of TTestItem";
   QTest::newRow("unknown sub-property") << item + "    Font.Foo = 1" + tail << 4 << "'Foo' of TFont";
   QTest::newRow("sub-property of a string") << item + "    Caption.Size = 1" + tail << 4 << "no sub-properties";
@@ -663,10 +691,10 @@ void tst_FormFile::malformed_data()
   QTest::newRow("unknown event method") << item + "    OnClick = NoSuchHandler" + tail << 4 << "NoSuchHandler";
   QTest::newRow("string for an event") << item + "    OnClick = 'ButtonClick'" + tail << 4 << "method";
   QTest::newRow("invalid bitmap data") << item + "    Glyph.Data = {00000000}" + tail << 4 << "Bitmap";
-  QTest::newRow("duplicate name") << head + "  object I: TTestItem\n  end\n  object I: TTestItem\n  end\nend\n" << 5
-                                  << "already exists";
-  QTest::newRow("name the form already has") << head + "  object Existing: TTestItem\n  end\nend\n" << 3
-                                             << "already exists";
+  QTest::newRow("duplicate name") << head + "  object I: TTestItem\n  end\n  object I: TTestItem\n  end\nend\n"
+                                  << 5 << "already exists";
+  QTest::newRow("name the form already has") << head + "  object Existing: TTestItem\n  end\nend\n"
+                                             << 3 << "already exists";
   QTest::newRow("truncated in an object") << item + "    Count = 1\n" << 3 << "no 'end'";
   QTest::newRow("truncated root") << head << 1 << "no 'end'";
   QTest::newRow("truncated in a value") << item + "    Count =\n" << 4 << "end of file";

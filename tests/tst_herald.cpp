@@ -7,8 +7,8 @@
 #include <QToolTip>
 
 #include "controls_p.h"
-#include "heraldfixture.h"
 #include "edit.h"
+#include "heraldfixture.h"
 #include "speedbutton.h"
 #include "timer.h"
 #include "typinfo.h"
@@ -232,9 +232,12 @@ void tst_Herald::stripShowsItsFontOncePutOnAForm_data()
   QTest::addColumn<QString>("step");
   QTest::addColumn<QString>("family");
   QTest::addColumn<int>("pixels");
-  QTest::newRow("the form's font") << "" << "Liberation Sans" << 15;
-  QTest::newRow("its own font, set before") << "own" << "Liberation Serif" << 17;
-  QTest::newRow("its own default font") << "not parent's" << "MS Sans Serif" << 11;
+  QTest::newRow("the form's font") << ""
+                                   << "Liberation Sans" << 15;
+  QTest::newRow("its own font, set before") << "own"
+                                            << "Liberation Serif" << 17;
+  QTest::newRow("its own default font") << "not parent's"
+                                        << "MS Sans Serif" << 11;
 }
 
 void tst_Herald::stripShowsItsFontOncePutOnAForm()
@@ -268,20 +271,32 @@ void tst_Herald::caption_data()
   QTest::addColumn<QString>("msg");
   QTest::addColumn<QString>("caption");
   const QStringList three{"Serious Error", "Warning", "Message"};
-  QTest::newRow("empty list shows the text") << QStringList() << "Serious Error" << "Serious Error";
-  QTest::newRow("empty list, number") << QStringList() << "3" << "3";
-  QTest::newRow("empty message") << QStringList() << "" << "";
-  QTest::newRow("line 2") << three << "2" << "Warning";
-  QTest::newRow("line 3") << three << "3" << "Message";
-  QTest::newRow("zero") << three << "0" << "Message 0 not found";
-  QTest::newRow("past the end") << three << "4" << "Message 4 not found";
-  QTest::newRow("negative") << three << "-1" << "Message -1 not found";
-  QTest::newRow("not a number") << three << "abc" << "abc";
+  QTest::newRow("empty list shows the text") << QStringList() << "Serious Error"
+                                             << "Serious Error";
+  QTest::newRow("empty list, number") << QStringList() << "3"
+                                      << "3";
+  QTest::newRow("empty message") << QStringList() << ""
+                                 << "";
+  QTest::newRow("line 2") << three << "2"
+                          << "Warning";
+  QTest::newRow("line 3") << three << "3"
+                          << "Message";
+  QTest::newRow("zero") << three << "0"
+                        << "Message 0 not found";
+  QTest::newRow("past the end") << three << "4"
+                                << "Message 4 not found";
+  QTest::newRow("negative") << three << "-1"
+                            << "Message -1 not found";
+  QTest::newRow("not a number") << three << "abc"
+                                << "abc";
   QTest::newRow("leading zero keeps the text") << QStringList{"a", "b", "c", "d", "e"} << "07"
                                                << "Message 07 not found";
-  QTest::newRow("hex") << three << "$2" << "Warning";
-  QTest::newRow("too large for an integer") << three << "99999999999" << "99999999999";
-  QTest::newRow("empty text with a list") << three << "" << "";
+  QTest::newRow("hex") << three << "$2"
+                       << "Warning";
+  QTest::newRow("too large for an integer") << three << "99999999999"
+                                            << "99999999999";
+  QTest::newRow("empty text with a list") << three << ""
+                                          << "";
 }
 
 void tst_Herald::caption()

@@ -117,23 +117,22 @@ void tst_HeraldForm::freshStripStoresOnlyWhatIsAlwaysStored()
 void tst_HeraldForm::roundTrip()
 {
   TTestForm form(nullptr);
-  const String text = FormText(
-      "    Caption = ' '\n"
-      "    LockButtonTop = 1\n"
-      "    LockButtonNumGlyphs = 2\n"
-      "    ColorTime = 300\n"
-      "    WarningTime = 2000\n"
-      "    WarningBGColor1 = clYellow\n"
-      "    WarningFGColor2 = $00123456\n"
-      "    DoBeep = False\n"
-      "    UnlockKey = 13\n"
-      "    PauseOnHover = True\n"
-      "    HistorySize = 25\n"
-      "    MsgText.Strings = (\n"
-      "      'first'\n"
-      "      'it''s second')\n"
-      "    OnTimer = HeraldTimer\n"
-      "    OnUnlock = HeraldUnlock\n");
+  const String text = FormText("    Caption = ' '\n"
+                               "    LockButtonTop = 1\n"
+                               "    LockButtonNumGlyphs = 2\n"
+                               "    ColorTime = 300\n"
+                               "    WarningTime = 2000\n"
+                               "    WarningBGColor1 = clYellow\n"
+                               "    WarningFGColor2 = $00123456\n"
+                               "    DoBeep = False\n"
+                               "    UnlockKey = 13\n"
+                               "    PauseOnHover = True\n"
+                               "    HistorySize = 25\n"
+                               "    MsgText.Strings = (\n"
+                               "      'first'\n"
+                               "      'it''s second')\n"
+                               "    OnTimer = HeraldTimer\n"
+                               "    OnUnlock = HeraldUnlock\n");
   ReadComponentText(text, &form, "test.dfm");
   THerald* h = HeraldOf(form);
   h->SetHeight(20);
@@ -415,14 +414,22 @@ void tst_HeraldForm::badValuesAreRefusedWithTheirLine_data()
 {
   QTest::addColumn<QString>("body");
   QTest::addColumn<QString>("words");
-  QTest::newRow("unknown property") << "    Shout = 1\n" << "line 3";
-  QTest::newRow("string for integer") << "    ColorTime = 'soon'\n" << "line 3";
-  QTest::newRow("unlock key past 16 bits") << "    UnlockKey = 65536\n" << "line 3";
-  QTest::newRow("negative history size") << "    HistorySize = -1\n" << "line 3: HistorySize must be at least 0, not -1";
-  QTest::newRow("glyph count 5") << "    LockButtonNumGlyphs = 5\n" << "line 3";
-  QTest::newRow("unknown colour") << "    WarningBGColor0 = clPlaid\n" << "line 3";
-  QTest::newRow("unknown method") << "    OnTimer = NoSuchHandler\n" << "line 3";
-  QTest::newRow("bad bitmap") << "    LockButtonGlyph.Data = {0400000001020304}\n" << "line 3";
+  QTest::newRow("unknown property") << "    Shout = 1\n"
+                                    << "line 3";
+  QTest::newRow("string for integer") << "    ColorTime = 'soon'\n"
+                                      << "line 3";
+  QTest::newRow("unlock key past 16 bits") << "    UnlockKey = 65536\n"
+                                           << "line 3";
+  QTest::newRow("negative history size") << "    HistorySize = -1\n"
+                                         << "line 3: HistorySize must be at least 0, not -1";
+  QTest::newRow("glyph count 5") << "    LockButtonNumGlyphs = 5\n"
+                                 << "line 3";
+  QTest::newRow("unknown colour") << "    WarningBGColor0 = clPlaid\n"
+                                  << "line 3";
+  QTest::newRow("unknown method") << "    OnTimer = NoSuchHandler\n"
+                                  << "line 3";
+  QTest::newRow("bad bitmap") << "    LockButtonGlyph.Data = {0400000001020304}\n"
+                              << "line 3";
 }
 
 void tst_HeraldForm::badValuesAreRefusedWithTheirLine()

@@ -127,14 +127,20 @@ void tst_SysUtils::sameText_data()
   QTest::addColumn<QString>("a");
   QTest::addColumn<QString>("b");
   QTest::addColumn<bool>("same");
-  QTest::newRow("cases differ") << "TPanel" << "tpanel" << true;
-  QTest::newRow("digits and underscore") << "Edit_1" << "EDIT_1" << true;
-  QTest::newRow("lengths differ") << "Herald" << "Herald1" << false;
-  QTest::newRow("letters differ") << "Herald" << "Heralt" << false;
-  QTest::newRow("both empty") << "" << "" << true;
+  QTest::newRow("cases differ") << "TPanel"
+                                << "tpanel" << true;
+  QTest::newRow("digits and underscore") << "Edit_1"
+                                         << "EDIT_1" << true;
+  QTest::newRow("lengths differ") << "Herald"
+                                  << "Herald1" << false;
+  QTest::newRow("letters differ") << "Herald"
+                                  << "Heralt" << false;
+  QTest::newRow("both empty") << ""
+                              << "" << true;
   // Only ASCII letters fold: other bytes compare as they are.
   QTest::newRow("beyond ASCII") << QString::fromUtf8("\u00c4") << QString::fromUtf8("\u00e4") << false;
-  QTest::newRow("@ is not `") << "@" << "`" << false;
+  QTest::newRow("@ is not `") << "@"
+                              << "`" << false;
 }
 
 void tst_SysUtils::sameText()
@@ -250,8 +256,8 @@ void tst_SysUtils::utf8Prefix_data()
   QTest::newRow("exact") << "abc" << 3 << "abc";
   QTest::newRow("cut ASCII") << "abcdef" << 4 << "abcd";
   QTest::newRow("cut before a two-byte character") << QString::fromUtf8("ab\u00e4") << 2 << "ab";
-  QTest::newRow("keeps a four-byte character whole") << QString::fromUtf8("\U0001F600\U0001F600") << 1
-                                                     << QString::fromUtf8("\U0001F600");
+  QTest::newRow("keeps a four-byte character whole")
+      << QString::fromUtf8("\U0001F600\U0001F600") << 1 << QString::fromUtf8("\U0001F600");
   QTest::newRow("none") << "abc" << 0 << "";
 }
 

@@ -330,8 +330,8 @@ void tst_Wayland::designHostShowsItsWindowAndEnds()
   const QRect area = designer.Window.Rect;
   auto light = [](QColor c) { return c.red() > 180 && c.green() > 180 && c.blue() > 180; };
   const QRect background(1008, 752, 16, 16); // a corner of the output no window covers
-  WaitForPicture(
-      [&](const QImage& p) { return ShareOf(p, background, light) == 0 && ShareOf(p, area, light) > 0.5; }, held);
+  WaitForPicture([&](const QImage& p) { return ShareOf(p, background, light) == 0 && ShareOf(p, area, light) > 0.5; },
+                 held);
   QVERIFY2(held, "the designer window shows nothing");
   CloseAndCheckEnd(designer);
 }

@@ -14,9 +14,9 @@ struct TKeptFormData;
 
 // Declares the class-information accessors of a class; define StaticClassInfo() in
 // the class's source file (see typinfo.h).
-#define VCL_CLASS_INFO                                                                        \
-public:                                                                                       \
-  static const TClassInfo& StaticClassInfo();                                                 \
+#define VCL_CLASS_INFO                                                                                                 \
+public:                                                                                                                \
+  static const TClassInfo& StaticClassInfo();                                                                          \
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
 class VCL_API TObject {

@@ -15,8 +15,8 @@
 namespace {
 
 struct Due {
-  TTimer* Timer = nullptr;  // a timer's next tick, or
-  std::function<void()> Action;  // a scheduled action
+  TTimer* Timer = nullptr;      // a timer's next tick, or
+  std::function<void()> Action; // a scheduled action
   std::int64_t Interval = 0;
 };
 

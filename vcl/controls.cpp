@@ -14,9 +14,12 @@
 #include "graphics_p.h"
 #include "windowsystem_p.h"
 
-const TEnumNames AlignNames{
-    {{alNone, "alNone"}, {alTop, "alTop"}, {alBottom, "alBottom"}, {alLeft, "alLeft"}, {alRight, "alRight"},
-     {alClient, "alClient"}}};
+const TEnumNames AlignNames{{{alNone, "alNone"},
+                             {alTop, "alTop"},
+                             {alBottom, "alBottom"},
+                             {alLeft, "alLeft"},
+                             {alRight, "alRight"},
+                             {alClient, "alClient"}}};
 
 // ---- Handles ----------------------------------------------------------------------
 
@@ -234,7 +237,8 @@ const TClassInfo& TControl::StaticClassInfo()
   return info;
 }
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner), d(std::make_unique<TControlPrivate>()), FFont(std::make_unique<TFont>())
+TControl::TControl(TComponent* AOwner)
+    : TComponent(AOwner), d(std::make_unique<TControlPrivate>()), FFont(std::make_unique<TFont>())
 {
   FFont->OnChange = [this](TObject*) {
     if (!FFontFromParent) FParentFont = false;

@@ -301,9 +301,9 @@ TMsgDlgBtn MessageDlg(const String& Msg, TMsgDlgType DlgType, const TMsgDlgButto
   const TMsgDlgBtn closing = ClosingAnswer(Buttons, Default);
   if (!CanShowDialogs()) return closing;
 
-  QPointer<QMessageBox> box = new QMessageBox(IconOf(DlgType), QApplication::applicationDisplayName(),
-                                              QString::fromStdString(Msg), QMessageBox::NoButton,
-                                              QApplication::activeWindow());
+  QPointer<QMessageBox> box =
+      new QMessageBox(IconOf(DlgType), QApplication::applicationDisplayName(), QString::fromStdString(Msg),
+                      QMessageBox::NoButton, QApplication::activeWindow());
   std::vector<TBoxButton> made;
   for (TMsgDlgBtn b : Buttons) {
     QAbstractButton* button = box->addButton(StandardButtonOf(b));

@@ -138,5 +138,6 @@ VCL_API TMsgDlgBtn MessageDlg(const String& Msg, TMsgDlgType DlgType, const TMsg
 
 // Replaces the dialog of every MessageDlg (tests): the hook gets the question and
 // gives the answer. Empty restores the real dialog.
-using TMessageDlgHook = std::function<TMsgDlgBtn(const String& Msg, TMsgDlgType DlgType, const TMsgDlgButtons& Buttons)>;
+using TMessageDlgHook =
+    std::function<TMsgDlgBtn(const String& Msg, TMsgDlgType DlgType, const TMsgDlgButtons& Buttons)>;
 VCL_API void SetMessageDlgHook(TMessageDlgHook Hook);

@@ -109,27 +109,27 @@ QPalette::ColorRole RoleOf(unsigned index, bool& ok)
 {
   ok = true;
   switch (index) {
-  case 0: return QPalette::Mid;               // scroll bar
-  case 1: return QPalette::Dark;              // desktop
-  case 2: return QPalette::Highlight;         // active caption
-  case 3: return QPalette::Mid;               // inactive caption
-  case 4: return QPalette::Window;            // menu
-  case 5: return QPalette::Base;              // window
-  case 6: return QPalette::Shadow;            // window frame
-  case 7: return QPalette::WindowText;        // menu text
-  case 8: return QPalette::WindowText;        // window text
-  case 9: return QPalette::HighlightedText;   // caption text
-  case 10: return QPalette::Window;           // active border
-  case 11: return QPalette::Window;           // inactive border
-  case 12: return QPalette::Dark;             // application work space
+  case 0: return QPalette::Mid;             // scroll bar
+  case 1: return QPalette::Dark;            // desktop
+  case 2: return QPalette::Highlight;       // active caption
+  case 3: return QPalette::Mid;             // inactive caption
+  case 4: return QPalette::Window;          // menu
+  case 5: return QPalette::Base;            // window
+  case 6: return QPalette::Shadow;          // window frame
+  case 7: return QPalette::WindowText;      // menu text
+  case 8: return QPalette::WindowText;      // window text
+  case 9: return QPalette::HighlightedText; // caption text
+  case 10: return QPalette::Window;         // active border
+  case 11: return QPalette::Window;         // inactive border
+  case 12: return QPalette::Dark;           // application work space
   case 13: return QPalette::Highlight;
   case 14: return QPalette::HighlightedText;
-  case 15: return QPalette::Button;           // button face
-  case 16: return QPalette::Dark;             // button shadow
-  case 17: return QPalette::PlaceholderText;  // grey text
+  case 15: return QPalette::Button;          // button face
+  case 16: return QPalette::Dark;            // button shadow
+  case 17: return QPalette::PlaceholderText; // grey text
   case 18: return QPalette::ButtonText;
-  case 19: return QPalette::WindowText;       // inactive caption text
-  case 20: return QPalette::Light;            // button highlight
+  case 19: return QPalette::WindowText; // inactive caption text
+  case 20: return QPalette::Light;      // button highlight
   case 21: return QPalette::Shadow;
   case 22: return QPalette::Midlight;
   case 23: return QPalette::ToolTipText;
@@ -152,8 +152,8 @@ TColor ColorToRGB(TColor Color)
     bool ok = false;
     const QPalette::ColorRole role = RoleOf(u & 0xFFu, ok);
     if (!ok) return clBlack;
-    const QPalette pal = qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::palette()
-                                                                                    : QPalette();
+    const QPalette pal =
+        qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::palette() : QPalette();
     return FromQColor(pal.color(QPalette::Active, role));
   }
   // The default colour of a control is a window's background here.
@@ -220,8 +220,8 @@ QFont ToQFont(const TFont& Font)
 // ---- TFont ------------------------------------------------------------------------
 
 namespace {
-const TEnumNames kFontStyleNames{{{fsBold, "fsBold"}, {fsItalic, "fsItalic"}, {fsUnderline, "fsUnderline"},
-                                  {fsStrikeOut, "fsStrikeOut"}}};
+const TEnumNames kFontStyleNames{
+    {{fsBold, "fsBold"}, {fsItalic, "fsItalic"}, {fsUnderline, "fsUnderline"}, {fsStrikeOut, "fsStrikeOut"}}};
 
 // By name when it has one, as design environments write it; a number otherwise.
 TPropInfo CharsetProp()
@@ -250,7 +250,7 @@ TPropInfo CharsetProp()
   };
   return p;
 }
-}
+} // namespace
 
 const TClassInfo& TFont::StaticClassInfo()
 {
@@ -327,8 +327,7 @@ void TFont::Assign(const TFont& f)
 
 bool TFont::operator==(const TFont& o) const
 {
-  return FName == o.FName && FHeight == o.FHeight && FColor == o.FColor && FStyle == o.FStyle &&
-         FCharset == o.FCharset;
+  return FName == o.FName && FHeight == o.FHeight && FColor == o.FColor && FStyle == o.FStyle && FCharset == o.FCharset;
 }
 
 void TFont::Changed()

@@ -47,10 +47,7 @@ public:
   }
 
   // The caption as it is drawn: whole, or elided to its room.
-  QString Shown() const
-  {
-    return FCaption.isEmpty() ? FCaption : Shown(FCaption, fontMetrics(), Frame(nullptr));
-  }
+  QString Shown() const { return FCaption.isEmpty() ? FCaption : Shown(FCaption, fontMetrics(), Frame(nullptr)); }
 
 protected:
   void paintEvent(QPaintEvent*) override
@@ -157,7 +154,8 @@ const TClassInfo& TPanel::StaticClassInfo()
   using P = TCustomPanel;
   static const TClassInfo info(
       "TPanel", &TCustomPanel::StaticClassInfo(), FactoryOf<TPanel>(),
-      {publish::Align(), EnumProp<P, TBevelCut>("BevelInner", &P::GetBevelInner, &P::SetBevelInner, BevelCutNames, bvNone),
+      {publish::Align(),
+       EnumProp<P, TBevelCut>("BevelInner", &P::GetBevelInner, &P::SetBevelInner, BevelCutNames, bvNone),
        EnumProp<P, TBevelCut>("BevelOuter", &P::GetBevelOuter, &P::SetBevelOuter, BevelCutNames, bvRaised),
        IntProp<P, int>("BevelWidth", &P::GetBevelWidth, &P::SetBevelWidth, 1),
        IntProp<P, int>("BorderWidth", &P::GetBorderWidth, &P::SetBorderWidth, 0), publish::Caption(),
@@ -227,7 +225,8 @@ void TCustomPanel::SetBorderWidth(int Value)
 
 void TCustomPanel::TextChanged()
 {
-  if (auto* h = static_cast<PanelHandle*>(TControlAccess::Handle(this))) h->SetCaption(QString::fromStdString(GetCaption()));
+  if (auto* h = static_cast<PanelHandle*>(TControlAccess::Handle(this)))
+    h->SetCaption(QString::fromStdString(GetCaption()));
   Invalidate();
 }
 

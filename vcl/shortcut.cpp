@@ -69,10 +69,8 @@ const TClassInfo& TWindowShortCut::StaticClassInfo()
   return info;
 }
 
-TWindowShortCut::TWindowShortCut(TComponent* AOwner)
-    : TComponent(AOwner), d(std::make_unique<TWindowShortCutPrivate>())
-{
-}
+TWindowShortCut::TWindowShortCut(TComponent* AOwner) : TComponent(AOwner), d(std::make_unique<TWindowShortCutPrivate>())
+{}
 
 TWindowShortCut::~TWindowShortCut()
 {

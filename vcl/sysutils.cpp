@@ -96,8 +96,8 @@ TIntParse ParseInteger(std::string_view S, std::int64_t Min, std::int64_t Max, s
   if (i >= S.size()) return TIntParse::NotANumber;
   // The largest magnitude the range allows on this side of zero, in 64 bits unsigned
   // so that the most negative value has one too.
-  const std::uint64_t limit = negative ? (Min < 0 ? 0 - static_cast<std::uint64_t>(Min) : 0)
-                                       : (Max > 0 ? static_cast<std::uint64_t>(Max) : 0);
+  const std::uint64_t limit =
+      negative ? (Min < 0 ? 0 - static_cast<std::uint64_t>(Min) : 0) : (Max > 0 ? static_cast<std::uint64_t>(Max) : 0);
   std::uint64_t magnitude = 0;
   bool tooLarge = false;
   for (; i < S.size(); ++i) {

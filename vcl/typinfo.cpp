@@ -49,8 +49,7 @@ TClassInfo::TClassInfo(String Name, const TClassInfo* Parent, Factory Create, st
                        std::vector<TMethodInfo> Methods, std::vector<TKeptPropInfo> Kept)
     : FName(std::move(Name)), FParent(Parent), FCreate(std::move(Create)), FOwnProps(std::move(Props)),
       FMethods(std::move(Methods)), FKept(std::move(Kept))
-{
-}
+{}
 
 bool TClassInfo::InheritsFrom(const TClassInfo& Other) const
 {
