@@ -200,20 +200,21 @@ struct DesignerFixture {
   }
 };
 
-// Runs Step on the modal dialog named Name once it shows.
+// Runs Step on the modal dialog named Name once it shows (within two seconds).
 void WhenDialogShows(const char* Name, std::function<void(QDialog*)> Step)
 {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(10);
   auto tries = std::make_shared<int>(0);
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [=] {
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, name = QString::fromLatin1(Name), Step, tries] {
     auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dlg && dlg->objectName() == QLatin1String(Name)) {
-      Step(dlg);
-      return;
-    }
-    if (++*tries < 200) QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
+    const bool shown = dlg && dlg->objectName() == name;
+    if (!shown && ++*tries < 200) return;
+    timer->stop();
+    timer->deleteLater();
+    if (shown) Step(dlg);
+  });
+  timer->start();
 }
 
 void ClickOk(QDialog* Dialog)
