@@ -364,7 +364,8 @@ void tst_Designer::unloadAsksAndLeavesNoFreedComponentListed()
 }
 
 // A form as the host writes it, with what opening it must not change: the form's
-// place (which the window system may show elsewhere), a strip freed from its docking
+// place (which the window system may show elsewhere, and a form shown centred would
+// move), its visibility (its window closed meanwhile), a strip freed from its docking
 // (read before its alignment, its bounds must stay), a message file that is not there
 // (the running program's, not the designer's).
 const char kStoredForm[] =
@@ -382,6 +383,8 @@ const char kStoredForm[] =
     "  Font.Height = -11\n"
     "  Font.Name = 'MS Sans Serif'\n"
     "  Font.Style = []\n"
+    "  Position = poScreenCenter\n"
+    "  Visible = True\n"
     "  PixelsPerInch = 96\n"
     "  TextHeight = 13\n"
     "  object Status: THerald\n"
@@ -434,6 +437,8 @@ void tst_Designer::openAndSaveGiveTheSameBytes()
   Settle();
   QVERIFY(!f.Host.IsModified());
   QCOMPARE(Q(GetPropertyText(*f.Host.Form()->FindComponent("Status"), "MsgText")), QStringLiteral("(0 lines)"));
+  f.Host.Form()->Close();
+  QVERIFY(!f.Host.IsModified());
   const String copy = f.Path("copy.dfm");
   QVERIFY(f.Window->SaveForm(copy));
   QCOMPARE(Q(ReadFile(copy)), QString::fromLatin1(kStoredForm));
