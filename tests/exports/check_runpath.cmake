@@ -1,0 +1,35 @@
+# Fails when a library search path has an empty entry: the loader reads an empty entry
+# as the current directory, so the program would load whatever libraries lie where it
+# was started. Checks the files FILES (separated by |) as built, then every library and
+# program of the build BUILD_DIR once installed into WORK_DIR.
+function(check_file file)
+  execute_process(COMMAND ${READELF} -d ${file} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${READELF} -d ${file} failed (${rc})")
+  endif()
+  string(REGEX MATCHALL "\\((RPATH|RUNPATH)\\)[^\n]*\\[[^]\n]*\\]" lines "${out}")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE ".*\\[([^]]*)\\].*" "\\1" path "${line}")
+    if(path STREQUAL "" OR path MATCHES "^:|::|:$")
+      message(FATAL_ERROR "${file}: the search path [${path}] has an empty entry, which means the current directory")
+    endif()
+  endforeach()
+  message(STATUS "${file}: ${lines}")
+endfunction()
+
+string(REPLACE "|" ";" files "${FILES}")
+foreach(file IN LISTS files)
+  check_file(${file})
+endforeach()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR} OUTPUT_QUIET RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "installing ${BUILD_DIR} failed (${rc})")
+endif()
+file(GLOB_RECURSE installed LIST_DIRECTORIES false ${WORK_DIR}/bin/* ${WORK_DIR}/lib/*.so*)
+foreach(file IN LISTS installed)
+  if(NOT IS_SYMLINK ${file})
+    check_file(${file})
+  endif()
+endforeach()
