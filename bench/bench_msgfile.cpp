@@ -82,23 +82,25 @@ int RunMsgFile(int&, char**)
   std::vector<double> pageCache, getline, load, allLines;
   // Each round measures the three in a turning order: what one leaves behind (freed
   // memory, a spoiled cache) falls on each of the others alike.
-  const std::function<void()> measure[3] = {
-      [&] { pageCache.push_back(PageCacheRead(path, buffer)); },
-      [&] {
-        std::vector<std::string> lines;
-        getline.push_back(GetlineRead(path, lines));
-        if (lines.size() != kLines) std::fprintf(stderr, "getline: %zu lines\n", lines.size());
-      },
-      [&] {
-        std::unique_ptr<TStringList> list;
-        load.push_back(Load(path, list));
-        if (list->Count() != kLines || list->Strings(kLines - 1) != bench::MessageLine(kLines))
-          std::fprintf(stderr, "LoadFromFile: %d lines\n", list->Count());
-        // Not a figure: what a program pays that then asks for every line as a String.
-        const double t = bench::WallSeconds();
-        list->Lines();
-        allLines.push_back(load.back() + bench::WallSeconds() - t);
-      }};
+  const std::function<void()> measure[3] = {[&] { pageCache.push_back(PageCacheRead(path, buffer)); },
+                                            [&] {
+                                              std::vector<std::string> lines;
+                                              getline.push_back(GetlineRead(path, lines));
+                                              if (lines.size() != kLines)
+                                                std::fprintf(stderr, "getline: %zu lines\n", lines.size());
+                                            },
+                                            [&] {
+                                              std::unique_ptr<TStringList> list;
+                                              load.push_back(Load(path, list));
+                                              if (list->Count() != kLines ||
+                                                  list->Strings(kLines - 1) != bench::MessageLine(kLines))
+                                                std::fprintf(stderr, "LoadFromFile: %d lines\n", list->Count());
+                                              // Not a figure: what a program pays that then asks for every line as a
+                                              // String.
+                                              const double t = bench::WallSeconds();
+                                              list->Lines();
+                                              allLines.push_back(load.back() + bench::WallSeconds() - t);
+                                            }};
   for (int round = 0; round < kRounds; ++round)
     for (int k = 0; k < 3; ++k) {
       measure[(round + k) % 3]();

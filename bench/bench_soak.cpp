@@ -62,8 +62,10 @@ int RunSoak(int&, char**)
   }
   const long after = bench::ResidentKiB();
   bench::Figure("soak_rss_growth_kib", static_cast<double>(after - baseline), 0);
-  std::fprintf(stderr, "  soak: %ld warnings (%ld unlocked, %ld displays ended), resident %ld KiB after %ld, %ld KiB at the end\n",
-               warnings, unlocks, timers, baseline, kBaselineAfter, after);
+  std::fprintf(
+      stderr,
+      "  soak: %ld warnings (%ld unlocked, %ld displays ended), resident %ld KiB after %ld, %ld KiB at the end\n",
+      warnings, unlocks, timers, baseline, kBaselineAfter, after);
   TClock::Real();
   return 0;
 }

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "application.h"
-#include "benchutil.h"
 #include "benchmain.h"
+#include "benchutil.h"
 #include "controls_p.h"
 #include "forms.h"
 #include "herald.h"

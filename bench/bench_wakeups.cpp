@@ -33,7 +33,8 @@ long VoluntarySwitches(pid_t Pid)
 
 void Sleep(double Seconds)
 {
-  timespec ts{static_cast<time_t>(Seconds), static_cast<long>((Seconds - static_cast<double>(static_cast<time_t>(Seconds))) * 1e9)};
+  timespec ts{static_cast<time_t>(Seconds),
+              static_cast<long>((Seconds - static_cast<double>(static_cast<time_t>(Seconds))) * 1e9)};
   while (nanosleep(&ts, &ts) != 0) {
   }
 }

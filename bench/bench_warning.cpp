@@ -152,7 +152,8 @@ int RunWarning(int& argc, char** argv)
     for (int l = 0; l < 3; ++l) {
       palettes[l] = label->palette();
       palettes[l].setColor(QPalette::Window, kQtBack[l]);
-      palettes[l].setColor(QPalette::WindowText, l == 0 ? QColor(Qt::white) : label->palette().color(QPalette::WindowText));
+      palettes[l].setColor(QPalette::WindowText,
+                           l == 0 ? QColor(Qt::white) : label->palette().color(QPalette::WindowText));
     }
     const QColor bareFore[3] = {Qt::white, bare->palette().color(QPalette::WindowText),
                                 bare->palette().color(QPalette::WindowText)};
@@ -163,18 +164,17 @@ int RunWarning(int& argc, char** argv)
     int level = 0;
     QString text;
     std::vector<double> times[4];
-    const std::function<void()> show[4] = {
-        [&] { w.Herald->Warning(msg, static_cast<THeraldInt>(level), false); },
-        [&] {
-          bar->showMessage(text);
-          bar->repaint();
-        },
-        [&] {
-          label->setPalette(palettes[level]);
-          label->setText(text);
-          label->repaint();
-        },
-        [&] { bare->Show(text, kQtBack[level], bareFore[level]); }};
+    const std::function<void()> show[4] = {[&] { w.Herald->Warning(msg, static_cast<THeraldInt>(level), false); },
+                                           [&] {
+                                             bar->showMessage(text);
+                                             bar->repaint();
+                                           },
+                                           [&] {
+                                             label->setPalette(palettes[level]);
+                                             label->setText(text);
+                                             label->repaint();
+                                           },
+                                           [&] { bare->Show(text, kQtBack[level], bareFore[level]); }};
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3000;
     // The first rounds only load the glyphs and fill the caches.
     constexpr int kWarmUp = 24;

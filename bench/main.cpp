@@ -11,9 +11,8 @@ int main(int argc, char** argv)
     const char* Name;
     int (*Run)(int&, char**);
   };
-  static const Group kGroups[] = {{"wait", RunWait},     {"warning", RunWarning}, {"lookup", RunLookup},
-                                  {"msgfile", RunMsgFile},
-                                  {"timing", RunTiming}, {"soak", RunSoak},
+  static const Group kGroups[] = {{"wait", RunWait},       {"warning", RunWarning}, {"lookup", RunLookup},
+                                  {"msgfile", RunMsgFile}, {"timing", RunTiming},   {"soak", RunSoak},
                                   {"startup", RunStartup}, {"wakeups", RunWakeups}};
   const Group* group = nullptr;
   for (const Group& g : kGroups)

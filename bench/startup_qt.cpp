@@ -52,7 +52,12 @@ struct Window {
     if (hint) c->setToolTip(QString::fromUtf8(hint));
     return c;
   }
-  QLabel* Label(int x, int y, int w, const char* text) { auto* l = Add<QLabel>(x, y, w, 16); l->setText(text); return l; }
+  QLabel* Label(int x, int y, int w, const char* text)
+  {
+    auto* l = Add<QLabel>(x, y, w, 16);
+    l->setText(text);
+    return l;
+  }
   QPushButton* Button(int x, int y, int w, int h, const char* text, const char* hint)
   {
     auto* b = Add<QPushButton>(x, y, w, h, hint);

@@ -1,7 +1,7 @@
 # The Debian package of the whole (cpack -G DEB, or scripts/package.sh): the run-time
 # library vcl30 and the development files (headers, the unit's source, the package
-# configuration), the design library vcldesign, the design host herald_designer and
-# the design package libHerald.so. Build it from a configuration with
+# configuration), the form-file converter formconvert, the design library vcldesign,
+# the design host herald_designer and the design package libHerald.so. Build it from a configuration with
 # CMAKE_INSTALL_PREFIX=/usr (the preset "package"), so that the libraries go to the
 # Debian multiarch library folder.
 set(CPACK_PACKAGE_NAME herald)
@@ -10,8 +10,9 @@ set(CPACK_PACKAGE_CONTACT "Herald developers <herald@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "status strip component THerald, its component layer over Qt 6 and design host")
 set(CPACK_PACKAGE_DESCRIPTION "THerald, a status strip that shows timed, coloured and optionally locking
 messages, with the component layer vcl30 it is built on (a shared library over Qt 6
-Widgets), its development files, the design library vcldesign, the design host
-herald_designer and the design-time package libHerald.so.")
+Widgets), its development files, the form-file converter formconvert, the design
+library vcldesign, the design host herald_designer and the design-time package
+libHerald.so.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 

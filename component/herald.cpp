@@ -5,6 +5,7 @@
 
 #include "application.h"
 #include "edit.h"
+#include "popuplist.h"
 #include "sound.h"
 #include "speedbutton.h"
 #include "timer.h"
@@ -22,6 +23,9 @@ constexpr TTextRules kMsgFileRules{};
 #endif
 
 constexpr THeraldInt kLongestCount = std::numeric_limits<THeraldInt>::max();
+
+// Pixels between the padlock and the room of an elided caption.
+constexpr int kPadlockGap = 2;
 
 // The tick count must not wrap round: a display would then never end.
 THeraldInt SaturatingAdd(THeraldInt a, std::int64_t b)
@@ -64,6 +68,8 @@ const TClassInfo& THerald::StaticClassInfo()
           ColorProp<H>("WarningFGColor2", &H::GetWarningFGColor2, &H::SetWarningFGColor2, D::WarningFGColor),
           BoolProp<H>("DoBeep", &H::GetDoBeep, &H::SetDoBeep, D::DoBeep),
           IntProp<H, Word>("UnlockKey", &H::GetUnlockKey, &H::SetUnlockKey, D::UnlockKey),
+          BoolProp<H>("PauseOnHover", &H::GetPauseOnHover, &H::SetPauseOnHover, D::PauseOnHover),
+          IntProp<H, THeraldInt>("HistorySize", &H::GetHistorySize, &H::SetHistorySize, D::HistorySize),
           EventProp<H>("OnTimer", &H::GetOnTimer, &H::SetOnTimer),
           EventProp<H>("OnUnlock", &H::GetOnUnlock, &H::SetOnUnlock),
       });
@@ -122,6 +128,9 @@ THerald::THerald(TComponent* AOwner) : TPanel(AOwner)
   // hidden key edit reads as the instruction, not as an empty text box.
   SetAccessibleRole(TAccessibleRole::StatusBar);
   if (FKeyEdit) FKeyEdit->SetAccessibleRole(TAccessibleRole::StaticText);
+  // A message too long for the strip still shows where it ends, and whole as the
+  // tooltip; screen readers have it whole as the name.
+  SetElideCaption(true);
 
   // A panel made in code is never loaded: without this it would turn black at the
   // end of its first colour phase.
@@ -135,6 +144,8 @@ THerald::~THerald()
   delete FTimer;
   FTimer = nullptr;
   FMsgText.reset();
+  FHistoryKey.reset();
+  FHistoryList.reset();
 }
 
 void THerald::Loaded()
@@ -142,7 +153,9 @@ void THerald::Loaded()
   TPanel::Loaded();
   FSavedColor = GetColor();
   FSavedFontColor = GetFont()->GetColor();
-  if (!FMsgFile.empty()) FMsgText->LoadFromFile(FMsgFile);
+  // Not in the designer: the file belongs to the running program (a name relative to
+  // its folder, say), and lines read from it would be stored in the form as its own.
+  if (!FMsgFile.empty() && !IsDesigning()) FMsgText->LoadFromFile(FMsgFile);
 }
 
 void THerald::Resize()
@@ -191,6 +204,7 @@ void THerald::SetLockButtonWidth(THeraldInt Value)
 {
   FLockButtonWidth = Value;
   if (FLockButton) FLockButton->SetWidth(Value);
+  LockChanged();
 }
 
 void THerald::SetLockButtonTop(THeraldInt Value)
@@ -204,6 +218,7 @@ void THerald::SetLockButtonLeft(THeraldInt Value)
 {
   FLockButtonLeft = Value;
   if (FLockButton) FLockButton->SetLeft(Value);
+  LockChanged();
 }
 
 TNumGlyphs THerald::GetLockButtonNumGlyphs() const { return FLockButton->GetNumGlyphs(); }
@@ -259,6 +274,7 @@ void THerald::Warning(const String& Msg, THeraldInt Level, bool Lock)
   // Readers speak a name change only when the strip has the focus; an announcement
   // they speak wherever the focus is.
   AccessibleAnnounce(caption);
+  Keep(caption, level);
   if (FDoBeep) MessageBeep(MB_ICONEXCLAMATION);
 
   if (Lock)
@@ -274,6 +290,8 @@ void THerald::TimerTick(TObject*)
     FTimer->SetEnabled(false);
     return;
   }
+  // The pointer resting on the strip is its reader still reading: nothing counts.
+  if (FPauseOnHover && FPointerOver) return;
   FElapsed = SaturatingAdd(FElapsed, FTimer->GetInterval());
   if (FState == stColored && Passed(FElapsed, FColorTime)) {
     SetColor(FSavedColor);
@@ -296,10 +314,13 @@ void THerald::TimerTick(TObject*)
 
 void THerald::Lock(const TWeakRef<THerald>& Self)
 {
+  // Closed first: while the list is up, it has the focus that the lock gives back.
+  if (FHistoryList) FHistoryList->CloseUp();
   if (!FPrevFocus.Get()) FPrevFocus = Screen->ActiveControl();
   const String how = "Locked: press " + VirtualKeyName(FUnlockKey) + " or click the padlock to continue";
   FLockButton->SetHint("Unlock (" + VirtualKeyName(FUnlockKey) + ")");
   FLockButton->Show();
+  LockChanged();
   SetAccessibleDescription(how);
   if (FKeyEdit) {
     FKeyEdit->SetAccessibleName(GetCaption() + ". " + how);
@@ -309,6 +330,8 @@ void THerald::Lock(const TWeakRef<THerald>& Self)
     Application->HandleMessage();
     if (!Self.Get() || Application->Terminated()) return;
   }
+  // The button may have been hidden by other means than the unlock.
+  LockChanged();
 }
 
 void THerald::KeyEditKeyDown(TObject*, Word& Key, TShiftState)
@@ -338,6 +361,7 @@ void THerald::CheckUnlock(Word& Key)
   // previous control's OnEnter at once, which may start a warning (it needs the
   // timer running to end the colour phase) or free this strip.
   FLockButton->Hide();
+  LockChanged();
   SetAccessibleDescription(String());
   if (FKeyEdit) FKeyEdit->SetAccessibleName(String());
   TWinControl* prev = FPrevFocus.Get();
@@ -348,4 +372,95 @@ void THerald::CheckUnlock(Word& Key)
   if (!self.Get()) return;
   const TNotifyEvent handler = FOnUnlock;
   if (handler) handler(this);
+}
+
+void THerald::LockChanged()
+{
+  const bool locked = Locked();
+  SetCaptionMargin(locked ? FLockButton->GetLeft() + FLockButton->GetWidth() + kPadlockGap : 0);
+  if (FHistoryKey) FHistoryKey->SetEnabled(!locked);
+}
+
+// ---- Reading time -----------------------------------------------------------------
+
+void THerald::MouseEnter()
+{
+  FPointerOver = true;
+  TPanel::MouseEnter();
+}
+
+void THerald::MouseLeave()
+{
+  FPointerOver = false;
+  TPanel::MouseLeave();
+}
+
+// ---- The messages kept ------------------------------------------------------------
+
+void THerald::SetHistorySize(THeraldInt Value)
+{
+  if (Value < 0) throw EPropertyError("HistorySize must be at least 0, not " + IntToStr(Value));
+  FHistorySize = Value;
+  if (FHistory.size() > static_cast<std::size_t>(Value)) FHistory.resize(static_cast<std::size_t>(Value));
+  if (Value == 0) {
+    FHistoryKey.reset();
+    if (FHistoryList) FHistoryList->CloseUp();
+    return;
+  }
+  if (!FHistoryKey && !IsDesigning()) {
+    FHistoryKey = std::make_unique<TWindowShortCut>(nullptr);
+    FHistoryKey->SetControl(this);
+    FHistoryKey->SetShortCut(THeraldDefaults::HistoryKey);
+    FHistoryKey->SetEnabled(!Locked());
+    FHistoryKey->OnExecute = [this](TObject*) { ShowHistory(); };
+  }
+  if (HistoryShowing()) FillHistoryList();
+}
+
+THeraldHistoryItem THerald::HistoryItem(int Index) const
+{
+  if (Index < 0 || Index >= HistoryCount()) throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+  return FHistory[static_cast<std::size_t>(Index)];
+}
+
+void THerald::ClearHistory()
+{
+  FHistory.clear();
+  if (HistoryShowing()) FillHistoryList();
+}
+
+void THerald::Keep(const String& Caption, int Level)
+{
+  if (FHistorySize <= 0) return;
+  FHistory.push_front({Caption, static_cast<THeraldInt>(Level), Now()});
+  if (FHistory.size() > static_cast<std::size_t>(FHistorySize)) FHistory.pop_back();
+  if (HistoryShowing()) FillHistoryList();
+}
+
+bool THerald::HistoryShowing() const { return FHistoryList && FHistoryList->Showing(); }
+
+void THerald::ShowHistory()
+{
+  if (FHistorySize <= 0 || Locked() || IsDesigning()) return;
+  if (!FHistoryList) {
+    FHistoryList = std::make_unique<TPopupList>(nullptr);
+    FHistoryList->SetAccessibleName("Recent messages");
+  }
+  FillHistoryList();
+  FHistoryList->Popup(this);
+}
+
+void THerald::FillHistoryList()
+{
+  FHistoryList->Clear();
+  for (const THeraldHistoryItem& item : FHistory)
+    FHistoryList->Add(TimeToStr(item.Time) + "  " + item.Text, FWarningBGColor[item.Level], FWarningFGColor[item.Level],
+                      "Level " + IntToStr(item.Level));
+}
+
+void THerald::DblClick()
+{
+  const TWeakRef<THerald> self(this);
+  TPanel::DblClick();
+  if (self.Get()) ShowHistory();
 }

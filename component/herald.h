@@ -13,22 +13,32 @@
 // When the message list MsgText holds lines, a Msg that is a number N shows line N
 // (counting from 1), or "Message N not found"; any other Msg is shown as it is.
 //
+// A caption wider than the strip is drawn cut at its end with "…", the whole text
+// being the strip's tooltip and its name to screen readers. With PauseOnHover the
+// display's time stands while the pointer rests on the strip; with a HistorySize the
+// strip keeps the messages it last showed, for the program (HistoryItem) and for the
+// user (a double click on the strip, or Ctrl+Shift+H, lists them).
+//
 // Build switch HERALD_COMPACT: 16-bit integer fields and properties, a message file
 // name of at most 79 characters, and message files read by the compact text rules
 // (Ctrl-Z ends the text, a message keeps at most 255 characters).
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 
 #include "bitmap.h"
 #include "controls.h"
 #include "panel.h"
+#include "shortcut.h"
 #include "stringlist.h"
 #include "vkeys.h"
 
 class TTimer;
 class TEdit;
 class TSpeedButton;
+class TPopupList;
+class TWindowShortCut;
 
 #ifdef HERALD_COMPACT
 using THeraldInt = std::int16_t;
@@ -36,6 +46,13 @@ using THeraldInt = std::int16_t;
 using THeraldInt = std::int32_t;
 #endif
 using TNumGlyphs = int; // 1..4
+
+// A message the strip showed, as it kept it (THerald::HistoryItem).
+struct THeraldHistoryItem {
+  String Text;          // the caption shown
+  THeraldInt Level = 0; // the colour pair it was shown in, 0, 1 or 2
+  TDateTime Time = 0;   // when it was put on the strip (Now)
+};
 
 // The creation values of every strip: the field initialisers, the constructor and the
 // property table's defaults take them from here. A strip is also created with an
@@ -56,6 +73,10 @@ struct THeraldDefaults {
   static constexpr THeraldInt LockButtonLeft = 2;
   // The display timer's interval, ms: a phase ends on the first tick after its time.
   static constexpr Cardinal TickInterval = 100;
+  static constexpr bool PauseOnHover = false;
+  static constexpr THeraldInt HistorySize = 0; // keeps none
+  // Opens the messages kept, wherever the focus is in the strip's window.
+  static constexpr TShortCut HistoryKey = ShortCut('H', ssCtrl | ssShift);
 };
 
 class THerald : public TPanel {
@@ -67,7 +88,8 @@ public:
   ~THerald() override;
 
   // Takes the normal colours, then reads MsgFile when it names a file; a file that
-  // cannot be opened raises EFOpenError "Cannot open file <name>".
+  // cannot be opened raises EFOpenError "Cannot open file <name>". In design mode the
+  // file is not read.
   void Loaded() override;
 
   // Shows Msg at Level (0, 1 or 2; anything below 0 counts as 0, above 2 as 2). A
@@ -130,6 +152,28 @@ public:
   // Fired after the user unlocked a locked warning.
   TNotifyEvent GetOnUnlock() const { return FOnUnlock; }
   void SetOnUnlock(TNotifyEvent Value) { FOnUnlock = std::move(Value); }
+  // While true, the display's time does not count while the pointer rests on the
+  // strip: its colour phase and its display go on from where they stood once the
+  // pointer leaves.
+  bool GetPauseOnHover() const { return FPauseOnHover; }
+  void SetPauseOnHover(bool Value) { FPauseOnHover = Value; }
+  // How many of the messages it last showed the strip keeps; 0 keeps none. A smaller
+  // size drops the oldest. Below 0 raises EPropertyError and changes nothing.
+  THeraldInt GetHistorySize() const { return FHistorySize; }
+  void SetHistorySize(THeraldInt Value);
+
+  // ---- The messages kept ---------------------------------------------------------
+  int HistoryCount() const { return static_cast<int>(FHistory.size()); }
+  // 0 is the newest. Raises EListError outside 0 .. HistoryCount() - 1.
+  THeraldHistoryItem HistoryItem(int Index) const;
+  void ClearHistory();
+  // Lists the messages kept in a popup over the strip, newest first, each in its
+  // level's colours and with the time it was shown; Escape closes it. The user opens
+  // it with a double click on the strip and with THeraldDefaults::HistoryKey
+  // (Ctrl+Shift+H) wherever the focus is in the strip's window. Nothing opens while
+  // locked (a lock closes it), in design mode, or while HistorySize is 0.
+  void ShowHistory();
+  bool HistoryShowing() const;
 
   // ---- State, read-only ----------------------------------------------------------
   // The display phase: Idle, Colored while the warning's colours show, Showing
@@ -146,6 +190,10 @@ public:
 protected:
   // Keeps the lock button centred vertically.
   void Resize() override;
+  // Opens the messages kept, once OnDblClick has run.
+  void DblClick() override;
+  void MouseEnter() override;
+  void MouseLeave() override;
   void TimerTick(TObject* Sender);
   void KeyEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
   void KeyEditExit(TObject* Sender);
@@ -155,6 +203,10 @@ protected:
 private:
   friend class THeraldInternals; // herald_p.h
   void Lock(const TWeakRef<THerald>& Self);
+  // The caption's room and the history's key follow the lock.
+  void LockChanged();
+  void Keep(const String& Caption, int Level);
+  void FillHistoryList();
 
   TAlign FAlign = THeraldDefaults::Align;
   TTimer* FTimer = nullptr;
@@ -182,4 +234,11 @@ private:
   THeraldInt FState = stIdle;
   THeraldInt FElapsed = 0;
   bool FBusy = false;
+  bool FPauseOnHover = THeraldDefaults::PauseOnHover;
+  bool FPointerOver = false;
+  THeraldInt FHistorySize = THeraldDefaults::HistorySize;
+  std::deque<THeraldHistoryItem> FHistory; // the newest first
+  // Made while HistorySize is not 0 (the key) and when first shown (the list).
+  std::unique_ptr<TWindowShortCut> FHistoryKey;
+  std::unique_ptr<TPopupList> FHistoryList;
 };

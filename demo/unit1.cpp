@@ -41,12 +41,12 @@ T FieldValue(const TEdit* Field)
 const TClassInfo& TForm1::StaticClassInfo()
 {
   using F = TForm1;
-  static const TClassInfo info("TForm1", &TForm::StaticClassInfo(), {}, {},
-                               {Method<F>("FormCreate", &F::FormCreate), Method<F>("Button1Click", &F::Button1Click),
-                                Method<F>("Button2Click", &F::Button2Click), Method<F>("Button3Click", &F::Button3Click),
-                                Method<F>("Button4Click", &F::Button4Click), Method<F>("Button5Click", &F::Button5Click),
-                                Method<F>("Button6Click", &F::Button6Click),
-                                Method<F>("Button7Click", &F::Button7Click)});
+  static const TClassInfo info(
+      "TForm1", &TForm::StaticClassInfo(), {}, {},
+      {Method<F>("FormCreate", &F::FormCreate), Method<F>("Button1Click", &F::Button1Click),
+       Method<F>("Button2Click", &F::Button2Click), Method<F>("Button3Click", &F::Button3Click),
+       Method<F>("Button4Click", &F::Button4Click), Method<F>("Button5Click", &F::Button5Click),
+       Method<F>("Button6Click", &F::Button6Click), Method<F>("Button7Click", &F::Button7Click)});
   return info;
 }
 

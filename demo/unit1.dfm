@@ -4,14 +4,13 @@ object Form1: TForm1
   Width = 557
   Height = 404
   Caption = 'Form1'
-  ClientHeight = 377
-  ClientWidth = 549
-  Font.Charset = 1
+  Color = clBtnFace
+  Font.Charset = DEFAULT_CHARSET
   Font.Color = clBlack
   Font.Height = -13
   Font.Name = 'Arial'
   Font.Style = []
-  ParentFont = False
+  OldCreateOrder = False
   Position = poScreenCenter
   ShowHint = True
   OnCreate = FormCreate
@@ -89,7 +88,9 @@ object Form1: TForm1
     Top = 3
     Width = 238
     Height = 24
-    Hint = 'Message to be shown either in plain text or the linenumber of your chosen messagefile '
+    Hint = 
+      'Message to be shown either in plain text or the linenumber of yo' +
+      'ur chosen messagefile '
     TabOrder = 4
     Text = 'Serious Error'
   end
@@ -98,7 +99,9 @@ object Form1: TForm1
     Top = 34
     Width = 238
     Height = 24
-    Hint = 'Message to be shown either in plain text or the linenumber of your chosen messagefile '
+    Hint = 
+      'Message to be shown either in plain text or the linenumber of yo' +
+      'ur chosen messagefile '
     TabOrder = 5
     Text = 'Warning'
   end
@@ -107,7 +110,9 @@ object Form1: TForm1
     Top = 64
     Width = 238
     Height = 24
-    Hint = 'Message to be shown either in plain text or the linenumber of your chosen messagefile '
+    Hint = 
+      'Message to be shown either in plain text or the linenumber of yo' +
+      'ur chosen messagefile '
     TabOrder = 6
     Text = 'Message'
   end
@@ -143,7 +148,9 @@ object Form1: TForm1
     Top = 6
     Width = 49
     Height = 17
-    Hint = 'When checked the user must unlock the aplication with the unlock key'
+    Hint = 
+      'When checked the user must unlock the aplication with the unlock' +
+      ' key'
     Caption = 'Lock'
     TabOrder = 10
   end
@@ -152,7 +159,9 @@ object Form1: TForm1
     Top = 37
     Width = 49
     Height = 17
-    Hint = 'When checked the user must unlock the aplication with the unlock key'
+    Hint = 
+      'When checked the user must unlock the aplication with the unlock' +
+      ' key'
     Caption = 'Lock'
     TabOrder = 11
   end
@@ -161,7 +170,9 @@ object Form1: TForm1
     Top = 67
     Width = 49
     Height = 17
-    Hint = 'When checked the user must unlock the aplication with the unlock key'
+    Hint = 
+      'When checked the user must unlock the aplication with the unlock' +
+      ' key'
     Caption = 'Lock'
     TabOrder = 12
   end
@@ -236,14 +247,19 @@ object Form1: TForm1
     Width = 537
     Height = 169
     Lines.Strings = (
-      'This Demo program shows you most of the capabilities of the Herald component.'
-      'You can experiment with your own messages, wether you type them in directly in the '
+      'This Demo program shows you most of the capabilities of the Hera' +
+      'ld component.'
+      'You can experiment with your own messages, wether you type them ' +
+      'in directly in the '
       'editbox or load it from file.'
-      'When loading from file you enter the the linenumber of your message in the box to display it.'
-      'Locking is optional. When locked the message remains on screen until the user unlocks the '
+      'When loading from file you enter the the linenumber of your mess' +
+      'age in the box to display it.'
+      'Locking is optional. When locked the message remains on screen u' +
+      'ntil the user unlocks the '
       'application. '
       'Beeping is optional as are the color settings.'
-      'The file with samples is named sample.msg and was located in c:\workbench\test, use your own '
+      'The file with samples is named sample.msg and was located in c:\' +
+      'workbench\test, use your own '
       'message file at your convienience'
       'when using this component all color combinations can be used')
     TabOrder = 19
@@ -285,7 +301,11 @@ object Form1: TForm1
     Filter = 'Message files|*.msg|Text Files|*.txt|All files|*.*'
     InitialDir = 'c:\workbench\test'
     Title = 'Message Files'
+    Left = 464
+    Top = 136
   end
   object ColorDialog1: TColorDialog
+    Left = 496
+    Top = 136
   end
 end

@@ -59,7 +59,8 @@ String TPackageManager::Load(const String& Path)
 {
   if (Path.empty()) throw EPackageError("Cannot load a package: no library was named");
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(Path, ec)) throw EPackageError("Cannot load package " + Path + ": no such file");
+  if (!std::filesystem::is_regular_file(Path, ec))
+    throw EPackageError("Cannot load package " + Path + ": no such file");
   // Without a slash the loader would search the library path instead of opening the file.
   const String file = Path.find('/') == String::npos ? "./" + Path : Path;
   dlerror();

@@ -15,10 +15,12 @@ void PutOnPalette(const String& Page, const std::vector<const TClassInfo*>& Clas
   if (Page.empty()) throw EComponentError("RegisterComponents needs a palette page name");
   for (std::size_t i = 0; i < Classes.size(); ++i) {
     const TClassInfo* c = Classes[i];
-    if (!c) throw EComponentError("RegisterComponents: class " + IntToStr(static_cast<std::int64_t>(i) + 1) +
-                                  " of page " + Page + " is null");
+    if (!c)
+      throw EComponentError("RegisterComponents: class " + IntToStr(static_cast<std::int64_t>(i) + 1) + " of page " +
+                            Page + " is null");
     if (!c->CanCreate()) throw EComponentError("Class " + c->Name() + " cannot be created and so cannot be registered");
-    if (palette.Find(c->Name())) throw EComponentError("A component class named " + c->Name() + " is already registered");
+    if (palette.Find(c->Name()))
+      throw EComponentError("A component class named " + c->Name() + " is already registered");
     // Another class of that name (one of the layer's, say) would be lost to form files.
     if (const TClassInfo* known = FindClass(c->Name()); known && known != c)
       throw EComponentError("A class named " + c->Name() + " is already registered");
@@ -114,9 +116,9 @@ int TComponentPalette::Subscribe(std::function<void()> Changed)
 
 void TComponentPalette::Unsubscribe(int Key)
 {
-  FSubscribers.erase(std::remove_if(FSubscribers.begin(), FSubscribers.end(),
-                                    [Key](const auto& s) { return s.first == Key; }),
-                     FSubscribers.end());
+  FSubscribers.erase(
+      std::remove_if(FSubscribers.begin(), FSubscribers.end(), [Key](const auto& s) { return s.first == Key; }),
+      FSubscribers.end());
 }
 
 void TComponentPalette::Changed()

@@ -20,7 +20,7 @@ class TClassInfo;
 struct TPaletteEntry {
   const TClassInfo* Class = nullptr;
   String Page;
-  String Package; // the package whose Register added it; empty outside any package
+  String Package;                 // the package whose Register added it; empty outside any package
   std::shared_ptr<TBitmap> Glyph; // the palette bitmap; empty when the package has none
 };
 

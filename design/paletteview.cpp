@@ -194,8 +194,7 @@ void TPaletteView::Rebuild()
     if (handler) CallHandler([&] { handler(this); });
   });
   for (const TPaletteEntry& e : palette.Entries(FActivePage)) {
-    const QIcon icon = e.Glyph && !e.Glyph->Empty() ? PixelArtIcon(e.Glyph->Private()->Image)
-                                                     : DefaultIcon(*e.Class);
+    const QIcon icon = e.Glyph && !e.Glyph->Empty() ? PixelArtIcon(e.Glyph->Private()->Image) : DefaultIcon(*e.Class);
     QToolButton* b = makeButton(icon, QString::fromStdString(e.Class->Name()));
     b->setChecked(FSelected == e.Class);
     const TClassInfo* cls = e.Class;

@@ -3,10 +3,18 @@
 // an editable two-column list, and the text form of property values it edits in.
 //
 // Text forms, by kind: integers in decimal (or $hex); True / False; strings as they
-// are; enumerations and colours by name (clRed) or, for colours, as a number; sets as
-// [a, b]; string lists in form-file quotes, 'first' 'second'. Events and binary data
-// are shown, not edited. A nested object's properties are rows of their own, named
-// by their path ("Font.Color").
+// are; enumerations by name; colours by name (clRed) or as a number ($00FF8000 shows
+// for a colour without a name); sets as [a, b]; string lists in form-file quotes,
+// 'first' 'second'; events as the name of the handler method (empty: none). A nested
+// object's properties are rows of their own, named by their path ("Font.Color").
+//
+// The editors, by kind of row: integers, strings, events and the name are edited in
+// place; enumerations and Booleans are chosen from a list; colours from the list of
+// named and system colours, each with its swatch, or as a custom colour through the
+// colour dialog ("Custom..."); a set's elements are check boxes, rows of their own
+// ("Font.Style.fsBold", True when in the set). Rows of a font, a string list and a
+// bitmap have a "..." button: the font dialog; a multi-line editor of the lines; a
+// picture editor that loads a BMP file, clears and previews the bitmap.
 
 #include <memory>
 #include <vector>
@@ -21,8 +29,10 @@ VCL_DESIGN_API String GetPropertyText(TPersistent& Instance, const String& Path)
 // Sets property Path of Instance from Text. Raises EPropertyError (or the setter's
 // own error) for a path the class does not publish, a property that cannot be edited
 // as text, or a Text the property cannot take; the property is then left unchanged.
+// An event takes the name of a handler method (an identifier), bound when the
+// component's root class publishes that method and kept as a name otherwise.
 VCL_DESIGN_API void SetPropertyText(TPersistent& Instance, const String& Path, const String& Text);
-// Whether the property list lets the user edit Prop.
+// Whether the property list lets the user edit Prop as text.
 VCL_DESIGN_API bool IsEditableProperty(const TPropInfo& Prop);
 
 class TPropertyListPrivate;
@@ -35,7 +45,8 @@ public:
   ~TPropertyList() override;
 
   // The component whose properties show; the list lets go of it when it is freed.
-  // A first row "Name" edits the component's name.
+  // A first row "Name" edits the component's name. Rows that were open (a font's
+  // sub-properties) stay open for the next component that has them.
   TComponent* GetInstance() const { return FInstance.Get(); }
   void SetInstance(TComponent* Value);
   // Reads every value again (after a change made elsewhere).
@@ -45,16 +56,23 @@ public:
   std::vector<String> Rows() const;
   // The text a row shows; empty for a path without a row.
   String RowText(const String& Path) const;
-  // Edits a row as the user does: sets the value, or on an error shows its message
-  // through Application's message box and shows the value as it stands. Returns
-  // whether the value was taken.
+  // Edits a row as the user does: sets the value (a set element's row takes True or
+  // False), or on an error shows its message through Application's message box and
+  // shows the value as it stands. Returns whether the value was taken.
   bool EditRow(const String& Path, const String& Text);
+  // Opens the dialog of a row as its "..." button does (the colour dialog for a
+  // colour); returns whether a value was taken.
+  bool EditRowInDialog(const String& Path);
+  // Whether the row has a "..." button.
+  bool HasDialog(const String& Path) const;
 
   // Fired after the user changed a value.
   TNotifyEvent OnModified;
 
 private:
+  friend class TPropertyListAccess;
   void Rebuild();
+  void Modified();
   std::unique_ptr<TPropertyListPrivate> p;
   TWeakRef<TComponent> FInstance;
 };

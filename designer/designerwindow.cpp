@@ -1,37 +1,53 @@
 #include "designerwindow.h"
 
 #include "application.h"
-#include "dialogs.h"
+#include "componenttree.h"
 #include "designsurface.h"
+#include "dialogs.h"
 #include "edit.h"
+#include "memo.h"
 #include "paletteview.h"
 #include "panel.h"
 #include "propertylist.h"
+#include "shortcuts.h"
 #include "speedbutton.h"
+#include "vkeys.h"
 
 namespace {
 
 constexpr int kBarHeight = 30;
 constexpr int kLabelWidth = 72;
 constexpr int kEditWidth = 320;
-constexpr int kButtonWidth = 72;
+constexpr int kButtonWidth = 76;
+constexpr int kGap = 4;
+constexpr const char* kTitle = "Herald designer";
+constexpr const char* kFormFilter = "Form files (*.dfm)|*.dfm|All files|*";
+
+String CountOf(int N) { return N == 1 ? String("1 component") : IntToStr(N) + " components"; }
 
 } // namespace
 
 TDesignerWindow::TDesignerWindow(TDesignHost& Host) : FHost(Host), FWindow(std::make_unique<TForm>(nullptr))
 {
   FWindow->SetName("DesignerWindow");
-  FWindow->SetCaption("Herald designer");
-  FWindow->SetBounds(40, 40, 760 + TForm::FrameWidth, 520 + TForm::FrameHeight);
+  FWindow->SetCaption(kTitle);
+  FWindow->SetBounds(40, 40, 820 + TForm::FrameWidth, 600 + TForm::FrameHeight);
+  FWindow->SetShowHint(true);
 
   FOpenDialog = new TOpenDialog(FWindow.get());
+  FSaveDialog = new TSaveDialog(FWindow.get());
+  FSaveDialog->SetDefaultExt("dfm");
+  FSaveDialog->SetFilter(kFormFilter);
+  FSaveDialog->SetTitle("Save the form as");
 
-  TPanel* packageBar = AddBar("Package:", FPackagePath);
+  TPanel* packageBar = AddBar("Package:", &FPackagePath);
   int left = kLabelWidth + kEditWidth + 8;
   AddButton(packageBar, "Browse...", left, kButtonWidth)->OnClick = [this](TObject*) { BrowsePackage(); };
-  left += kButtonWidth + 4;
-  AddButton(packageBar, "Load", left, kButtonWidth)->OnClick = [this](TObject*) { LoadPackage(FPackagePath->GetText()); };
-  left += kButtonWidth + 4;
+  left += kButtonWidth + kGap;
+  AddButton(packageBar, "Load", left, kButtonWidth)->OnClick = [this](TObject*) {
+    LoadPackage(FPackagePath->GetText());
+  };
+  left += kButtonWidth + kGap;
   AddButton(packageBar, "Unload", left, kButtonWidth)->OnClick = [this](TObject*) {
     UnloadPackage(FPackagePath->GetText());
   };
@@ -42,33 +58,111 @@ TDesignerWindow::TDesignerWindow(TDesignHost& Host) : FHost(Host), FWindow(std::
   FPalette->SetAlign(alTop);
   FPalette->OnSelect = [this](TObject*) { FHost.SetDropClass(FPalette->GetSelected()); };
 
-  TPanel* formBar = AddBar("Form file:", FFormPath);
+  TPanel* formBar = AddBar("Form file:", &FFormPath);
   left = kLabelWidth + kEditWidth + 8;
   AddButton(formBar, "Browse...", left, kButtonWidth)->OnClick = [this](TObject*) { BrowseForm(); };
-  left += kButtonWidth + 4;
-  AddButton(formBar, "Open", left, kButtonWidth)->OnClick = [this](TObject*) { OpenForm(FFormPath->GetText()); };
-  left += kButtonWidth + 4;
+  left += kButtonWidth + kGap;
+  AddButton(formBar, "Open", left, kButtonWidth)->OnClick = [this](TObject*) {
+    if (FFormPath->GetText().empty())
+      BrowseForm();
+    else
+      OpenForm(FFormPath->GetText());
+  };
+  left += kButtonWidth + kGap;
   AddButton(formBar, "Save", left, kButtonWidth)->OnClick = [this](TObject*) { SaveForm(FFormPath->GetText()); };
-  left += kButtonWidth + 4;
-  AddButton(formBar, "Show form", left, kButtonWidth + 16)->OnClick = [this](TObject*) { FSurface->ShowForm(); };
+  left += kButtonWidth + kGap;
+  AddButton(formBar, "Save As...", left, kButtonWidth)->OnClick = [this](TObject*) { SaveFormAs(); };
+  // Enter in a line does what its first button would.
+  FFormPath->OnKeyDown = [this](TObject*, Word& Key, TShiftState) {
+    if (Key != VK_RETURN || FFormPath->GetText().empty()) return;
+    Key = 0;
+    OpenForm(FFormPath->GetText());
+  };
+  FPackagePath->OnKeyDown = [this](TObject*, Word& Key, TShiftState) {
+    if (Key != VK_RETURN || FPackagePath->GetText().empty()) return;
+    Key = 0;
+    LoadPackage(FPackagePath->GetText());
+  };
 
+  TPanel* editBar = AddBar(String(), nullptr);
+  left = 2;
+  AddButton(editBar, "New", left, kButtonWidth)->OnClick = [this](TObject*) { NewForm(); };
+  left += kButtonWidth + kGap;
+  FUndoButton = AddButton(editBar, "Undo", left, kButtonWidth);
+  FUndoButton->OnClick = [this](TObject*) { Undo(); };
+  left += kButtonWidth + kGap;
+  FRedoButton = AddButton(editBar, "Redo", left, kButtonWidth);
+  FRedoButton->OnClick = [this](TObject*) { Redo(); };
+  left += kButtonWidth + kGap;
+  TSpeedButton* deleteButton = AddButton(editBar, "Delete", left, kButtonWidth);
+  deleteButton->SetHint("Delete the selected component (Delete on the form)");
+  deleteButton->OnClick = [this](TObject*) { FHost.DeleteSelection(); };
+  left += kButtonWidth + kGap;
+  AddButton(editBar, "Show form", left, kButtonWidth + 16)->OnClick = [this](TObject*) { FSurface->ShowForm(); };
+
+  // The status line: the number of components, then the last message.
+  auto* statusBar = new TPanel(FWindow.get());
+  statusBar->SetParent(FWindow.get());
+  statusBar->SetHeight(22);
+  statusBar->SetBevelOuter(bvNone);
+  statusBar->SetAlign(alBottom);
+  FCount = new TPanel(FWindow.get());
+  FCount->SetParent(statusBar);
+  FCount->SetWidth(120);
+  FCount->SetBevelOuter(bvLowered);
+  FCount->SetAlign(alLeft);
   FStatus = new TPanel(FWindow.get());
-  FStatus->SetParent(FWindow.get());
-  FStatus->SetHeight(22);
+  FStatus->SetParent(statusBar);
   FStatus->SetBevelOuter(bvLowered);
-  FStatus->SetAlign(alBottom);
+  FStatus->SetAlign(alClient);
+
+  FSkips = new TMemo(FWindow.get());
+  FSkips->SetParent(FWindow.get());
+  FSkips->SetHeight(96);
+  FSkips->SetAlign(alBottom);
+  FSkips->SetReadOnly(true);
+  FSkips->SetWordWrap(false);
+  FSkips->SetVisible(false);
+
+  FTree = new TComponentTree(FWindow.get());
+  FTree->SetParent(FWindow.get());
+  FTree->SetWidth(240);
+  FTree->SetAlign(alLeft);
+  FTree->OnSelect = [this](TObject*) {
+    if (TComponent* c = FTree->GetSelection()) FHost.Select(c);
+  };
 
   FProperties = new TPropertyList(FWindow.get());
   FProperties->SetParent(FWindow.get());
   FProperties->SetAlign(alClient);
   FProperties->OnModified = [this](TObject*) {
     FSurface->UpdateFrame();
-    Report("Changed " + (FHost.Selection() ? FHost.Selection()->GetName() : String()));
+    const TComponent* c = FHost.Selection();
+    const String name = c ? c->GetName() : String();
+    FHost.Commit("Change " + name);
+    Report("Changed " + name);
   };
 
+  FShortcuts = new TShortcuts(FWindow.get());
+  FShortcuts->Add('Z', ssCtrl, [this] { Undo(); });
+  FShortcuts->Add('Z', ssCtrl | ssShift, [this] { Redo(); });
+  FShortcuts->Add('Y', ssCtrl, [this] { Redo(); });
+  FShortcuts->Add('S', ssCtrl, [this] { SaveForm(String()); });
+  FShortcuts->Add('S', ssCtrl | ssShift, [this] { SaveFormAs(); });
+  FShortcuts->Add('O', ssCtrl, [this] { BrowseForm(); });
+  FShortcuts->Add('N', ssCtrl, [this] { NewForm(); });
+
   FSurface = std::make_unique<TDesignSurface>(nullptr);
+  FSurface->SetShortcuts(FShortcuts);
   FSurface->OnClick = [this](TComponent* Hit, int X, int Y) { FormClicked(Hit, X, Y); };
+  FSurface->OnSelect = [this](TComponent* C) { FHost.Select(C); };
   FSurface->OnDelete = [this](TObject*) { FHost.DeleteSelection(); };
+  FSurface->OnBoundsChanged = [this](TControl* C) {
+    FProperties->Refresh();
+    FHost.Commit("Lay out " + C->GetName());
+  };
+
+  FWindow->OnCloseQuery = [this](TObject*, bool& CanClose) { CanClose = QuerySave(); };
 
   FHost.OnChange = [this] { HostChanged(); };
   HostChanged();
@@ -82,21 +176,22 @@ TDesignerWindow::~TDesignerWindow()
   FWindow.reset();
 }
 
-TPanel* TDesignerWindow::AddBar(const String& Label, TEdit*& Edit)
+TPanel* TDesignerWindow::AddBar(const String& Label, TEdit** Edit)
 {
   auto* bar = new TPanel(FWindow.get());
   bar->SetParent(FWindow.get());
   bar->SetHeight(kBarHeight);
   bar->SetBevelOuter(bvNone);
   bar->SetAlign(alTop);
+  if (!Edit) return bar;
   auto* label = new TPanel(FWindow.get());
   label->SetParent(bar);
   label->SetBevelOuter(bvNone);
   label->SetCaption(Label);
   label->SetBounds(2, 4, kLabelWidth, 22);
-  Edit = new TEdit(FWindow.get());
-  Edit->SetParent(bar);
-  Edit->SetBounds(kLabelWidth + 4, 4, kEditWidth, 22);
+  *Edit = new TEdit(FWindow.get());
+  (*Edit)->SetParent(bar);
+  (*Edit)->SetBounds(kLabelWidth + 4, 4, kEditWidth, 22);
   return bar;
 }
 
@@ -112,18 +207,35 @@ TSpeedButton* TDesignerWindow::AddButton(TPanel* Bar, const String& Caption, int
 void TDesignerWindow::HostChanged()
 {
   TForm* form = FHost.Form();
+  const std::vector<TDesignPlaceholder> placeholders = FHost.Placeholders();
   if (form != FShownForm.Get()) {
     // A form read from a file replaces the one shown: show the new one in its place.
+    // What it keeps without components is read with it.
     FSurface->SetForm(form);
+    FSurface->SetPlaceholders(placeholders);
     FShownForm = form;
     if (FWindow->GetVisible()) FSurface->ShowForm();
   }
   TComponent* selection = FHost.Selection();
   FSurface->SetSelection(selection);
-  if (FProperties->GetInstance() != selection)
+  FTree->SetRoot(form, placeholders);
+  FTree->SetSelection(selection);
+  // A component freed meanwhile is no longer listed: the list lets go of it.
+  if (FProperties->GetInstance() != selection || !selection)
     FProperties->SetInstance(selection);
   else
     FProperties->Refresh();
+  FCount->SetCaption(CountOf(FHost.ComponentCount()));
+  FUndoButton->SetEnabled(FHost.CanUndo());
+  FUndoButton->SetHint(FHost.CanUndo() ? "Undo " + FHost.UndoName() + " (Ctrl+Z)" : String("Nothing to undo"));
+  FRedoButton->SetEnabled(FHost.CanRedo());
+  FRedoButton->SetHint(FHost.CanRedo() ? "Redo " + FHost.RedoName() + " (Ctrl+Shift+Z)" : String("Nothing to redo"));
+  UpdateTitle();
+}
+
+void TDesignerWindow::UpdateTitle()
+{
+  FWindow->SetCaption(FHost.DisplayName() + (FHost.IsModified() ? "*" : "") + " - " + kTitle);
 }
 
 void TDesignerWindow::FormClicked(TComponent* Hit, int X, int Y)
@@ -144,10 +256,21 @@ void TDesignerWindow::FormClicked(TComponent* Hit, int X, int Y)
   FPalette->SetSelected(nullptr);
 }
 
+bool TDesignerWindow::QuerySave()
+{
+  if (!FHost.IsModified()) return true;
+  switch (MessageDlg("Save changes to " + FHost.DisplayName() + "?", mtConfirmation, {mbSave, mbDiscard, mbCancel},
+                     mbSave)) {
+  case mbSave: return SaveForm(String());
+  case mbDiscard: return true;
+  default: return false;
+  }
+}
+
 bool TDesignerWindow::LoadPackage(const String& Path)
 {
   try {
-    const String name = FHost.Packages().Load(Path);
+    const String name = FHost.LoadPackage(Path);
     FPackagePath->SetText(Path);
     const auto entries = TComponentPalette::Instance().PackageEntries(name);
     if (!entries.empty()) FPalette->SetActivePage(entries.front().Page);
@@ -164,8 +287,30 @@ bool TDesignerWindow::UnloadPackage(const String& Name)
   String package = Name;
   for (const String& loaded : FHost.Packages().Loaded())
     if (FHost.Packages().PathOf(loaded) == Name) package = loaded;
+  // The components of the package on the form, which go with it.
+  String users;
+  if (FHost.Packages().IsLoaded(package)) {
+    const auto entries = TComponentPalette::Instance().PackageEntries(package);
+    TForm* form = FHost.Form();
+    for (int i = 0; i < form->ComponentCount(); ++i)
+      for (const TPaletteEntry& e : entries)
+        if (form->Components(i)->InheritsFrom(*e.Class)) {
+          users += (users.empty() ? "" : ", ") + form->Components(i)->GetName();
+          break;
+        }
+  }
+  if (!users.empty()) {
+    if (FHost.IsModified()) {
+      if (!QuerySave()) return false;
+    } else if (MessageDlg("The form holds " + users + " of package " + package + ". Unload package " + package +
+                              "? The form keeps them as they are, shown as placeholders until the package is "
+                              "loaded again.",
+                          mtConfirmation, {mbOK, mbCancel}, mbCancel) != mbOK) {
+      return false;
+    }
+  }
   try {
-    FHost.Packages().Unload(package);
+    FHost.UnloadPackage(package);
     if (FHost.GetDropClass() && !TComponentPalette::Instance().Find(FHost.GetDropClass()->Name()))
       FHost.SetDropClass(nullptr);
     Report("Unloaded package " + package);
@@ -178,29 +323,58 @@ bool TDesignerWindow::UnloadPackage(const String& Name)
 
 bool TDesignerWindow::OpenForm(const String& FileName)
 {
+  if (!QuerySave()) return false;
   try {
     FHost.LoadFromFile(FileName);
-    FFormPath->SetText(FileName);
-    Report("Opened " + FileName);
-    return true;
   } catch (const std::exception& e) {
     Fail(ExceptionMessage(e));
     return false;
   }
+  FFormPath->SetText(FileName);
+  const auto& skipped = FHost.SkipReport();
+  TStringList lines;
+  if (!skipped.empty()) {
+    lines.Add("Not applied from " + FHost.DisplayName() + " (kept as read, and written back when saved):");
+    for (const String& s : skipped) lines.Add("  " + s);
+  }
+  FSkips->SetLines(&lines);
+  FSkips->SetVisible(!skipped.empty());
+  Report("Opened " + FileName +
+         (skipped.empty() ? String() : " (" + IntToStr(static_cast<std::int64_t>(skipped.size())) + " not applied)"));
+  return true;
+}
+
+bool TDesignerWindow::NewForm()
+{
+  if (!QuerySave()) return false;
+  FHost.New();
+  FFormPath->SetText(String());
+  FSkips->SetLines(nullptr);
+  FSkips->SetVisible(false);
+  Report("New form");
+  return true;
 }
 
 bool TDesignerWindow::SaveForm(const String& FileName)
 {
+  const String target = FileName.empty() ? FHost.FileName() : FileName;
+  if (target.empty()) return SaveFormAs();
   try {
-    if (FileName.empty()) throw EFCreateError("Name the form file to save to first");
-    FHost.SaveToFile(FileName);
-    FFormPath->SetText(FileName);
-    Report("Saved " + FileName);
-    return true;
+    FHost.SaveToFile(target);
   } catch (const std::exception& e) {
     Fail(ExceptionMessage(e));
     return false;
   }
+  FFormPath->SetText(target);
+  Report("Saved " + target);
+  return true;
+}
+
+bool TDesignerWindow::SaveFormAs()
+{
+  FSaveDialog->SetFileName(FHost.FileName().empty() ? FHost.Form()->GetName() + ".dfm" : FHost.FileName());
+  if (!FSaveDialog->Execute()) return false;
+  return SaveForm(FSaveDialog->GetFileName());
 }
 
 bool TDesignerWindow::BrowsePackage()
@@ -216,13 +390,35 @@ bool TDesignerWindow::BrowsePackage()
 bool TDesignerWindow::BrowseForm()
 {
   FOpenDialog->SetTitle("Open a form file");
-  FOpenDialog->SetFilter("Form files (*.dfm)|*.dfm|All files|*");
+  FOpenDialog->SetFilter(kFormFilter);
   FOpenDialog->SetFileName(FFormPath->GetText());
   if (!FOpenDialog->Execute()) return false;
   return OpenForm(FOpenDialog->GetFileName());
 }
 
+bool TDesignerWindow::Undo() { return TakeStep(false); }
+
+bool TDesignerWindow::Redo() { return TakeStep(true); }
+
+bool TDesignerWindow::TakeStep(bool Forward)
+{
+  if (!(Forward ? FHost.CanRedo() : FHost.CanUndo())) return false;
+  const String what = Forward ? FHost.RedoName() : FHost.UndoName();
+  try {
+    Forward ? FHost.Redo() : FHost.Undo();
+  } catch (const std::exception& e) {
+    Fail(e.what());
+    return false;
+  }
+  Report((Forward ? "Redid " : "Undid ") + what);
+  return true;
+}
+
 String TDesignerWindow::Status() const { return FStatus->GetCaption(); }
+
+String TDesignerWindow::CountText() const { return FCount->GetCaption(); }
+
+std::vector<String> TDesignerWindow::SkipReport() const { return FSkips->GetLines()->Lines(); }
 
 void TDesignerWindow::Report(const String& Text) { FStatus->SetCaption(Text); }
 
@@ -236,8 +432,7 @@ void TDesignerWindow::Run()
 {
   Application->SetMainForm(FWindow.get());
   FWindow->Show();
-  if (TForm* form = FHost.Form()) form->SetBounds(FWindow->GetLeft() + FWindow->GetWidth() + 16, FWindow->GetTop(),
-                                                 form->GetWidth(), form->GetHeight());
+  // The design form shows where it is stored: moving it would change the file.
   FSurface->ShowForm();
   Application->Run();
   Application->SetMainForm(nullptr);

@@ -1,19 +1,31 @@
 #pragma once
 // The designer window: the palette's pages as tabs with the components' icons, a
-// package line and a form-file line, the property list of the selected component
-// and a status line; beside it the design form, on which a click drops the chosen
-// palette entry or selects what it hits.
+// package line, a form-file line and the editing buttons, the component tree and the
+// property list of the selected component, what the last open could not apply, and a
+// status line with the number of components; beside it the design form, on which a
+// click drops the chosen palette entry or selects what it hits.
+//
+// It never loses work: opening a form, making a new one, closing the window and
+// unloading a package whose components are on the form first ask "Save changes to
+// <file>?" (Save / Discard / Cancel) while the form has unsaved changes; the title
+// shows the file's name and a "*" while it has. Keys: Ctrl+Z undoes, Ctrl+Shift+Z
+// (and Ctrl+Y) redoes, Ctrl+S saves, Ctrl+Shift+S saves as, Ctrl+O opens, Ctrl+N
+// makes a new form; on the design form as well.
 
 #include <memory>
 
 #include "designhost.h"
 
+class TComponentTree;
 class TEdit;
+class TMemo;
 class TOpenDialog;
 class TPanel;
 class TPaletteView;
 class TPropertyList;
 class TDesignSurface;
+class TSaveDialog;
+class TShortcuts;
 class TSpeedButton;
 
 class TDesignerWindow {
@@ -26,40 +38,72 @@ public:
   TForm* Window() const { return FWindow.get(); }
   TPaletteView* Palette() const { return FPalette; }
   TPropertyList* Properties() const { return FProperties; }
+  TComponentTree* Tree() const { return FTree; }
   TDesignSurface* Surface() const { return FSurface.get(); }
 
   // Each reports in the status line; a failure also shows its message in a message
-  // box and changes nothing. They return whether they succeeded.
+  // box and changes nothing. They return whether they succeeded (false too when the
+  // user cancelled).
   bool LoadPackage(const String& Path);
-  // Unloads the package named Name, or loaded from the library Name.
+  // Unloads the package named Name, or loaded from the library Name. With components
+  // of the package on the form it asks first: the save question while there are
+  // unsaved changes, else whether to unload.
   bool UnloadPackage(const String& Name);
+  // Asks to save unsaved changes first.
   bool OpenForm(const String& FileName);
+  bool NewForm();
+  // Saves to FileName; an empty name saves to the form's file, or asks for one with
+  // the file-save dialog when the form has none.
   bool SaveForm(const String& FileName);
+  // Asks for the file with the file-save dialog, then saves; a cancelled dialog
+  // changes nothing.
+  bool SaveFormAs();
   // Ask for the library or the form file with the file-open dialog, then load or
   // open it; a cancelled dialog changes nothing.
   bool BrowsePackage();
   bool BrowseForm();
+  bool Undo();
+  bool Redo();
+  // "Save changes to <file>?" while the form has unsaved changes: true when the user
+  // saved or discarded them, false when the user cancelled or the save failed. True
+  // at once without unsaved changes.
+  bool QuerySave();
+
+  // The message of the status line, and its count of components ("2 components").
   String Status() const;
+  String CountText() const;
+  // The lines of what the last open could not apply; empty when it applied all.
+  std::vector<String> SkipReport() const;
 
   // Shows the window and the design form and runs until the window is closed.
   void Run();
 
 private:
   void HostChanged();
+  // Redo (Forward) or Undo.
+  bool TakeStep(bool Forward);
   void FormClicked(TComponent* Hit, int X, int Y);
   void Report(const String& Text);
   void Fail(const String& Text);
+  void UpdateTitle();
   TSpeedButton* AddButton(TPanel* Bar, const String& Caption, int Left, int Width);
-  TPanel* AddBar(const String& Label, TEdit*& Edit);
+  TPanel* AddBar(const String& Label, TEdit** Edit);
 
   TDesignHost& FHost;
   std::unique_ptr<TForm> FWindow;
   std::unique_ptr<TDesignSurface> FSurface;
   TPaletteView* FPalette = nullptr;
   TPropertyList* FProperties = nullptr;
+  TComponentTree* FTree = nullptr;
   TEdit* FPackagePath = nullptr;
   TEdit* FFormPath = nullptr;
   TPanel* FStatus = nullptr;
+  TPanel* FCount = nullptr;
+  TMemo* FSkips = nullptr;
+  TSpeedButton* FUndoButton = nullptr;
+  TSpeedButton* FRedoButton = nullptr;
   TOpenDialog* FOpenDialog = nullptr;
+  TSaveDialog* FSaveDialog = nullptr;
+  TShortcuts* FShortcuts = nullptr;
   TWeakRef<TForm> FShownForm;
 };

@@ -1,9 +1,11 @@
 #include "designhost.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "formfile.h"
+#include "savefile.h"
 #include "typinfo.h"
 
 TDesignHost::TDesignHost() : FForm(NewForm())
@@ -11,6 +13,7 @@ TDesignHost::TDesignHost() : FForm(NewForm())
   FPackages.BeforeUnload = [this](const String&, const std::vector<const TClassInfo*>& Classes) {
     FreeComponentsOf(Classes);
   };
+  FCurrent = FSaved = FormText();
 }
 
 TDesignHost::~TDesignHost()
@@ -52,7 +55,7 @@ TComponent* TDesignHost::Drop(const TClassInfo& Class, int X, int Y)
     control->SetBounds(X, Y, control->GetWidth(), control->GetHeight());
   }
   FSelection = c;
-  Changed();
+  Commit("Drop " + c->GetName());
   return c;
 }
 
@@ -74,21 +77,102 @@ void TDesignHost::DeleteSelection()
 {
   TComponent* c = FSelection.Get();
   if (!c || c == FForm.get()) return;
+  const String name = c->GetName();
   FSelection = FForm.get();
   delete c;
+  Record("Delete " + name, name);
+}
+
+int TDesignHost::ComponentCount() const { return FForm->ComponentCount(); }
+
+String TDesignHost::DisplayName() const
+{
+  if (FFileName.empty()) return "Untitled";
+  return std::filesystem::path(FFileName).filename().string();
+}
+
+bool TDesignHost::IsModified() const { return FCurrent != FSaved; }
+
+String TDesignHost::LoadPackage(const String& Path)
+{
+  const String name = FPackages.Load(Path);
+  // Its classes may be those of objects the form kept without components.
+  if (!Placeholders().empty()) Reread();
+  Changed();
+  return name;
+}
+
+void TDesignHost::UnloadPackage(const String& Name)
+{
+  const String text = FormText();
+  // The package's components are freed with their code (BeforeUnload); read again,
+  // the form keeps them as objects of classes it does not know.
+  FPackages.Unload(Name);
+  if (FormText() != text) {
+    const String selected = SelectionName();
+    ReplaceForm(text, DisplayName(), false);
+    SelectByName(selected);
+  }
+  Changed();
+}
+
+void TDesignHost::Reread()
+{
+  const String selected = SelectionName();
+  ReplaceForm(FormText(), DisplayName(), false);
+  SelectByName(selected);
+}
+
+std::vector<TDesignPlaceholder> TDesignHost::Placeholders() const
+{
+  std::vector<TDesignPlaceholder> out;
+  auto add = [&](const TComponent& C, TComponent* Parent) {
+    const TKeptFormData* kept = C.KeptFormData();
+    if (!kept) return;
+    for (const TKeptObject& k : kept->Objects) {
+      TDesignPlaceholder ph;
+      ph.Parent = Parent;
+      ph.Caption = (k.Object.Name.empty() ? String() : k.Object.Name + ": ") + k.Object.ClassName;
+      for (const TFormProperty& prop : k.Object.Properties) {
+        if (prop.Value.Type != TValue::Kind::Integer) continue;
+        const int v = static_cast<int>(prop.Value.Int);
+        if (prop.Name == "Left") ph.Left = v;
+        if (prop.Name == "Top") ph.Top = v;
+        if (prop.Name == "Width") ph.Width = v;
+        if (prop.Name == "Height") ph.Height = v;
+      }
+      out.push_back(ph);
+    }
+  };
+  add(*FForm, nullptr);
+  for (int i = 0; i < FForm->ComponentCount(); ++i) add(*FForm->Components(i), FForm->Components(i));
+  return out;
+}
+
+void TDesignHost::New()
+{
+  std::unique_ptr<TForm> form = NewForm();
+  FSelection = form.get();
+  FForm = std::move(form);
+  FFileName.clear();
+  FSkipReport.clear();
+  FFormat = TFormFormat::Text;
+  FSteps.clear();
+  FUndone = 0;
+  FCurrent = FSaved = FormText();
   Changed();
 }
 
 String TDesignHost::FormText() const { return WriteComponentText(*FForm); }
 
-void TDesignHost::SaveToFile(const String& FileName) const
+void TDesignHost::SaveToFile(const String& FileName)
 {
-  const String text = FormText();
-  std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
-  if (!out) throw EFCreateError("Cannot create file " + FileName);
-  out << text;
-  out.flush();
-  if (!out) throw EFCreateError("Cannot write file " + FileName);
+  // What is saved is a step of its own, if anything changed since the last one.
+  Commit("Change");
+  SaveFileAtomically(FileName, FFormat == TFormFormat::Binary ? WriteComponentBinary(*FForm) : FCurrent);
+  FFileName = FileName;
+  FSaved = FCurrent;
+  Changed();
 }
 
 void TDesignHost::LoadFromFile(const String& FileName)
@@ -99,14 +183,93 @@ void TDesignHost::LoadFromFile(const String& FileName)
   text << in.rdbuf();
   if (in.bad()) throw EFOpenError("Cannot read file " + FileName);
   LoadFromText(text.str(), FileName);
+  FFileName = FileName;
+  Changed();
 }
 
-void TDesignHost::LoadFromText(const String& Text, const String& SourceName)
+void TDesignHost::LoadFromText(const String& Data, const String& SourceName)
+{
+  ReplaceForm(Data, SourceName, true);
+  FFormat = FormFormatOf(Data);
+  FFileName.clear();
+  FSteps.clear();
+  FUndone = 0;
+  FCurrent = FSaved = FormText();
+  Changed();
+}
+
+void TDesignHost::ReplaceForm(const String& Data, const String& SourceName, bool Report)
 {
   std::unique_ptr<TForm> form = NewForm();
-  ReadComponentText(Text, form.get(), SourceName);
+  std::vector<String> skipped;
+  TFormReadOptions options;
+  options.RootClass = &TForm::StaticClassInfo();
+  options.OnError = [&](const TFormSkip& Skip, bool& Handled) {
+    Handled = true;
+    // A handler without code to bind keeps its name: that is what designing a form
+    // is, and nothing is lost.
+    if (Skip.Kind != TFormSkipKind::UnknownMethod) skipped.push_back(Skip.Message);
+  };
+  ReadComponentText(Data, form.get(), SourceName, options);
+  if (Report) FSkipReport = std::move(skipped);
   FSelection = form.get();
   FForm = std::move(form);
+}
+
+// ---- History ----------------------------------------------------------------------
+
+String TDesignHost::SelectionName() const
+{
+  const TComponent* c = FSelection.Get();
+  return c && c != FForm.get() ? c->GetName() : String();
+}
+
+void TDesignHost::SelectByName(const String& Name)
+{
+  TComponent* c = Name.empty() ? nullptr : FForm->FindComponent(Name);
+  FSelection = c ? c : FForm.get();
+}
+
+void TDesignHost::Commit(const String& What) { Record(What, SelectionName()); }
+
+void TDesignHost::Record(const String& What, const String& Subject)
+{
+  const String now = FormText();
+  if (now == FCurrent) {
+    Changed();
+    return;
+  }
+  FSteps.resize(FSteps.size() - FUndone);
+  FUndone = 0;
+  // Undone, the step shows what it changed; made again, what was selected after it.
+  FSteps.push_back(TStep{What, FCurrent, now, Subject, SelectionName()});
+  FCurrent = now;
+  Changed();
+}
+
+String TDesignHost::UndoName() const { return CanUndo() ? FSteps[FSteps.size() - FUndone - 1].What : String(); }
+
+String TDesignHost::RedoName() const { return CanRedo() ? FSteps[FSteps.size() - FUndone].What : String(); }
+
+void TDesignHost::Undo()
+{
+  if (!CanUndo()) return;
+  const TStep& step = FSteps[FSteps.size() - FUndone - 1];
+  ReplaceForm(step.Before, DisplayName(), false);
+  ++FUndone;
+  FCurrent = step.Before;
+  SelectByName(step.SelectedBefore);
+  Changed();
+}
+
+void TDesignHost::Redo()
+{
+  if (!CanRedo()) return;
+  const TStep& step = FSteps[FSteps.size() - FUndone];
+  ReplaceForm(step.After, DisplayName(), false);
+  --FUndone;
+  FCurrent = step.After;
+  SelectByName(step.SelectedAfter);
   Changed();
 }
 

@@ -1,17 +1,26 @@
 #pragma once
-// The design host's model: the loaded packages, the design form and what is
-// selected on it. The window (designerwindow.h) and the command line (main.cpp) both
-// work through it.
+// The design host's model: the loaded packages, the design form, its file, what is
+// selected on it, and the history of its changes. The window (designerwindow.h) and
+// the command line (main.cpp) both work through it.
+//
+// Every change of the form is recorded as a step (Commit) that Undo takes back and
+// Redo makes again. A step holds the form file text before and after it, so a step
+// undone gives back the form exactly as it was, components and all; the form object
+// itself is replaced by Undo and Redo (hold it by TWeakRef across them).
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "designsurface.h"
 #include "forms.h"
+#include "formtree.h"
 #include "packages.h"
+#include "savefile.h"
 
 class TDesignHost {
 public:
-  // Starts with an empty design form "Form1".
+  // Starts with an empty design form "Form1", no file and no history.
   TDesignHost();
   // Frees the design form before the packages whose classes it may hold.
   ~TDesignHost();
@@ -19,9 +28,15 @@ public:
   TDesignHost& operator=(const TDesignHost&) = delete;
 
   TPackageManager& Packages() { return FPackages; }
+  // Loads a package as TPackageManager::Load does; objects of the form that were kept
+  // for want of its classes become components again. Returns the package's name.
+  String LoadPackage(const String& Path);
+  // Unloads a package as TPackageManager::Unload does; its components on the form stay
+  // in it as kept objects, written back as they were, until it is loaded again.
+  void UnloadPackage(const String& Name);
 
   // The form being designed: designing, so every component made on it is too. It is
-  // replaced by LoadFromFile; hold it by TWeakRef across such calls.
+  // replaced by New, LoadFromFile, Undo and Redo; hold it by TWeakRef across them.
   TForm* Form() const { return FForm.get(); }
 
   // The class that the next click on the form drops; nullptr: a click selects.
@@ -31,34 +46,97 @@ public:
   // Makes a component of Class, owned by and placed on the form, with its top-left
   // corner at (X, Y) of the form's client area, and names it after its class
   // ("Herald1" for the first THerald); nothing else is changed, so it keeps its
-  // creation values. Selects it and returns it. Raises EComponentError for a class
-  // that is not on the palette.
+  // creation values. Selects it, records the step and returns it. Raises
+  // EComponentError for a class that is not on the palette.
   TComponent* Drop(const TClassInfo& Class, int X, int Y);
   TComponent* Drop(const String& ClassName, int X, int Y);
 
   // The selected component (the form itself, one on it, or nullptr).
   TComponent* Selection() const { return FSelection.Get(); }
   void Select(TComponent* Component);
-  // Frees the selected component; the form itself stays.
+  // Frees the selected component (and what sits on it) and records the step; the
+  // form itself stays.
   void DeleteSelection();
+  // The number of components on the form (the form itself not counted).
+  int ComponentCount() const;
 
+  // ---- The form's file ----------------------------------------------------------
+
+  // The file the form was read from or last saved to; empty for a new form.
+  const String& FileName() const { return FFileName; }
+  // The file's name without its folder, or "Untitled" for a new form.
+  String DisplayName() const;
+  // Whether the form differs from its file (for a new form: from an empty form).
+  bool IsModified() const;
+
+  // Replaces the form with an empty one "Form1", with no file and no history.
+  void New();
   // The form file text of the design form.
   String FormText() const;
-  // Raises EFCreateError when the file cannot be written.
-  void SaveToFile(const String& FileName) const;
-  // Reads a form file into a new design form that replaces the current one. A file
-  // that cannot be read, is malformed or names a class no loaded package registered
-  // raises the reader's error, and the current form stays as it was.
+  // Writes the form to FileName, whole or not at all: into a new file beside it,
+  // which then takes its place, so a failed save (a full disk, a crash) leaves the
+  // file as it was. The form then belongs to FileName and counts as saved. Raises
+  // EFCreateError when the file cannot be written.
+  void SaveToFile(const String& FileName);
+  // Reads a form file, in either format, into a new design form that replaces the
+  // current one; the form then belongs to FileName, with no history, and is saved in
+  // the file's format. The read forgives: a property the component does not have and
+  // an object of a class no loaded package registered are kept as they were read
+  // (SkipReport lists them; an unknown object shows as a placeholder) and written back
+  // in their places, so that opening and saving changes nothing. A form of a class of
+  // its own (TForm1) is designed as a form, its class name kept, and every event keeps
+  // the name of its handler. A file that cannot be read or is malformed raises the
+  // reader's error, and the current form stays as it was.
   void LoadFromFile(const String& FileName);
-  void LoadFromText(const String& Text, const String& SourceName = String());
+  // Reads form file data as LoadFromFile does; the form belongs to no file.
+  void LoadFromText(const String& Data, const String& SourceName = String());
+  // What the last read could not apply, one line each, as the reader reports it
+  // ("unit1.dfm line 12: Unknown property 'Pitch' of TFont (in Label1.Font.Pitch)").
+  const std::vector<String>& SkipReport() const { return FSkipReport; }
+  // The objects of the form kept without a component, where they show.
+  std::vector<TDesignPlaceholder> Placeholders() const;
+  // The format the form is saved in: its file's.
+  TFormFormat Format() const { return FFormat; }
 
-  // Runs after the form was replaced, a component was dropped or deleted, or the
-  // selection changed.
+  // ---- History ------------------------------------------------------------------
+
+  // Records what changed since the last step as a step of its own, named What
+  // ("Move Herald1"); nothing when nothing changed. Clears what could be redone.
+  void Commit(const String& What);
+  bool CanUndo() const { return FUndone < FSteps.size(); }
+  bool CanRedo() const { return FUndone > 0; }
+  // The name of the step Undo or Redo would take; empty when there is none.
+  String UndoName() const;
+  String RedoName() const;
+  // Takes back the last step (Undo) or makes the last step taken back again (Redo),
+  // selecting the component it changed; nothing when there is none.
+  void Undo();
+  void Redo();
+
+  // Runs after the form was replaced or changed, a component was dropped or deleted,
+  // the selection changed, or the form was saved.
   std::function<void()> OnChange;
 
 private:
+  struct TStep {
+    String What;
+    String Before, After;
+    String SelectedBefore, SelectedAfter; // names of the selections, "" for the form
+  };
+
   void Changed();
+  // Commit, with Subject (a component's name, "" for the form) selected when the step
+  // is undone.
+  void Record(const String& What, const String& Subject);
   std::unique_ptr<TForm> NewForm() const;
+  // Reads Data into a new form that replaces the current one, forgiving, and keeps the
+  // report of what it could not apply when Report is set; the reader's error leaves
+  // everything as it was.
+  void ReplaceForm(const String& Data, const String& SourceName, bool Report);
+  // Reads the form's text again (the classes of the form's components came or went).
+  void Reread();
+  void SelectByName(const String& Name);
+  String SelectionName() const;
   // Frees the components of the form whose class is one of Classes or derives from one.
   void FreeComponentsOf(const std::vector<const TClassInfo*>& Classes);
 
@@ -67,10 +145,12 @@ private:
   std::unique_ptr<TForm> FForm;
   const TClassInfo* FDropClass = nullptr;
   TWeakRef<TComponent> FSelection;
-};
-
-// A file that cannot be created or written.
-class EFCreateError : public Exception {
-public:
-  using Exception::Exception;
+  String FFileName;
+  std::vector<String> FSkipReport;
+  TFormFormat FFormat = TFormFormat::Text;
+  // The text of the form as of the last step, and as its file holds it.
+  String FCurrent;
+  String FSaved;
+  std::vector<TStep> FSteps;
+  std::size_t FUndone = 0; // steps at the end of FSteps that were taken back
 };

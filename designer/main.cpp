@@ -13,22 +13,23 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: herald_designer [options] [FORMFILE]\n"
-    "\n"
-    "Opens the designer window, with the packages given loaded and FORMFILE open.\n"
-    "\n"
-    "  --package PATH          load the design-time package library PATH (repeatable)\n"
-    "  --headless              open no window: carry out the options below and exit\n"
-    "  --list                  print what the loaded packages register\n"
-    "  --drop CLASS[@X,Y]      drop a component of CLASS on the form (at X, Y)\n"
-    "  --set NAME.PROP=VALUE   set a property of the component NAME (the form by its\n"
-    "                          name), as the property list takes it\n"
-    "  --write FILE            write the form file (- for standard output)\n"
-    "  --help                  print this text\n"
-    "\n"
-    "Exit status: 0 done, 1 an option failed (the reason goes to standard error),\n"
-    "2 the command line is wrong.\n";
+const char kUsage[] = "usage: herald_designer [options] [FORMFILE]\n"
+                      "\n"
+                      "Opens the designer window, with the packages given loaded and FORMFILE open.\n"
+                      "\n"
+                      "  --package PATH          load the design-time package library PATH (repeatable)\n"
+                      "  --open FILE             open the form file FILE (as FORMFILE does); what it\n"
+                      "                          holds that cannot be applied is kept and reported\n"
+                      "  --headless              open no window: carry out the options below and exit\n"
+                      "  --list                  print what the loaded packages register\n"
+                      "  --drop CLASS[@X,Y]      drop a component of CLASS on the form (at X, Y)\n"
+                      "  --set NAME.PROP=VALUE   set a property of the component NAME (the form by its\n"
+                      "                          name), as the property list takes it\n"
+                      "  --write FILE            write the form file (- for standard output)\n"
+                      "  --help                  print this text\n"
+                      "\n"
+                      "Exit status: 0 done, 1 an option failed (the reason goes to standard error),\n"
+                      "2 the command line is wrong.\n";
 
 struct TOptions {
   std::vector<String> Packages;
@@ -72,6 +73,13 @@ int ParseOptions(int argc, char** argv, TOptions& O)
       O.Sets.push_back(v);
     } else if (a == "--write") {
       if (!value(O.Write)) return 2;
+    } else if (a == "--open") {
+      if (!value(v)) return 2;
+      if (!O.FormFile.empty()) {
+        std::cerr << "herald_designer: only one form file can be opened\n" << kUsage;
+        return 2;
+      }
+      O.FormFile = v;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
       std::cerr << "herald_designer: unknown option " << a << "\n" << kUsage;
       return 2;
@@ -167,8 +175,11 @@ int main(int argc, char** argv)
     TDesignHost host;
     if (options.Headless) {
       try {
-        for (const String& p : options.Packages) host.Packages().Load(p);
-        if (!options.FormFile.empty()) host.LoadFromFile(options.FormFile);
+        for (const String& p : options.Packages) host.LoadPackage(p);
+        if (!options.FormFile.empty()) {
+          host.LoadFromFile(options.FormFile);
+          for (const String& s : host.SkipReport()) std::cerr << "herald_designer: not applied: " << s << "\n";
+        }
         status = RunHeadless(host, options);
       } catch (const std::exception& e) {
         std::cerr << "herald_designer: " << ExceptionMessage(e) << "\n";

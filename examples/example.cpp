@@ -1,7 +1,11 @@
-// A window with one strip and a button that shows a warning on it.
+// A window with one strip and buttons that show warnings on it. The strip keeps a
+// message up while the pointer rests on it, draws one too long for it cut with "…"
+// (the whole text is its tooltip), and keeps the last ten: a double click on the
+// strip, or Ctrl+Shift+H, lists them.
 #include "application.h"
 #include "forms.h"
 #include "herald.h"
+#include "label.h"
 #include "speedbutton.h"
 
 int main(int argc, char** argv)
@@ -12,20 +16,41 @@ int main(int argc, char** argv)
   Application->CreateForm(form);
   form->SetCaption("Herald example");
   form->SetClientWidth(360);
-  form->SetClientHeight(120);
+  form->SetClientHeight(140);
   form->SetPosition(poScreenCenter);
 
   auto* herald = new THerald(form);
   herald->SetParent(form);
   herald->SetHeight(20);
   herald->SetWarningBGColor0(clYellow);
+  herald->SetWarningBGColor1(clRed);
+  herald->SetWarningFGColor1(clWhite);
+  herald->SetPauseOnHover(true);
+  herald->SetHistorySize(10);
 
-  auto* button = new TSpeedButton(form);
-  button->SetParent(form);
-  button->SetBounds(130, 30, 100, 28);
-  button->SetCaption("Show");
+  auto* show = new TSpeedButton(form);
+  show->SetParent(form);
+  show->SetBounds(20, 20, 150, 28);
+  show->SetCaption("Show");
   int count = 0;
-  button->OnClick = [&](TObject*) { herald->Warning("Warning number " + IntToStr(++count), 0, false); };
+  show->OnClick = [&](TObject*) { herald->Warning("Warning number " + IntToStr(++count), 0, false); };
+
+  auto* showLong = new TSpeedButton(form);
+  showLong->SetParent(form);
+  showLong->SetBounds(190, 20, 150, 28);
+  showLong->SetCaption("Show a long one");
+  showLong->OnClick = [&](TObject*) {
+    herald->Warning("Warning number " + IntToStr(++count) +
+                        ": the backup of the project folder has stopped because the disk it writes to is full",
+                    1, false);
+  };
+
+  auto* help = new TLabel(form);
+  help->SetParent(form);
+  help->SetLeft(20);
+  help->SetTop(64);
+  help->SetCaption("Rest the pointer on the strip to keep a message up.\n"
+                   "Double-click the strip or press Ctrl+Shift+H for the recent ones.");
 
   Application->Run();
   return 0;

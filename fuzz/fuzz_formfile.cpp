@@ -1,27 +1,18 @@
 // The form-file reader on any text: whole forms read with the registered classes (the
-// layer's controls, THerald and a form class with handlers). Reading either builds the
-// form or fails with the layer's error and leaves nothing behind; a form that was read
-// is written, and the written text reads back and writes again unchanged.
+// layer's controls, THerald and a form class with handlers), strictly and forgivingly.
+// Reading either builds the form or fails with the layer's error and leaves nothing
+// behind; a form that was read is written, and the written text reads back and writes
+// again unchanged, with what a forgiving read kept in its place.
 #include <QApplication>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
 #include "application.h"
 #include "formfile.h"
+#include "fuzzfault.h"
 #include "fuzzform.h"
 #include "herald.h"
-
-namespace {
-
-[[noreturn]] void Fault(const char* What, const String& Detail)
-{
-  std::fprintf(stderr, "FAULT: %s\n%s\n", What, Detail.c_str());
-  std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -36,16 +27,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
+namespace {
+
+// Reads Text with Options, writes what was read, reads that back and writes it again.
+void Check(const String& Text, const TFormReadOptions& Options)
 {
-  const String text(reinterpret_cast<const char*>(Data), Size);
   TComponent owner(nullptr);
   TComponent* root = nullptr;
   try {
-    root = CreateComponentFromText(text, &owner, "fuzz.dfm");
+    root = CreateComponentFromText(Text, &owner, "fuzz.dfm", Options);
   } catch (const Exception&) {
-    if (owner.ComponentCount() != 0) Fault("a failed read left a component behind", text);
-    return 0;
+    if (owner.ComponentCount() != 0) Fault("a failed read left a component behind", Text);
+    return;
   }
   // Paint what the form shows, then write it and read it back.
   QApplication::processEvents();
@@ -57,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   }
   TComponent again(nullptr);
   try {
-    TComponent* copy = CreateComponentFromText(written, &again, "written.dfm");
+    TComponent* copy = CreateComponentFromText(written, &again, "written.dfm", Options);
     const String rewritten = WriteComponentText(*copy);
     if (rewritten != written) Fault("the written form does not write back the same", written + "----\n" + rewritten);
   } catch (const EFOpenError&) {
@@ -65,5 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   } catch (const Exception& e) {
     Fault("the written form does not read back", e.Message() + "\n----\n" + written);
   }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
+{
+  const String text(reinterpret_cast<const char*>(Data), Size);
+  Check(text, TFormReadOptions());
+  // Forgiving, with whatever it skips kept and written back.
+  std::vector<TFormSkip> report;
+  Check(text, ForgivingRead(report, &TFuzzForm::StaticClassInfo()));
   return 0;
 }

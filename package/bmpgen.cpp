@@ -63,8 +63,8 @@ int main(int argc, char** argv)
       row.push_back(it->second);
     }
     if (!pixels.empty() && row.size() != pixels[0].size())
-      Fail(where, "row of " + std::to_string(row.size()) + " pixels; the first row has " +
-                      std::to_string(pixels[0].size()));
+      Fail(where,
+           "row of " + std::to_string(row.size()) + " pixels; the first row has " + std::to_string(pixels[0].size()));
     pixels.push_back(std::move(row));
   }
   if (pixels.empty()) Fail(gridName, "the grid has no rows");

@@ -40,7 +40,11 @@ private slots:
     QVERIFY(bridge);
     bridge->setActive(true);
   }
-  void init() { gSeen = &FSeen; FSeen.clear(); }
+  void init()
+  {
+    gSeen = &FSeen;
+    FSeen.clear();
+  }
   void cleanup() { gSeen = nullptr; }
   void stripIsAStatusBarNamedByItsCaption();
   void windowIsAFrame();
@@ -70,14 +74,16 @@ void tst_Accessibility::stripIsAStatusBarNamedByItsCaption()
   QVERIFY(i);
   QCOMPARE(i->role(), QAccessible::StatusBar);
   QCOMPARE(i->text(QAccessible::Name), QString("Ready"));
-  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(TControlAccess::Handle(Inside(f.Herald).LockButton()));
+  QAccessibleInterface* button =
+      QAccessible::queryAccessibleInterface(TControlAccess::Handle(Inside(f.Herald).LockButton()));
   QCOMPARE(button->role(), QAccessible::Button);
   QCOMPARE(button->text(QAccessible::Name), QString("Unlock"));
   QVERIFY(button->actionInterface());
   QCOMPARE(button->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
   Inside(f.Herald).LockButton()->SetHint("Unlock (Escape)");
   QCOMPARE(button->text(QAccessible::Description), QString("Unlock (Escape)"));
-  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(TControlAccess::Handle(Inside(f.Herald).KeyEdit()));
+  QAccessibleInterface* edit =
+      QAccessible::queryAccessibleInterface(TControlAccess::Handle(Inside(f.Herald).KeyEdit()));
   QVERIFY(edit->role() != QAccessible::EditableText);
 }
 
@@ -158,8 +164,8 @@ void tst_Accessibility::lockTellsHowToContinue()
   QString during, keyEditName, tooltip;
   TClock::At(100, [&] {
     during = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald))->text(QAccessible::Description);
-    keyEditName =
-        QAccessible::queryAccessibleInterface(TControlAccess::Handle(Inside(f.Herald).KeyEdit()))->text(QAccessible::Name);
+    keyEditName = QAccessible::queryAccessibleInterface(TControlAccess::Handle(Inside(f.Herald).KeyEdit()))
+                      ->text(QAccessible::Name);
     tooltip = TControlAccess::Handle(Inside(f.Herald).LockButton())->toolTip();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   });
@@ -168,7 +174,8 @@ void tst_Accessibility::lockTellsHowToContinue()
   QVERIFY2(keyEditName.startsWith("Paper jam") && keyEditName.contains("Escape"), qPrintable(keyEditName));
   QVERIFY2(tooltip.contains("Escape"), qPrintable(tooltip));
   // Once unlocked, the instruction is gone from the key edit too.
-  const QString afterName = QAccessible::queryAccessibleInterface(TControlAccess::Handle(Inside(f.Herald).KeyEdit()))->text(QAccessible::Name);
+  const QString afterName = QAccessible::queryAccessibleInterface(TControlAccess::Handle(Inside(f.Herald).KeyEdit()))
+                                ->text(QAccessible::Name);
   QVERIFY2(!afterName.contains("Escape") && !afterName.contains("padlock"), qPrintable(afterName));
   QWidget* strip = TControlAccess::Handle(f.Herald);
   const auto descriptions = Of(strip, QAccessible::DescriptionChanged);
@@ -182,7 +189,8 @@ void tst_Accessibility::padlockPressActionUnlocks()
 {
   HeraldFixture f;
   f.Show();
-  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(TControlAccess::Handle(Inside(f.Herald).LockButton()));
+  QAccessibleInterface* button =
+      QAccessible::queryAccessibleInterface(TControlAccess::Handle(Inside(f.Herald).LockButton()));
   bool lockedRightAfterTheAction = false;
   TClock::At(100, [&] {
     button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -204,7 +212,8 @@ void tst_Accessibility::keyEditReadsAsItsName()
   HeraldFixture f;
   Inside(f.Herald).KeyEdit()->SetText("typed");
   Inside(f.Herald).KeyEdit()->SetAccessibleName("Paper jam");
-  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(TControlAccess::Handle(Inside(f.Herald).KeyEdit()));
+  QAccessibleInterface* edit =
+      QAccessible::queryAccessibleInterface(TControlAccess::Handle(Inside(f.Herald).KeyEdit()));
   QCOMPARE(edit->role(), QAccessible::StaticText);
   QAccessibleTextInterface* text = edit->textInterface();
   QVERIFY(text);

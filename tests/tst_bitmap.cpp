@@ -88,10 +88,10 @@ Bytes MakeBmp(const TBmpShape& S)
   Put32(b, 0);
   b.resize(14 + static_cast<std::size_t>(S.Header), 0);
   for (int i = 0; i < entries; ++i) {
-    b.push_back(static_cast<std::uint8_t>(i * 37 + 5)); // blue
-    b.push_back(static_cast<std::uint8_t>(i * 91 + 17)); // green
+    b.push_back(static_cast<std::uint8_t>(i * 37 + 5));   // blue
+    b.push_back(static_cast<std::uint8_t>(i * 91 + 17));  // green
     b.push_back(static_cast<std::uint8_t>(255 - i * 13)); // red
-    b.push_back(static_cast<std::uint8_t>(i)); // not used
+    b.push_back(static_cast<std::uint8_t>(i));            // not used
   }
   b.insert(b.end(), pixels.begin(), pixels.end());
   return b;

@@ -1,8 +1,14 @@
+// Mouse events go through the window system, as a user's do: Qt itself then tells
+// the strip of the pointer coming and going.
+#define QTEST_QPA_MOUSE_HANDLING
 #include <QtTest>
 
+#include <QAccessible>
+#include <QToolTip>
+
 #include "controls_p.h"
-#include "heraldfixture.h"
 #include "edit.h"
+#include "heraldfixture.h"
 #include "speedbutton.h"
 #include "timer.h"
 #include "typinfo.h"
@@ -41,6 +47,11 @@ private slots:
   void longestTimesEnd();
   void realClockAndEventLoop();
   void warningPaintsOnceWithoutWakingTheLoop();
+  void longCaption_data();
+  void longCaption();
+  void pauseOnHover_data();
+  void pauseOnHover();
+  void pauseOnHoverTurnedOnAndOffWhileHovered();
 };
 
 namespace {
@@ -91,6 +102,9 @@ void tst_Herald::creationValues()
   QCOMPARE(h->GetLockButtonNumGlyphs(), 1);
   QVERIFY(h->GetGlyph()->Empty());
   QCOMPARE(h->GetMsgText()->Count(), 0);
+  QCOMPARE(h->GetPauseOnHover(), D::PauseOnHover);
+  QCOMPARE(h->GetHistorySize(), D::HistorySize);
+  QCOMPARE(h->HistoryCount(), 0);
   QCOMPARE(h->State(), THeraldInt(THerald::stIdle));
   QVERIFY(!h->Busy());
 
@@ -112,6 +126,8 @@ void tst_Herald::defaultsAreTheDocumentedOnes()
   QCOMPARE(D::WarningBGColor, clBtnFace);
   QCOMPARE(D::WarningFGColor, clWindowText);
   QCOMPARE(D::UnlockKey, Word(27));
+  QCOMPARE(D::PauseOnHover, false);
+  QCOMPARE(D::HistorySize, THeraldInt(0));
   QCOMPARE(D::LockButtonHeight, THeraldInt(18));
   QCOMPARE(D::LockButtonWidth, THeraldInt(18));
   QCOMPARE(D::LockButtonTop, THeraldInt(2));
@@ -216,9 +232,12 @@ void tst_Herald::stripShowsItsFontOncePutOnAForm_data()
   QTest::addColumn<QString>("step");
   QTest::addColumn<QString>("family");
   QTest::addColumn<int>("pixels");
-  QTest::newRow("the form's font") << "" << "Liberation Sans" << 15;
-  QTest::newRow("its own font, set before") << "own" << "Liberation Serif" << 17;
-  QTest::newRow("its own default font") << "not parent's" << "MS Sans Serif" << 11;
+  QTest::newRow("the form's font") << ""
+                                   << "Liberation Sans" << 15;
+  QTest::newRow("its own font, set before") << "own"
+                                            << "Liberation Serif" << 17;
+  QTest::newRow("its own default font") << "not parent's"
+                                        << "MS Sans Serif" << 11;
 }
 
 void tst_Herald::stripShowsItsFontOncePutOnAForm()
@@ -252,20 +271,32 @@ void tst_Herald::caption_data()
   QTest::addColumn<QString>("msg");
   QTest::addColumn<QString>("caption");
   const QStringList three{"Serious Error", "Warning", "Message"};
-  QTest::newRow("empty list shows the text") << QStringList() << "Serious Error" << "Serious Error";
-  QTest::newRow("empty list, number") << QStringList() << "3" << "3";
-  QTest::newRow("empty message") << QStringList() << "" << "";
-  QTest::newRow("line 2") << three << "2" << "Warning";
-  QTest::newRow("line 3") << three << "3" << "Message";
-  QTest::newRow("zero") << three << "0" << "Message 0 not found";
-  QTest::newRow("past the end") << three << "4" << "Message 4 not found";
-  QTest::newRow("negative") << three << "-1" << "Message -1 not found";
-  QTest::newRow("not a number") << three << "abc" << "abc";
+  QTest::newRow("empty list shows the text") << QStringList() << "Serious Error"
+                                             << "Serious Error";
+  QTest::newRow("empty list, number") << QStringList() << "3"
+                                      << "3";
+  QTest::newRow("empty message") << QStringList() << ""
+                                 << "";
+  QTest::newRow("line 2") << three << "2"
+                          << "Warning";
+  QTest::newRow("line 3") << three << "3"
+                          << "Message";
+  QTest::newRow("zero") << three << "0"
+                        << "Message 0 not found";
+  QTest::newRow("past the end") << three << "4"
+                                << "Message 4 not found";
+  QTest::newRow("negative") << three << "-1"
+                            << "Message -1 not found";
+  QTest::newRow("not a number") << three << "abc"
+                                << "abc";
   QTest::newRow("leading zero keeps the text") << QStringList{"a", "b", "c", "d", "e"} << "07"
                                                << "Message 07 not found";
-  QTest::newRow("hex") << three << "$2" << "Warning";
-  QTest::newRow("too large for an integer") << three << "99999999999" << "99999999999";
-  QTest::newRow("empty text with a list") << three << "" << "";
+  QTest::newRow("hex") << three << "$2"
+                       << "Warning";
+  QTest::newRow("too large for an integer") << three << "99999999999"
+                                            << "99999999999";
+  QTest::newRow("empty text with a list") << three << ""
+                                          << "";
 }
 
 void tst_Herald::caption()
@@ -561,6 +592,177 @@ void tst_Herald::warningPaintsOnceWithoutWakingTheLoop()
   QApplication::processEvents();
   QCOMPARE(requests.Count, 1);
   QCOMPARE(paints.Count, 2);
+}
+
+namespace {
+
+// A text just wider than the room of a caption beside the padlock, yet narrower than
+// the strip: it fits only while the strip is not locked.
+String FitsOnlyUnlocked(const THerald* h)
+{
+  const QFontMetrics fm(TControlAccess::Handle(h)->font(), TControlAccess::Handle(h));
+  const int room = h->GetWidth() - 2 * (h->GetLockButtonLeft() + h->GetLockButtonWidth() + 2);
+  QString text = "Fits";
+  while (fm.horizontalAdvance(text) <= room + 4) text += 'x';
+  [&] { QVERIFY(fm.horizontalAdvance(text) < h->GetWidth() - 2); }();
+  return text.toStdString();
+}
+
+const String kTooLong = "The printer in room 4 has run out of paper and the three jobs waiting for it "
+                        "will print once it has been filled again";
+
+// The strip's tooltip where the pointer is now: shown on a tooltip request.
+QString TooltipOf(const THerald* h)
+{
+  QWidget* w = TControlAccess::Handle(h);
+  const QPoint at(w->width() / 2, w->height() / 2);
+  QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
+  QCoreApplication::sendEvent(w, &help);
+  // A request that shows nothing is left unaccepted.
+  return help.isAccepted() ? QToolTip::text() : QString();
+}
+
+struct TCaptionSeen {
+  QString Shown, Tooltip, Name;
+};
+
+TCaptionSeen SeenOn(const THerald* h)
+{
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(TControlAccess::Handle(h));
+  return {QString::fromStdString(h->ShownCaption()), TooltipOf(h), a ? a->text(QAccessible::Name) : QString()};
+}
+
+} // namespace
+
+// A caption wider than its room shows where it ends; the whole text stays the
+// tooltip and the name screen readers read. Locked, the room is what the padlock
+// leaves.
+void tst_Herald::longCaption_data()
+{
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("lock");
+  QTest::addColumn<bool>("elided");
+  QTest::newRow("fits") << "Disk almost full" << false << false;
+  QTest::newRow("fits beside the padlock") << "Disk almost full" << true << false;
+  QTest::newRow("too long") << QString::fromStdString(kTooLong) << false << true;
+  QTest::newRow("too long beside the padlock") << QString::fromStdString(kTooLong) << true << true;
+  QTest::newRow("fits, but not beside the padlock") << "" << false << false;
+  QTest::newRow("does not fit beside the padlock") << "" << true << true;
+}
+
+void tst_Herald::longCaption()
+{
+  QFETCH(QString, text);
+  QFETCH(bool, lock);
+  QFETCH(bool, elided);
+  HeraldFixture f;
+  f.Show();
+  const String msg = text.isEmpty() ? FitsOnlyUnlocked(f.Herald) : text.toStdString();
+  const QString whole = QString::fromStdString(msg);
+  TCaptionSeen seen;
+  int margin = -1;
+  if (lock) {
+    TClock::At(100, [&] {
+      seen = SeenOn(f.Herald);
+      margin = f.Herald->GetCaptionMargin();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+  }
+  f.Herald->Warning(msg, 0, lock);
+  if (!lock) seen = SeenOn(f.Herald);
+  QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), whole);
+  QCOMPARE(seen.Name, whole);
+  if (elided) {
+    QVERIFY2(seen.Shown.endsWith(QChar(0x2026)), qPrintable(seen.Shown));
+    QVERIFY(whole.startsWith(seen.Shown.chopped(1)));
+    QCOMPARE(seen.Tooltip, whole);
+  } else {
+    QCOMPARE(seen.Shown, whole);
+    QCOMPARE(seen.Tooltip, QString());
+  }
+  if (lock) {
+    // The padlock's room, at both sides so that the caption stays centred.
+    QCOMPARE(margin, 2 + 18 + 2);
+    // Unlocked, the strip has the whole width again.
+    QCOMPARE(f.Herald->GetCaptionMargin(), 0);
+    if (text.isEmpty()) QCOMPARE(QString::fromStdString(f.Herald->ShownCaption()), whole);
+  }
+  // Once the display has ended the tooltip goes with the text.
+  TClock::Advance(5100);
+  QCOMPARE(TooltipOf(f.Herald), QString());
+}
+
+// Hovering from a time to another, on the driven clock (-1: from before the warning),
+// between ticks; when the normal colours return and when the caption is cleared.
+void tst_Herald::pauseOnHover_data()
+{
+  QTest::addColumn<bool>("pause");
+  QTest::addColumn<int>("from");
+  QTest::addColumn<int>("to");
+  QTest::addColumn<int>("coloursBack");
+  QTest::addColumn<int>("cleared");
+  QTest::newRow("off, never hovered") << false << 0 << 0 << 1100 << 5100;
+  QTest::newRow("off, hovered throughout") << false << -1 << 20000 << 1100 << 5100;
+  QTest::newRow("on, never hovered") << true << 0 << 0 << 1100 << 5100;
+  // 500 ms counted before, 600 after the pointer left at 3550.
+  QTest::newRow("hovered in the colour phase") << true << 550 << 3550 << 4100 << 8100;
+  QTest::newRow("hovered in the display") << true << 2050 << 12050 << 1100 << 15100;
+  QTest::newRow("hovered from before the warning") << true << -1 << 750 << 1800 << 5800;
+  QTest::newRow("from the colour phase into the display") << true << 950 << 2950 << 3100 << 7100;
+}
+
+void tst_Herald::pauseOnHover()
+{
+  QFETCH(bool, pause);
+  QFETCH(int, from);
+  QFETCH(int, to);
+  QFETCH(int, coloursBack);
+  QFETCH(int, cleared);
+  HeraldFixture f;
+  f.Herald->SetPauseOnHover(pause);
+  f.Herald->SetWarningBGColor1(clYellow);
+  f.Show();
+  QWidget* form = TControlAccess::Handle(f.Form.get());
+  QWidget* strip = TControlAccess::Handle(f.Herald);
+  const auto onTheStrip = [=] { QTest::mouseMove(strip, QPoint(150, 10)); };
+  const auto offTheStrip = [=] { QTest::mouseMove(form, QPoint(150, 60)); };
+  offTheStrip();
+  if (from < 0) onTheStrip();
+  if (from > 0) TClock::At(from, onTheStrip);
+  if (to > 0) TClock::At(to, offTheStrip);
+  f.Herald->Warning("Read me", 1, false);
+  int back = -1, gone = -1;
+  while (gone < 0 && TClock::Now() < 30000) {
+    TClock::Advance(100);
+    if (back < 0 && f.Herald->GetColor() == clBtnFace) back = static_cast<int>(TClock::Now());
+    if (f.Herald->GetCaption().empty()) gone = static_cast<int>(TClock::Now());
+  }
+  QCOMPARE(back, coloursBack);
+  QCOMPARE(gone, cleared);
+  QCOMPARE(f.TimerEvents, 1);
+  QCOMPARE(f.Herald->State(), THeraldInt(THerald::stIdle));
+  // Nothing else of the cycle changed: the timer stopped with the display.
+  QVERIFY(!Inside(f.Herald).Timer()->GetEnabled());
+}
+
+void tst_Herald::pauseOnHoverTurnedOnAndOffWhileHovered()
+{
+  HeraldFixture f;
+  f.Show();
+  QTest::mouseMove(TControlAccess::Handle(f.Herald), QPoint(150, 10));
+  f.Herald->Warning("Read me", 0, false);
+  TClock::Advance(2000);
+  QCOMPARE(f.Herald->State(), THeraldInt(THerald::stShowing));
+  // Turned on with the pointer already resting on the strip: the time stands.
+  f.Herald->SetPauseOnHover(true);
+  TClock::Advance(10000);
+  QVERIFY(!f.Herald->GetCaption().empty());
+  f.Herald->SetPauseOnHover(false);
+  TClock::Advance(3000);
+  QVERIFY(!f.Herald->GetCaption().empty());
+  TClock::Advance(100);
+  QVERIFY(f.Herald->GetCaption().empty());
+  QCOMPARE(f.TimerEvents, 1);
 }
 
 QTEST_MAIN(tst_Herald)

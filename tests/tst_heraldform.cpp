@@ -56,12 +56,15 @@ private slots:
   void onlyStoredColourChanges();
   void freshStripStoresOnlyWhatIsAlwaysStored();
   void roundTrip();
+  void readingTimeAndHistoryStoredOnlyAwayFromTheirDefaults();
   void publishesEveryPropertyOfThePanel();
   void panelPropertyOnTheStripReadsBack_data();
   void panelPropertyOnTheStripReadsBack();
   void inheritedEntriesKeepTheirStoredRules();
   void shownFormKeepsItsStoredPlace();
   void controlOnTheStripKeepsItsTabOrder();
+  void stripFreedFromItsDockingKeepsItsStoredBounds();
+  void designedStripReadsNoMessageFile();
   void formSmallerThanItsFrameReadsBackItsSize_data();
   void formSmallerThanItsFrameReadsBackItsSize();
   void loadedTakesTheStoredColours();
@@ -105,7 +108,7 @@ void tst_HeraldForm::freshStripStoresOnlyWhatIsAlwaysStored()
                                   line("WarningTime", D::WarningTime)};
   for (const QString& stored : alwaysStored) QVERIFY2(text.contains(stored), qPrintable(stored));
   for (const char* defaulted : {"WarningBGColor", "WarningFGColor", "DoBeep", "UnlockKey", "MsgFile", "MsgText",
-                                "LockButtonGlyph", "OnTimer", "OnUnlock"})
+                                "LockButtonGlyph", "OnTimer", "OnUnlock", "PauseOnHover", "HistorySize"})
     QVERIFY2(!text.contains(defaulted), defaulted);
   // Nothing of the strip's own children is written.
   QCOMPARE(text.count("object "), 2);
@@ -114,21 +117,22 @@ void tst_HeraldForm::freshStripStoresOnlyWhatIsAlwaysStored()
 void tst_HeraldForm::roundTrip()
 {
   TTestForm form(nullptr);
-  const String text = FormText(
-      "    Caption = ' '\n"
-      "    LockButtonTop = 1\n"
-      "    LockButtonNumGlyphs = 2\n"
-      "    ColorTime = 300\n"
-      "    WarningTime = 2000\n"
-      "    WarningBGColor1 = clYellow\n"
-      "    WarningFGColor2 = $00123456\n"
-      "    DoBeep = False\n"
-      "    UnlockKey = 13\n"
-      "    MsgText.Strings = (\n"
-      "      'first'\n"
-      "      'it''s second')\n"
-      "    OnTimer = HeraldTimer\n"
-      "    OnUnlock = HeraldUnlock\n");
+  const String text = FormText("    Caption = ' '\n"
+                               "    LockButtonTop = 1\n"
+                               "    LockButtonNumGlyphs = 2\n"
+                               "    ColorTime = 300\n"
+                               "    WarningTime = 2000\n"
+                               "    WarningBGColor1 = clYellow\n"
+                               "    WarningFGColor2 = $00123456\n"
+                               "    DoBeep = False\n"
+                               "    UnlockKey = 13\n"
+                               "    PauseOnHover = True\n"
+                               "    HistorySize = 25\n"
+                               "    MsgText.Strings = (\n"
+                               "      'first'\n"
+                               "      'it''s second')\n"
+                               "    OnTimer = HeraldTimer\n"
+                               "    OnUnlock = HeraldUnlock\n");
   ReadComponentText(text, &form, "test.dfm");
   THerald* h = HeraldOf(form);
   h->SetHeight(20);
@@ -153,11 +157,36 @@ void tst_HeraldForm::roundTrip()
   QCOMPARE(g->GetWarningFGColor2(), TColor(0x123456));
   QVERIFY(!g->GetDoBeep());
   QCOMPARE(g->GetUnlockKey(), Word(13));
+  QVERIFY(g->GetPauseOnHover());
+  QCOMPARE(g->GetHistorySize(), THeraldInt(25));
   g->GetOnTimer()(g);
   g->GetOnUnlock()(g);
   QCOMPARE(again.Timers, 1);
   QCOMPARE(again.Unlocks, 1);
   QCOMPARE(WriteComponentText(again), written);
+}
+
+void tst_HeraldForm::readingTimeAndHistoryStoredOnlyAwayFromTheirDefaults()
+{
+  TTestForm form(nullptr);
+  auto* h = new THerald(&form);
+  h->SetName("Herald1");
+  h->SetParent(&form);
+  h->SetPauseOnHover(true);
+  h->SetHistorySize(12);
+  QString text = QString::fromStdString(WriteComponentText(form));
+  QVERIFY(text.contains("PauseOnHover = True"));
+  QVERIFY(text.contains("HistorySize = 12"));
+  h->SetPauseOnHover(false);
+  h->SetHistorySize(0);
+  text = QString::fromStdString(WriteComponentText(form));
+  QVERIFY(!text.contains("PauseOnHover"));
+  QVERIFY(!text.contains("HistorySize"));
+  // A form file of a strip without them reads them as their defaults.
+  TTestForm plain(nullptr);
+  ReadComponentText(FormText("    ColorTime = 300\n"), &plain, "plain.dfm");
+  QVERIFY(!HeraldOf(plain)->GetPauseOnHover());
+  QCOMPARE(HeraldOf(plain)->GetHistorySize(), THeraldInt(0));
 }
 
 // The strip is a panel: what a panel publishes, the strip publishes too, with the
@@ -270,6 +299,49 @@ void tst_HeraldForm::controlOnTheStripKeepsItsTabOrder()
   QCOMPARE(WriteComponentText(again), written);
 }
 
+// The strip is made bottom-aligned and its bounds come before its alignment in the
+// file: docked at once, it was moved to the bottom and stayed there once Align = alNone
+// freed it.
+void tst_HeraldForm::stripFreedFromItsDockingKeepsItsStoredBounds()
+{
+  TTestForm form(nullptr);
+  ReadComponentText(FormText("    Left = 12\n"
+                             "    Top = 34\n"
+                             "    Width = 150\n"
+                             "    Height = 22\n"
+                             "    Align = alNone\n"),
+                    &form, "free.dfm");
+  THerald* strip = HeraldOf(form);
+  QCOMPARE(strip->GetAlign(), alNone);
+  QCOMPARE(QList<int>({strip->GetLeft(), strip->GetTop(), strip->GetWidth(), strip->GetHeight()}),
+           QList<int>({12, 34, 150, 22}));
+  // A docked one is docked once it is read, whatever its stored bounds.
+  TTestForm docked(nullptr);
+  ReadComponentText(FormText("    Left = 12\n"
+                             "    Top = 34\n"
+                             "    Width = 150\n"
+                             "    Height = 22\n"),
+                    &docked, "docked.dfm");
+  strip = HeraldOf(docked);
+  QCOMPARE(strip->GetLeft(), 0);
+  QCOMPARE(strip->GetWidth(), docked.ClientWidth());
+  QCOMPARE(strip->GetTop() + strip->GetHeight(), docked.ClientHeight());
+}
+
+// In a design host the message file is the running program's (a name relative to its
+// folder): a missing one stopped the form from opening, and lines read from one would
+// have been stored in the form as the strip's own.
+void tst_HeraldForm::designedStripReadsNoMessageFile()
+{
+  TTestForm form(nullptr);
+  form.SetDesigning(true);
+  ReadComponentText(FormText("    MsgFile = 'no-such-file.msg'\n"), &form, "design.dfm");
+  QCOMPARE(HeraldOf(form)->GetMsgText()->Count(), 0);
+  TTestForm running(nullptr);
+  QVERIFY_THROWS_EXCEPTION(EFOpenError,
+                           ReadComponentText(FormText("    MsgFile = 'no-such-file.msg'\n"), &running, "run.dfm"));
+}
+
 // The client size cannot go below 0: a smaller outer size left Height and
 // ClientHeight disagreeing, and the form read back taller than it was written.
 void tst_HeraldForm::formSmallerThanItsFrameReadsBackItsSize_data()
@@ -342,13 +414,22 @@ void tst_HeraldForm::badValuesAreRefusedWithTheirLine_data()
 {
   QTest::addColumn<QString>("body");
   QTest::addColumn<QString>("words");
-  QTest::newRow("unknown property") << "    Shout = 1\n" << "line 3";
-  QTest::newRow("string for integer") << "    ColorTime = 'soon'\n" << "line 3";
-  QTest::newRow("unlock key past 16 bits") << "    UnlockKey = 65536\n" << "line 3";
-  QTest::newRow("glyph count 5") << "    LockButtonNumGlyphs = 5\n" << "line 3";
-  QTest::newRow("unknown colour") << "    WarningBGColor0 = clPlaid\n" << "line 3";
-  QTest::newRow("unknown method") << "    OnTimer = NoSuchHandler\n" << "line 3";
-  QTest::newRow("bad bitmap") << "    LockButtonGlyph.Data = {0400000001020304}\n" << "line 3";
+  QTest::newRow("unknown property") << "    Shout = 1\n"
+                                    << "line 3";
+  QTest::newRow("string for integer") << "    ColorTime = 'soon'\n"
+                                      << "line 3";
+  QTest::newRow("unlock key past 16 bits") << "    UnlockKey = 65536\n"
+                                           << "line 3";
+  QTest::newRow("negative history size") << "    HistorySize = -1\n"
+                                         << "line 3: HistorySize must be at least 0, not -1";
+  QTest::newRow("glyph count 5") << "    LockButtonNumGlyphs = 5\n"
+                                 << "line 3";
+  QTest::newRow("unknown colour") << "    WarningBGColor0 = clPlaid\n"
+                                  << "line 3";
+  QTest::newRow("unknown method") << "    OnTimer = NoSuchHandler\n"
+                                  << "line 3";
+  QTest::newRow("bad bitmap") << "    LockButtonGlyph.Data = {0400000001020304}\n"
+                              << "line 3";
 }
 
 void tst_HeraldForm::badValuesAreRefusedWithTheirLine()

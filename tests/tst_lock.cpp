@@ -189,7 +189,7 @@ void tst_Lock::heldClickElsewhereHasItsEffect()
   auto* line = static_cast<QLineEdit*>(TControlAccess::Handle(edit));
   QCOMPARE(line->cursorPosition(), 13);
 
-  TWinControl* target = control == "button" ? static_cast<TWinControl*>(button)
+  TWinControl* target = control == "button"      ? static_cast<TWinControl*>(button)
                         : control == "check box" ? static_cast<TWinControl*>(box)
                                                  : static_cast<TWinControl*>(edit);
   QWidget* h = TControlAccess::Handle(target);
@@ -255,7 +255,8 @@ void tst_Lock::tabCannotMoveTheFocusAway()
   LockFixture f;
   f.Herald->SetDoBeep(false);
   bool focusBack = false;
-  TClock::At(100, [&] { Press(backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier); });
+  TClock::At(100,
+             [&] { Press(backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier); });
   TClock::At(200, [&] { focusBack = Inside(f.Herald).KeyEdit()->Focused(); });
   TClock::At(300, [] { Press(Qt::Key_Escape); });
   f.Herald->Warning("x", 0, true);
@@ -491,7 +492,8 @@ void tst_Lock::windowDeactivationIsNoExit()
     QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(&other)));
   });
   TClock::At(200, [&] {
-    focusStayedAway = QApplication::activeWindow() == TControlAccess::Handle(&other) && !Inside(f.Herald).KeyEdit()->Focused();
+    focusStayedAway =
+        QApplication::activeWindow() == TControlAccess::Handle(&other) && !Inside(f.Herald).KeyEdit()->Focused();
     TControlAccess::Handle(f.Form.get())->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(f.Form.get())));
   });

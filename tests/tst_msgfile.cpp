@@ -103,7 +103,7 @@ void tst_MsgFile::loadFromFile_data()
   QTest::addColumn<QByteArray>("bytes");
   QTest::addColumn<QStringList>("messages");
   const QStringList three{"Serious Error", "Warning", "Message"};
-  const QString e = QString::fromUtf8("\xC3\xA9");     // é
+  const QString e = QString::fromUtf8("\xC3\xA9");        // é
   const QString euro = QString::fromUtf8("\xE2\x82\xAC"); // €
   const QChar ctrlZ(26);
 
@@ -121,12 +121,15 @@ void tst_MsgFile::loadFromFile_data()
   QTest::newRow("empty file") << QByteArray() << QStringList();
   QTest::newRow("spaces are kept") << QByteArray("  A \t\r\n") << QStringList{"  A \t"};
 
-  QTest::newRow("BOM") << QByteArray("\xEF\xBB\xBF" "A\r\nB") << QStringList{"A", "B"};
+  QTest::newRow("BOM") << QByteArray("\xEF\xBB\xBF"
+                                     "A\r\nB")
+                       << QStringList{"A", "B"};
   QTest::newRow("BOM only") << QByteArray("\xEF\xBB\xBF") << QStringList();
   QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9\r\n\xE2\x82\xAC 5") << QStringList{"caf" + e, euro + " 5"};
   QTest::newRow("Windows-1252 0xE9 and 0x80") << QByteArray("caf\xE9\r\n\x80 5") << QStringList{"caf" + e, euro + " 5"};
   QTest::newRow("Windows-1252 quotes and ellipsis")
-      << QByteArray("\x93quoted\x94 \x85") << QStringList{QString::fromUtf8("\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\xA6")};
+      << QByteArray("\x93quoted\x94 \x85")
+      << QStringList{QString::fromUtf8("\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\xA6")};
   // One bad sequence anywhere and the whole file is single-byte text.
   QTest::newRow("invalid UTF-8 makes all Windows-1252")
       << QByteArray("\xC3\xA9\r\n\xE9") << QStringList{QString::fromUtf8("\xC3\x83\xC2\xA9"), e};
@@ -137,23 +140,25 @@ void tst_MsgFile::loadFromFile_data()
   QTest::newRow("BOM of a Windows-1252 file is text")
       << QByteArray("\xEF\xBB\xBF\xE9") << QStringList{QString::fromUtf8("\xC3\xAF\xC2\xBB\xC2\xBF\xC3\xA9")};
 
-  QTest::newRow("Ctrl-Z in the middle")
-      << QByteArray("A\r\nB\x1A" "C\r\nD")
-      << (kCompact ? QStringList{"A", "B"} : QStringList{"A", "B" + QString(ctrlZ) + "C", "D"});
-  QTest::newRow("Ctrl-Z first") << QByteArray("\x1A" "A") << (kCompact ? QStringList() : QStringList{QString(ctrlZ) + "A"});
+  QTest::newRow("Ctrl-Z in the middle") << QByteArray("A\r\nB\x1A"
+                                                      "C\r\nD")
+                                        << (kCompact ? QStringList{"A", "B"}
+                                                     : QStringList{"A", "B" + QString(ctrlZ) + "C", "D"});
+  QTest::newRow("Ctrl-Z first") << QByteArray("\x1A"
+                                              "A")
+                                << (kCompact ? QStringList() : QStringList{QString(ctrlZ) + "A"});
   // Ctrl-Z ends the text before its encoding is judged.
   QTest::newRow("Windows-1252 byte after Ctrl-Z")
       << QByteArray("caf\xC3\xA9\x1A\xE9")
       << QStringList{kCompact ? "caf" + e : QString::fromUtf8("caf\xC3\x83\xC2\xA9\x1A\xC3\xA9")};
 
   const QByteArray x300(300, 'x');
-  QTest::newRow("300-character line")
-      << x300 + "\r\nB" << QStringList{QString(kCompact ? 255 : 300, 'x'), "B"};
+  QTest::newRow("300-character line") << x300 + "\r\nB" << QStringList{QString(kCompact ? 255 : 300, 'x'), "B"};
   QTest::newRow("255-character line stays whole") << QByteArray(255, 'x') << QStringList{QString(255, 'x')};
   QTest::newRow("300 UTF-8 characters") << QByteArray("\xC3\xA9").repeated(300)
                                         << QStringList{e.repeated(kCompact ? 255 : 300)};
-  QTest::newRow("300 Windows-1252 characters") << QByteArray("\xE9").repeated(300)
-                                               << QStringList{e.repeated(kCompact ? 255 : 300)};
+  QTest::newRow("300 Windows-1252 characters")
+      << QByteArray("\xE9").repeated(300) << QStringList{e.repeated(kCompact ? 255 : 300)};
 }
 
 void tst_MsgFile::loadFromFile()
@@ -184,13 +189,15 @@ void tst_MsgFile::textAcrossReadBlocks_data()
   QTest::newRow("lone CR at the end, then CR LF") << upToEnd + "\r\r\nb" << QStringList{a, "", "b"};
   QTest::newRow("UTF-8 character across the end")
       << upToEnd + "\xC3\xA9\nx" << QStringList{cut(QString(upToEnd) + e), "x"};
-  QTest::newRow("line of three blocks") << QByteArray(3 * block, 'b') + "\r\n" << QStringList{cut(QString(3 * block, 'b'))};
+  QTest::newRow("line of three blocks") << QByteArray(3 * block, 'b') + "\r\n"
+                                        << QStringList{cut(QString(3 * block, 'b'))};
   QTest::newRow("Windows-1252 byte in a later block")
       << "caf\xC3\xA9\n" + QByteArray(block, 'c') + "\xE9"
       << QStringList{QString::fromUtf8("caf\xC3\x83\xC2\xA9"), cut(QString(block, 'c') + e)};
-  QTest::newRow("Ctrl-Z in a later block")
-      << QByteArray(block, 'd') + "\n\x1A" "x\n"
-      << (kCompact ? QStringList{cut(QString(block, 'd'))} : QStringList{QString(block, 'd'), QChar(0x1A) + QString("x")});
+  QTest::newRow("Ctrl-Z in a later block") << QByteArray(block, 'd') + "\n\x1A"
+                                                                       "x\n"
+                                           << (kCompact ? QStringList{cut(QString(block, 'd'))}
+                                                        : QStringList{QString(block, 'd'), QChar(0x1A) + QString("x")});
 }
 
 void tst_MsgFile::textAcrossReadBlocks()
@@ -204,7 +211,8 @@ void tst_MsgFile::textAcrossReadBlocks()
   QFile::remove(file);
   const QStringList lines = Lines(*h.GetMsgText());
   QCOMPARE(lines.size(), messages.size());
-  for (int i = 0; i < lines.size(); ++i) QVERIFY2(lines[i] == messages[i], qPrintable("line " + QString::number(i + 1)));
+  for (int i = 0; i < lines.size(); ++i)
+    QVERIFY2(lines[i] == messages[i], qPrintable("line " + QString::number(i + 1)));
 }
 
 void tst_MsgFile::unopenableFileChangesNothing_data()
@@ -243,11 +251,14 @@ void tst_MsgFile::warningShowsLineOfFile_data()
   QTest::addColumn<QByteArray>("bytes");
   QTest::addColumn<QString>("msg");
   QTest::addColumn<QString>("caption");
-  QTest::newRow("three lines, 3") << QByteArray("Serious Error\r\nWarning\r\nMessage\r\n") << "3" << "Message";
-  QTest::newRow("no final CR LF, 3") << QByteArray("Serious Error\r\nWarning\r\nMessage") << "3" << "Message";
+  QTest::newRow("three lines, 3") << QByteArray("Serious Error\r\nWarning\r\nMessage\r\n") << "3"
+                                  << "Message";
+  QTest::newRow("no final CR LF, 3") << QByteArray("Serious Error\r\nWarning\r\nMessage") << "3"
+                                     << "Message";
   QTest::newRow("final CR LF adds no line") << QByteArray("Serious Error\r\nWarning\r\nMessage\r\n") << "4"
                                             << "Message 4 not found";
-  QTest::newRow("empty line 2") << QByteArray("A\r\n\r\nB") << "2" << "";
+  QTest::newRow("empty line 2") << QByteArray("A\r\n\r\nB") << "2"
+                                << "";
 }
 
 void tst_MsgFile::warningShowsLineOfFile()
@@ -373,8 +384,8 @@ void tst_MsgFile::msgFileReadAtLoaded()
   const QString file = Path("loaded.msg");
   WriteFile(file, "Serious Error\r\nWarning\r\nMessage\r\n");
   // The file takes the place of lines stored with the form.
-  const String text = FormWithHerald("    DoBeep = False\n    MsgText.Strings = (\n      'stored')\n    MsgFile = " +
-                                     Quoted(file) + "\n");
+  const String text = FormWithHerald(
+      "    DoBeep = False\n    MsgText.Strings = (\n      'stored')\n    MsgFile = " + Quoted(file) + "\n");
   TForm form(nullptr);
   ReadComponentText(text, &form);
   THerald* h = HeraldOf(form);

@@ -187,15 +187,26 @@ void tst_Package::droppedStripIsInDesignMode()
   QCOMPARE(strip->GetTop() + strip->GetHeight(), form->ClientHeight());
 
   const std::pair<const char*, const char*> creationValues[] = {
-      {"Align", "alBottom"},          {"Caption", ""},
-      {"ColorTime", "1000"},          {"WarningTime", "5000"},
-      {"UnlockKey", "27"},            {"DoBeep", "True"},
-      {"WarningBGColor0", "clBtnFace"}, {"WarningFGColor0", "clWindowText"},
-      {"WarningBGColor1", "clBtnFace"}, {"WarningFGColor1", "clWindowText"},
-      {"WarningBGColor2", "clBtnFace"}, {"WarningFGColor2", "clWindowText"},
-      {"LockButtonHeight", "18"},     {"LockButtonWidth", "18"},
-      {"LockButtonLeft", "2"},        {"LockButtonNumGlyphs", "1"},
-      {"MsgFile", ""},                {"MsgText.Strings", ""},
+      {"Align", "alBottom"},
+      {"Caption", ""},
+      {"ColorTime", "1000"},
+      {"WarningTime", "5000"},
+      {"UnlockKey", "27"},
+      {"DoBeep", "True"},
+      {"WarningBGColor0", "clBtnFace"},
+      {"WarningFGColor0", "clWindowText"},
+      {"WarningBGColor1", "clBtnFace"},
+      {"WarningFGColor1", "clWindowText"},
+      {"WarningBGColor2", "clBtnFace"},
+      {"WarningFGColor2", "clWindowText"},
+      {"LockButtonHeight", "18"},
+      {"LockButtonWidth", "18"},
+      {"LockButtonLeft", "2"},
+      {"LockButtonNumGlyphs", "1"},
+      {"MsgFile", ""},
+      {"MsgText.Strings", ""},
+      {"PauseOnHover", "False"},
+      {"HistorySize", "0"},
   };
   for (const auto& [prop, value] : creationValues) QCOMPARE(Q(GetPropertyText(*c, prop)), QString(value));
 
@@ -214,11 +225,10 @@ void tst_Package::savedFormStoresAlwaysStoredPropertiesOnly()
   const QString text = Q(f.Host.FormText());
   QVERIFY2(text.contains(QStringLiteral("object Herald1: THerald\n")), qPrintable(text));
   for (const char* stored : {"Align = alBottom", "LockButtonHeight = 18", "LockButtonWidth = 18", "LockButtonTop = ",
-                             "LockButtonLeft = 2", "LockButtonNumGlyphs = 1", "ColorTime = 1000",
-                             "WarningTime = 5000"})
+                             "LockButtonLeft = 2", "LockButtonNumGlyphs = 1", "ColorTime = 1000", "WarningTime = 5000"})
     QVERIFY2(text.contains(QString(stored)), stored);
   for (const char* defaulted : {"WarningBGColor", "WarningFGColor", "DoBeep", "UnlockKey", "MsgFile", "MsgText",
-                                "LockButtonGlyph", "OnTimer", "OnUnlock", "Visible"})
+                                "LockButtonGlyph", "OnTimer", "OnUnlock", "Visible", "PauseOnHover", "HistorySize"})
     QVERIFY2(!text.contains(QString(defaulted)), defaulted);
 
   // A changed default is stored, and the file reads back into a design form whose
@@ -238,9 +248,11 @@ void tst_Package::savedFormStoresAlwaysStoredPropertiesOnly()
   QCOMPARE(Q(GetPropertyText(*strip, "WarningBGColor0")), QStringLiteral("clRed"));
   QCOMPARE(Q(f.Host.FormText()), Q(ReadFile(file)));
 
-  // A file naming a class that no loaded package registered changes nothing.
+  // A malformed file changes nothing (one that names a class no loaded package
+  // registered opens, keeping that object as it was read: tst_designer).
   TWeakRef<TForm> current(f.Host.Form());
-  QVERIFY_THROWS_EXCEPTION(EReadError, f.Host.LoadFromText("object Form1: TForm\n  object X1: TNoSuch\n  end\nend\n"));
+  QVERIFY_THROWS_EXCEPTION(EReadError,
+                           f.Host.LoadFromText("object Form1: TForm\n  object X1: TNoSuch\n  Tag = \nend\n"));
   QCOMPARE(f.Host.Form(), current.Get());
   QVERIFY(f.Host.Form()->FindComponent("Herald1"));
 }
@@ -288,13 +300,14 @@ void tst_Package::refusedLibraries_data()
 {
   QTest::addColumn<QString>("path");
   QTest::addColumn<QString>("message");
-  QTest::newRow("the layer's own library") << QStringLiteral(VCL_LIBRARY)
-                                           << QStringLiteral(VCL_LIBRARY " is not a package: it has no package information");
+  QTest::newRow("the layer's own library")
+      << QStringLiteral(VCL_LIBRARY) << QStringLiteral(VCL_LIBRARY " is not a package: it has no package information");
   QTest::newRow("a plain library") << QStringLiteral(NOT_A_PACKAGE)
                                    << QStringLiteral(NOT_A_PACKAGE " is not a package: it has no package information");
   QTest::newRow("run-time only") << QStringLiteral(RUNONLY_PACKAGE)
-                                 << QStringLiteral("Package RunOnly (" RUNONLY_PACKAGE
-                                                   ") is a run-time package; only design-time packages can be installed");
+                                 << QStringLiteral(
+                                        "Package RunOnly (" RUNONLY_PACKAGE
+                                        ") is a run-time package; only design-time packages can be installed");
   QTest::newRow("missing requirement") << QStringLiteral(NEEDSMISSING_PACKAGE)
                                        << QStringLiteral("Package NeedsMissing (" NEEDSMISSING_PACKAGE
                                                          ") requires package nosuch30, which is not loaded");
@@ -347,7 +360,8 @@ void tst_Package::failingRegisterLeavesNothingBehind_data()
       << QStringLiteral(BADREGISTER_PACKAGE)
       << QStringLiteral("Register failed: RegisterComponents: class 1 of page Probes is null");
   QTest::newRow("registers a class under a taken name")
-      << QStringLiteral(CLASHINGNAME_PACKAGE) << QStringLiteral("Register failed: A class named TPanel is already registered");
+      << QStringLiteral(CLASHINGNAME_PACKAGE)
+      << QStringLiteral("Register failed: A class named TPanel is already registered");
 }
 
 void tst_Package::failingRegisterLeavesNothingBehind()
@@ -375,25 +389,66 @@ void tst_Package::propertyText_data()
   QTest::addColumn<QString>("path");
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("shown"); // empty: the text is refused
-  QTest::newRow("enumeration") << "Align" << "alTop" << "alTop";
-  QTest::newRow("enumeration, any case") << "Align" << "ALCLIENT" << "alClient";
-  QTest::newRow("string with a quote") << "Caption" << "it's" << "it's";
-  QTest::newRow("colour by name") << "Color" << "clRed" << "clRed";
-  QTest::newRow("colour by hex number") << "Color" << "$0000FF" << "clRed";
-  QTest::newRow("colour without a name") << "Color" << "123456" << "123456";
-  QTest::newRow("Boolean") << "Visible" << "false" << "False";
-  QTest::newRow("integer") << "Height" << " 57 " << "57";
-  QTest::newRow("nested set") << "Font.Style" << "[fsBold, fsItalic]" << "[fsBold, fsItalic]";
-  QTest::newRow("nested string") << "Font.Name" << "Liberation Sans" << "Liberation Sans";
-  QTest::newRow("component name") << "Name" << "Status" << "Status";
-  QTest::newRow("unknown enumeration value") << "Align" << "alSideways" << "";
-  QTest::newRow("integer with letters") << "Height" << "5x" << "";
-  QTest::newRow("integer beyond range") << "Height" << "99999999999" << "";
-  QTest::newRow("unknown set element") << "Font.Style" << "[fsBold, fsWavy]" << "";
-  QTest::newRow("unknown property") << "Colour" << "clRed" << "";
-  QTest::newRow("object itself") << "Font" << "x" << "";
-  QTest::newRow("event") << "OnClick" << "Panel1Click" << "";
-  QTest::newRow("name that is no identifier") << "Name" << "1st" << "";
+  QTest::newRow("enumeration") << "Align"
+                               << "alTop"
+                               << "alTop";
+  QTest::newRow("enumeration, any case") << "Align"
+                                         << "ALCLIENT"
+                                         << "alClient";
+  QTest::newRow("string with a quote") << "Caption"
+                                       << "it's"
+                                       << "it's";
+  QTest::newRow("colour by name") << "Color"
+                                  << "clRed"
+                                  << "clRed";
+  QTest::newRow("colour by hex number") << "Color"
+                                        << "$0000FF"
+                                        << "clRed";
+  QTest::newRow("colour without a name") << "Color"
+                                         << "123456"
+                                         << "$0001E240";
+  QTest::newRow("Boolean") << "Visible"
+                           << "false"
+                           << "False";
+  QTest::newRow("integer") << "Height"
+                           << " 57 "
+                           << "57";
+  QTest::newRow("nested set") << "Font.Style"
+                              << "[fsBold, fsItalic]"
+                              << "[fsBold, fsItalic]";
+  QTest::newRow("nested string") << "Font.Name"
+                                 << "Liberation Sans"
+                                 << "Liberation Sans";
+  QTest::newRow("component name") << "Name"
+                                  << "Status"
+                                  << "Status";
+  QTest::newRow("unknown enumeration value") << "Align"
+                                             << "alSideways"
+                                             << "";
+  QTest::newRow("integer with letters") << "Height"
+                                        << "5x"
+                                        << "";
+  QTest::newRow("integer beyond range") << "Height"
+                                        << "99999999999"
+                                        << "";
+  QTest::newRow("unknown set element") << "Font.Style"
+                                       << "[fsBold, fsWavy]"
+                                       << "";
+  QTest::newRow("unknown property") << "Colour"
+                                    << "clRed"
+                                    << "";
+  QTest::newRow("object itself") << "Font"
+                                 << "x"
+                                 << "";
+  QTest::newRow("event, by its handler's name") << "OnClick"
+                                                << "Panel1Click"
+                                                << "Panel1Click";
+  QTest::newRow("event, a name that is no identifier") << "OnClick"
+                                                       << "Panel1 Click"
+                                                       << "";
+  QTest::newRow("name that is no identifier") << "Name"
+                                              << "1st"
+                                              << "";
 }
 
 void tst_Package::propertyText()
@@ -464,6 +519,13 @@ void tst_Package::windowShowsPaletteDropsAndEdits()
   QCOMPARE(f.Messages.size(), std::size_t(2));
   QCOMPARE(Q(GetPropertyText(*strip, "ColorTime")), QStringLiteral("1500"));
   QCOMPARE(Q(window.Properties()->RowText("ColorTime")), QStringLiteral("1500"));
+  // The reading time and the messages kept are listed like the rest.
+  QCOMPARE(Q(window.Properties()->RowText("PauseOnHover")), QStringLiteral("False"));
+  QVERIFY(window.Properties()->EditRow("PauseOnHover", "True"));
+  QVERIFY(window.Properties()->EditRow("HistorySize", "10"));
+  QVERIFY(!window.Properties()->EditRow("HistorySize", "-1"));
+  QCOMPARE(Q(window.Properties()->RowText("HistorySize")), QStringLiteral("10"));
+  QCOMPARE(f.Messages.size(), std::size_t(3));
 
   // With the pointer, a click selects what it hits: the form's empty part, the strip.
   QTest::mouseClick(formHandle, Qt::LeftButton, {}, QPoint(40, 40));
@@ -509,9 +571,8 @@ void tst_Package::headlessCommandLine()
   QTemporaryDir dir;
   const QString form = dir.filePath(QStringLiteral("headless.dfm"));
   QProcess run;
-  run.start(QStringLiteral(DESIGNER_PROGRAM),
-            {"--headless", "--package", HERALD_PACKAGE, "--list", "--drop", "THerald@0,0", "--set",
-             "Herald1.ColorTime=1500", "--write", form});
+  run.start(QStringLiteral(DESIGNER_PROGRAM), {"--headless", "--package", HERALD_PACKAGE, "--list", "--drop",
+                                               "THerald@0,0", "--set", "Herald1.ColorTime=1500", "--write", form});
   QVERIFY(run.waitForFinished(60000));
   const QString out = QString::fromUtf8(run.readAllStandardOutput());
   QCOMPARE(run.exitCode(), 0);

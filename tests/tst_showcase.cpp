@@ -457,10 +457,9 @@ void tst_Showcase::tabKeyFollowsTheTabOrder()
 {
   ShowcaseFixture f;
   f.Show();
-  const QStringList expected{"Button4",   "Button1",   "Button2",   "Button3",   "Edit1",     "Edit2",
-                             "Edit3",     "CheckBox1", "Edit4",     "Edit5",     "CheckBox2", "CheckBox3",
-                             "CheckBox4", "Edit6",     "CheckBox5", "CheckBox6", "Button5",   "Button6",
-                             "Button7",   "Memo1",     "Button4"};
+  const QStringList expected{"Button4",   "Button1",   "Button2", "Button3",   "Edit1",     "Edit2",     "Edit3",
+                             "CheckBox1", "Edit4",     "Edit5",   "CheckBox2", "CheckBox3", "CheckBox4", "Edit6",
+                             "CheckBox5", "CheckBox6", "Button5", "Button6",   "Button7",   "Memo1",     "Button4"};
   f.Form->Button4->SetFocus();
   QStringList order;
   for (int i = 0; i < expected.size(); ++i) {
@@ -579,10 +578,14 @@ void tst_Showcase::rowNumberWithAndWithoutFile_data()
   QTest::addColumn<bool>("loadFile");
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("caption");
-  QTest::newRow("no file, 3") << false << "3" << "3";
-  QTest::newRow("three lines, 3") << true << "3" << "Message";
-  QTest::newRow("three lines, 9") << true << "9" << "Message 9 not found";
-  QTest::newRow("three lines, text") << true << "Message" << "Message";
+  QTest::newRow("no file, 3") << false << "3"
+                              << "3";
+  QTest::newRow("three lines, 3") << true << "3"
+                                  << "Message";
+  QTest::newRow("three lines, 9") << true << "9"
+                                  << "Message 9 not found";
+  QTest::newRow("three lines, text") << true << "Message"
+                                     << "Message";
 }
 
 void tst_Showcase::rowNumberWithAndWithoutFile()
@@ -658,17 +661,28 @@ void tst_Showcase::fieldValues_data()
   QTest::addColumn<int>("field"); // 4, 5 or 6
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("error");
-  QTest::newRow("Edit4 abc") << 4 << "abc" << "'abc' is not a valid integer value";
-  QTest::newRow("Edit5 abc") << 5 << "abc" << "'abc' is not a valid integer value";
-  QTest::newRow("Edit6 empty") << 6 << "" << "'' is not a valid integer value";
-  QTest::newRow("Edit4 past 16 bits") << 4 << "40000" << "'40000' is not within the range -32768 to 32767";
-  QTest::newRow("Edit5 below 16 bits") << 5 << "-32769" << "'-32769' is not within the range -32768 to 32767";
-  QTest::newRow("Edit6 past a key code") << 6 << "65536" << "'65536' is not within the range 0 to 65535";
-  QTest::newRow("Edit6 negative") << 6 << "-1" << "'-1' is not within the range 0 to 65535";
-  QTest::newRow("Edit4 largest") << 4 << "32767" << "";
-  QTest::newRow("Edit5 negative time") << 5 << "-5" << "";
-  QTest::newRow("Edit6 outside the keyboard") << 6 << "300" << "";
-  QTest::newRow("Edit6 hexadecimal") << 6 << "$1B" << "";
+  QTest::newRow("Edit4 abc") << 4 << "abc"
+                             << "'abc' is not a valid integer value";
+  QTest::newRow("Edit5 abc") << 5 << "abc"
+                             << "'abc' is not a valid integer value";
+  QTest::newRow("Edit6 empty") << 6 << ""
+                               << "'' is not a valid integer value";
+  QTest::newRow("Edit4 past 16 bits") << 4 << "40000"
+                                      << "'40000' is not within the range -32768 to 32767";
+  QTest::newRow("Edit5 below 16 bits") << 5 << "-32769"
+                                       << "'-32769' is not within the range -32768 to 32767";
+  QTest::newRow("Edit6 past a key code") << 6 << "65536"
+                                         << "'65536' is not within the range 0 to 65535";
+  QTest::newRow("Edit6 negative") << 6 << "-1"
+                                  << "'-1' is not within the range 0 to 65535";
+  QTest::newRow("Edit4 largest") << 4 << "32767"
+                                 << "";
+  QTest::newRow("Edit5 negative time") << 5 << "-5"
+                                       << "";
+  QTest::newRow("Edit6 outside the keyboard") << 6 << "300"
+                                              << "";
+  QTest::newRow("Edit6 hexadecimal") << 6 << "$1B"
+                                     << "";
 }
 
 void tst_Showcase::fieldValues()

@@ -48,8 +48,7 @@ constexpr std::int64_t kSettleWithin = 600000;
 // What the sequences did, told at the end so that a change that stops them doing it
 // shows.
 struct TTally {
-  int Warnings = 0, Locks = 0, Unlocks = 0, Ends = 0, StripsFreed = 0, ControlsFreed = 0, Closes = 0,
-      Terminates = 0;
+  int Warnings = 0, Locks = 0, Unlocks = 0, Ends = 0, StripsFreed = 0, ControlsFreed = 0, Closes = 0, Terminates = 0;
 } g_tally;
 
 // Where a crash, a sanitizer report or a fatal message happened: written out by the
@@ -309,7 +308,8 @@ private:
         QTest::mouseClick(TControlAccess::Handle(Inside(h).LockButton()), Qt::LeftButton);
       break;
     case acClickOther:
-      if (TWinControl* c = AnyOther(); c && TControlAccess::Handle(c)->isVisible()) QTest::mouseClick(TControlAccess::Handle(c), Qt::LeftButton);
+      if (TWinControl* c = AnyOther(); c && TControlAccess::Handle(c)->isVisible())
+        QTest::mouseClick(TControlAccess::Handle(c), Qt::LeftButton);
       break;
     case acFocusOther:
       if (TWinControl* c = AnyOther()) c->SetFocus();

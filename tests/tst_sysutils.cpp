@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "clock.h"
 #include "sysutils.h"
 #include "utf8.h"
 
@@ -15,6 +16,9 @@ private slots:
   void sameText_data();
   void sameText();
   void caseOfAsciiOnly();
+  void isValidIdent_data();
+  void isValidIdent();
+  void splitString();
   void utf8RoundTrip_data();
   void utf8RoundTrip();
   void utf8BytesThatAreNoCharacter_data();
@@ -22,6 +26,11 @@ private slots:
   void utf8Prefix_data();
   void utf8Prefix();
   void exceptionMessage();
+  void timeToStr_data();
+  void timeToStr();
+  void timeToStrRefusesWhatIsNoTime();
+  void nowIsTheLocalTime();
+  void nowFollowsTheDrivenClock();
 };
 
 void tst_SysUtils::strToInt_data()
@@ -118,14 +127,20 @@ void tst_SysUtils::sameText_data()
   QTest::addColumn<QString>("a");
   QTest::addColumn<QString>("b");
   QTest::addColumn<bool>("same");
-  QTest::newRow("cases differ") << "TPanel" << "tpanel" << true;
-  QTest::newRow("digits and underscore") << "Edit_1" << "EDIT_1" << true;
-  QTest::newRow("lengths differ") << "Herald" << "Herald1" << false;
-  QTest::newRow("letters differ") << "Herald" << "Heralt" << false;
-  QTest::newRow("both empty") << "" << "" << true;
+  QTest::newRow("cases differ") << "TPanel"
+                                << "tpanel" << true;
+  QTest::newRow("digits and underscore") << "Edit_1"
+                                         << "EDIT_1" << true;
+  QTest::newRow("lengths differ") << "Herald"
+                                  << "Herald1" << false;
+  QTest::newRow("letters differ") << "Herald"
+                                  << "Heralt" << false;
+  QTest::newRow("both empty") << ""
+                              << "" << true;
   // Only ASCII letters fold: other bytes compare as they are.
   QTest::newRow("beyond ASCII") << QString::fromUtf8("\u00c4") << QString::fromUtf8("\u00e4") << false;
-  QTest::newRow("@ is not `") << "@" << "`" << false;
+  QTest::newRow("@ is not `") << "@"
+                              << "`" << false;
 }
 
 void tst_SysUtils::sameText()
@@ -135,6 +150,41 @@ void tst_SysUtils::sameText()
   QFETCH(bool, same);
   QCOMPARE(SameText(a.toStdString(), b.toStdString()), same);
   QCOMPARE(SameText(b.toStdString(), a.toStdString()), same);
+}
+
+void tst_SysUtils::isValidIdent_data()
+{
+  QTest::addColumn<QString>("ident");
+  QTest::addColumn<bool>("plain");  // without dots
+  QTest::addColumn<bool>("dotted"); // with AllowDots
+  QTest::newRow("letters and digits") << "Button1" << true << true;
+  QTest::newRow("underscore first") << "_x" << true << true;
+  QTest::newRow("Cyrillic") << QString::fromUtf8("Кнопка1") << true << true;
+  QTest::newRow("CJK") << QString::fromUtf8("ボタン") << true << true;
+  QTest::newRow("empty") << "" << false << false;
+  QTest::newRow("digit first") << "1Button" << false << false;
+  QTest::newRow("blank") << "a b" << false << false;
+  QTest::newRow("dotted") << "DataModule1.Table1" << false << true;
+  QTest::newRow("dot at the end") << "Font." << false << false;
+  QTest::newRow("two dots") << "a..b" << false << false;
+  QTest::newRow("digit after a dot") << "a.1" << false << false;
+}
+
+void tst_SysUtils::isValidIdent()
+{
+  QFETCH(QString, ident);
+  QFETCH(bool, plain);
+  QFETCH(bool, dotted);
+  QCOMPARE(IsValidIdent(ident.toStdString()), plain);
+  QCOMPARE(IsValidIdent(ident.toStdString(), true), dotted);
+}
+
+void tst_SysUtils::splitString()
+{
+  QCOMPARE(SplitString("Font.Color", '.'), std::vector<String>({"Font", "Color"}));
+  QCOMPARE(SplitString("Caption", '.'), std::vector<String>({"Caption"}));
+  QCOMPARE(SplitString("", '.'), std::vector<String>({""}));
+  QCOMPARE(SplitString(".a.", '.'), std::vector<String>({"", "a", ""}));
 }
 
 void tst_SysUtils::caseOfAsciiOnly()
@@ -206,8 +256,8 @@ void tst_SysUtils::utf8Prefix_data()
   QTest::newRow("exact") << "abc" << 3 << "abc";
   QTest::newRow("cut ASCII") << "abcdef" << 4 << "abcd";
   QTest::newRow("cut before a two-byte character") << QString::fromUtf8("ab\u00e4") << 2 << "ab";
-  QTest::newRow("keeps a four-byte character whole") << QString::fromUtf8("\U0001F600\U0001F600") << 1
-                                                     << QString::fromUtf8("\U0001F600");
+  QTest::newRow("keeps a four-byte character whole")
+      << QString::fromUtf8("\U0001F600\U0001F600") << 1 << QString::fromUtf8("\U0001F600");
   QTest::newRow("none") << "abc" << 0 << "";
 }
 
@@ -225,6 +275,55 @@ void tst_SysUtils::exceptionMessage()
   const String withNul("before\0after", 12);
   QCOMPARE(ExceptionMessage(EConvertError(withNul)), withNul);
   QCOMPARE(ExceptionMessage(std::runtime_error("plain")), String("plain"));
+}
+
+void tst_SysUtils::timeToStr_data()
+{
+  QTest::addColumn<double>("value");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("midnight") << 0.0 << "00:00:00";
+  QTest::newRow("noon") << 0.5 << "12:00:00";
+  QTest::newRow("a date's evening") << 45000.75 << "18:00:00";
+  QTest::newRow("seconds") << (3600.0 + 2 * 60 + 3) / 86400.0 << "01:02:03";
+  QTest::newRow("rounds to the second") << 59.6 / 86400.0 << "00:01:00";
+  QTest::newRow("just before midnight rounds to it") << 0.9999999 << "00:00:00";
+  QTest::newRow("before the epoch") << -1.25 << "06:00:00";
+}
+
+void tst_SysUtils::timeToStr()
+{
+  QFETCH(double, value);
+  QFETCH(QString, text);
+  QCOMPARE(QString::fromStdString(TimeToStr(value)), text);
+}
+
+void tst_SysUtils::timeToStrRefusesWhatIsNoTime()
+{
+  QVERIFY_THROWS_EXCEPTION(EConvertError, TimeToStr(std::numeric_limits<double>::quiet_NaN()));
+  QVERIFY_THROWS_EXCEPTION(EConvertError, TimeToStr(std::numeric_limits<double>::infinity()));
+}
+
+void tst_SysUtils::nowIsTheLocalTime()
+{
+  const QDateTime before = QDateTime::currentDateTime();
+  const TDateTime now = Now();
+  const QDateTime after = QDateTime::currentDateTime();
+  const auto days = [](const QDateTime& t) {
+    return QDate(1899, 12, 30).daysTo(t.date()) + t.time().msecsSinceStartOfDay() / 86400000.0;
+  };
+  // A millisecond either side for the rounding of the reading.
+  QVERIFY(now >= days(before) - 1 / 86400000.0);
+  QVERIFY(now <= days(after) + 1 / 86400000.0);
+}
+
+void tst_SysUtils::nowFollowsTheDrivenClock()
+{
+  TClock::Drive();
+  const TDateTime start = Now();
+  QCOMPARE(Now(), start);
+  TClock::Advance(90500);
+  QCOMPARE(qRound64((Now() - start) * 86400000.0), qint64(90500));
+  TClock::Real();
 }
 
 QTEST_GUILESS_MAIN(tst_SysUtils)

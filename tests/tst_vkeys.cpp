@@ -51,7 +51,8 @@ void tst_VirtualKeys::virtualKeyOf()
   QFETCH(int, place);
   QFETCH(int, expected);
   const QKeyEvent event(QEvent::KeyPress, key, keypad ? Qt::KeypadModifier : Qt::NoModifier, quint32(place), 0, 0);
-  const Word vk = platform.isEmpty() ? VirtualKeyOf(event) : VirtualKeyOf(event, NativeKeyCodesOf(platform.toStdString()));
+  const Word vk =
+      platform.isEmpty() ? VirtualKeyOf(event) : VirtualKeyOf(event, NativeKeyCodesOf(platform.toStdString()));
   QCOMPARE(int(vk), expected);
 }
 

@@ -322,15 +322,16 @@ void tst_Wayland::busyProgramShowsItsWarning()
 void tst_Wayland::designHostShowsItsWindowAndEnds()
 {
   TClient designer;
-  QVERIFY(Launch(designer, DESIGNER_PROGRAM, {"--package", HERALD_PACKAGE}, "Herald designer"));
-  QCOMPARE(designer.Window.Rect.size(), QSize(760, 520));
+  // A new form, not saved yet, has no file name.
+  QVERIFY(Launch(designer, DESIGNER_PROGRAM, {"--package", HERALD_PACKAGE}, "Untitled - Herald designer"));
+  QCOMPARE(designer.Window.Rect.size(), QSize(820, 600));
   // Its picture is on the output, light where the compositor's background is dark.
   bool held = false;
   const QRect area = designer.Window.Rect;
   auto light = [](QColor c) { return c.red() > 180 && c.green() > 180 && c.blue() > 180; };
   const QRect background(1008, 752, 16, 16); // a corner of the output no window covers
-  WaitForPicture(
-      [&](const QImage& p) { return ShareOf(p, background, light) == 0 && ShareOf(p, area, light) > 0.5; }, held);
+  WaitForPicture([&](const QImage& p) { return ShareOf(p, background, light) == 0 && ShareOf(p, area, light) > 0.5; },
+                 held);
   QVERIFY2(held, "the designer window shows nothing");
   CloseAndCheckEnd(designer);
 }

@@ -34,15 +34,15 @@ enum { KeyboardKeymap = 0, KeyboardKey = 1 };
 
 const wl_interface* kCreateKeyboardTypes[] = {&wl_seat_interface, &kKeyboardInterface};
 const wl_message kKeyboardManagerRequests[] = {{"create_virtual_keyboard", "on", kCreateKeyboardTypes}};
-const wl_interface kKeyboardManagerInterface = {
-    "zwp_virtual_keyboard_manager_v1", 1, 1, kKeyboardManagerRequests, 0, nullptr};
+const wl_interface kKeyboardManagerInterface = {"zwp_virtual_keyboard_manager_v1", 1, 1,
+                                                kKeyboardManagerRequests,          0, nullptr};
 
 // zwlr_virtual_pointer_v1: only made and kept; the compositor's commands drive it.
 const wl_interface kPointerInterface = {"zwlr_virtual_pointer_v1", 1, 0, nullptr, 0, nullptr};
 const wl_interface* kCreatePointerTypes[] = {&wl_seat_interface, &kPointerInterface};
 const wl_message kPointerManagerRequests[] = {{"create_virtual_pointer", "?on", kCreatePointerTypes}};
-const wl_interface kPointerManagerInterface = {
-    "zwlr_virtual_pointer_manager_v1", 1, 1, kPointerManagerRequests, 0, nullptr};
+const wl_interface kPointerManagerInterface = {"zwlr_virtual_pointer_manager_v1", 1, 1,
+                                               kPointerManagerRequests,           0, nullptr};
 
 struct TGlobals {
   wl_seat* Seat = nullptr;

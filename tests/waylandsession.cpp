@@ -190,8 +190,8 @@ bool TWaylandSession::Run(const QString& Tool, const QStringList& Args, QByteArr
   p.start(Tool, args);
   if (!p.waitForFinished(kToolTimeoutMs) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
     Error = QString("%1 %2 failed (%3): %4")
-                .arg(Tool, Args.join(' '), p.error() == QProcess::UnknownError ? QString::number(p.exitCode())
-                                                                               : p.errorString(),
+                .arg(Tool, Args.join(' '),
+                     p.error() == QProcess::UnknownError ? QString::number(p.exitCode()) : p.errorString(),
                      QString::fromLocal8Bit(p.readAllStandardError()));
     if (p.state() != QProcess::NotRunning) {
       p.kill();

@@ -27,6 +27,27 @@ public:
     }
   }
 
+  // ---- Children: a popup window of the control reads as one -----------------------
+  // Readers take the focus in a window only for an object they reach from the
+  // application, and Qt leaves popups out of its windows: the list a control opens
+  // over itself is reached through the control, as a combo box's list is.
+
+  int childCount() const override { return QAccessibleWidget::childCount() + static_cast<int>(Popups().size()); }
+  QAccessibleInterface* child(int Index) const override
+  {
+    const int own = QAccessibleWidget::childCount();
+    if (Index < own) return QAccessibleWidget::child(Index);
+    const QWidgetList popups = Popups();
+    return Index - own < popups.size() ? QAccessible::queryAccessibleInterface(popups[Index - own]) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* Child) const override
+  {
+    const int own = QAccessibleWidget::indexOfChild(Child);
+    if (own >= 0 || !Child) return own;
+    const int at = static_cast<int>(Popups().indexOf(qobject_cast<QWidget*>(Child->object())));
+    return at < 0 ? -1 : QAccessibleWidget::childCount() + at;
+  }
+
   void* interface_cast(QAccessible::InterfaceType t) override
   {
     // Static text reads as its name. The handle behind it may still be a text box
@@ -83,6 +104,13 @@ public:
 
 private:
   QString Name() const { return text(QAccessible::Name); }
+  QWidgetList Popups() const
+  {
+    QWidgetList popups;
+    for (QObject* o : widget()->children())
+      if (auto* w = qobject_cast<QWidget*>(o); w && w->windowType() == Qt::Popup && w->isVisible()) popups << w;
+    return popups;
+  }
 };
 
 // The hidden child that says a control's announcements: readers speak an object of

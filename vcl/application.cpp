@@ -97,10 +97,7 @@ bool TApplication::Terminated() const { return FTerminated; }
 
 void TApplication::ResetTerminated() { FTerminated = false; }
 
-void TApplication::HandleException(const std::exception& Error)
-{
-  ShowMessageBox(ExceptionMessage(Error));
-}
+void TApplication::HandleException(const std::exception& Error) { ShowMessageBox(ExceptionMessage(Error)); }
 
 void TApplication::ShowMessageBox(const String& Text)
 {

@@ -15,14 +15,17 @@ namespace {
 
 TPropInfo DataProp()
 {
-  // A 4-byte little-endian length, then the BMP file.
+  // A 4-byte little-endian length, then the BMP file. One design environment counts the
+  // length's own four bytes in it; such data is written back so while unchanged.
   TPropInfo p;
   p.Name = "Data";
   p.Kind = TPropKind::Binary;
   p.Get = [](const TPersistent& o) {
-    const auto bmp = static_cast<const TBitmap&>(o).SaveToBMP();
+    const auto& bitmap = static_cast<const TBitmap&>(o);
+    const auto bmp = bitmap.SaveToBMP();
     std::vector<std::uint8_t> out(4);
-    const auto n = static_cast<std::uint32_t>(bmp.size());
+    const bool countsItself = bitmap.Private()->LengthCountsItself && !bitmap.Private()->Source.empty();
+    const auto n = static_cast<std::uint32_t>(bmp.size() + (countsItself ? 4 : 0));
     for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(n >> (8 * i));
     out.insert(out.end(), bmp.begin(), bmp.end());
     return TValue::Binary(std::move(out));
@@ -32,8 +35,13 @@ TPropInfo DataProp()
     if (v.Bytes.size() < 4) throw EPropertyError("Bitmap data is too short");
     std::uint32_t n = 0;
     for (int i = 0; i < 4; ++i) n |= static_cast<std::uint32_t>(v.Bytes[static_cast<std::size_t>(i)]) << (8 * i);
-    if (n != v.Bytes.size() - 4) throw EPropertyError("Bitmap data length does not match its header");
-    static_cast<TBitmap&>(o).LoadFromBMP(std::vector<std::uint8_t>(v.Bytes.begin() + 4, v.Bytes.end()));
+    const bool countsItself = n == v.Bytes.size();
+    if (n != v.Bytes.size() - 4 && !countsItself)
+      throw EPropertyError("Bitmap data length " + IntToStr(n) + " does not match its " +
+                           IntToStr(static_cast<std::int64_t>(v.Bytes.size()) - 4) + " bytes");
+    auto& bitmap = static_cast<TBitmap&>(o);
+    bitmap.LoadFromBMP(std::vector<std::uint8_t>(v.Bytes.begin() + 4, v.Bytes.end()));
+    bitmap.Private()->LengthCountsItself = countsItself;
   };
   p.Stored = [](const TPersistent& o) { return !static_cast<const TBitmap&>(o).Empty(); };
   return p;
@@ -154,6 +162,7 @@ void TBitmap::LoadFromBMP(const std::vector<std::uint8_t>& Bytes)
   }
   d->Image = img.convertToFormat(QImage::Format_RGB32);
   d->Source = Bytes;
+  d->LengthCountsItself = false;
   Changed();
 }
 
@@ -206,6 +215,7 @@ void TBitmap::Assign(const TPersistent& Source)
   const auto& src = static_cast<const TBitmap&>(Source);
   d->Image = src.d->Image.copy();
   d->Source = src.d->Source;
+  d->LengthCountsItself = src.d->LengthCountsItself;
   Changed();
 }
 

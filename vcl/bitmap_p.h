@@ -7,8 +7,10 @@
 
 class TBitmapPrivate {
 public:
-  QImage Image;                      // Format_RGB32; null when empty
-  std::vector<std::uint8_t> Source;  // the BMP bytes last loaded, while unchanged
+  QImage Image;                     // Format_RGB32; null when empty
+  std::vector<std::uint8_t> Source; // the BMP bytes last loaded, while unchanged
+  // The form file's length of Source counted its own four bytes (see the Data property).
+  bool LengthCountsItself = false;
 };
 
 // The colour glyphs show as transparent (0xRRGGBB): their bottom-left pixel's. The

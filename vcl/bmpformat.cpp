@@ -43,8 +43,8 @@ std::vector<std::uint8_t> EncodeBmp(const TBmpPixels& Image)
   Put16(b, bpp);
   Put32(b, 0); // no compression
   Put32(b, imageBytes);
-  Put32(b, 0); // pixels per metre, across
-  Put32(b, 0); // and down
+  Put32(b, 0);                // pixels per metre, across
+  Put32(b, 0);                // and down
   Put32(b, indexed ? 16 : 0); // colours in the palette
   Put32(b, 0);                // important colours: all
   if (indexed)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "formfile.h"
 #include "typinfo.h"
 
 TObject::~TObject() = default;
@@ -30,8 +31,22 @@ void TPersistent::Assign(const TPersistent& Source)
 
 const TClassInfo& TComponent::StaticClassInfo()
 {
-  // The name is written in the object header of a form file, not as a property.
-  static const TClassInfo info("TComponent", &TPersistent::StaticClassInfo());
+  // The name is written in the object header of a form file, not as a property. A
+  // component's place on its design form is stored as Left and Top, after its own
+  // properties, and only when it has one (controls have Left and Top of their own).
+  static const TClassInfo info("TComponent", &TPersistent::StaticClassInfo(), {}, [] {
+    std::vector<TPropInfo> props{
+        IntProp<TComponent, int>("Left", &TComponent::GetDesignLeft, &TComponent::SetDesignLeft),
+        IntProp<TComponent, int>("Top", &TComponent::GetDesignTop, &TComponent::SetDesignTop)};
+    for (TPropInfo& p : props) {
+      p.Defined = true;
+      p.Stored = [](const TPersistent& o) {
+        const auto& c = static_cast<const TComponent&>(o);
+        return c.GetDesignLeft() != 0 || c.GetDesignTop() != 0;
+      };
+    }
+    return props;
+  }());
   return info;
 }
 
@@ -51,22 +66,10 @@ TComponent::~TComponent()
   if (FOwner) FOwner->RemoveComponent(this);
 }
 
-namespace {
-
-bool IsIdent(const String& s)
-{
-  if (s.empty()) return false;
-  if (!(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
-  return std::all_of(s.begin(), s.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
-}
-
-} // namespace
-
 void TComponent::SetName(const String& Value)
 {
   if (Value == FName) return;
-  if (!Value.empty() && !IsIdent(Value)) throw EComponentError("'" + Value + "' is not a valid component name");
+  if (!Value.empty() && !IsValidIdent(Value)) throw EComponentError("'" + Value + "' is not a valid component name");
   if (!Value.empty() && FOwner) {
     const TComponent* other = FOwner->FindComponent(Value);
     if (other && other != this) throw EComponentError("A component named " + Value + " already exists");
@@ -107,6 +110,8 @@ void TComponent::SetLoading(bool Value)
 }
 
 void TComponent::Loaded() {}
+
+void TComponent::SetKeptFormData(std::unique_ptr<TKeptFormData> Value) { FKeptFormData = std::move(Value); }
 
 void TComponent::Destroying()
 {

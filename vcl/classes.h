@@ -10,12 +10,13 @@
 #include "vclexport.h"
 
 class TClassInfo;
+struct TKeptFormData;
 
 // Declares the class-information accessors of a class; define StaticClassInfo() in
 // the class's source file (see typinfo.h).
-#define VCL_CLASS_INFO                                                                        \
-public:                                                                                       \
-  static const TClassInfo& StaticClassInfo();                                                 \
+#define VCL_CLASS_INFO                                                                                                 \
+public:                                                                                                                \
+  static const TClassInfo& StaticClassInfo();                                                                          \
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
 class VCL_API TObject {
@@ -83,6 +84,20 @@ public:
   // form being written: by default the components Root owns that have no parent.
   virtual void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const;
 
+  // Where a component that does not show by itself (a timer, a dialog) sits on its
+  // design form, stored in form files as its Left and Top (controls store their bounds
+  // there instead). (0, 0) until set.
+  int GetDesignLeft() const { return FDesignLeft; }
+  void SetDesignLeft(int Value) { FDesignLeft = Value; }
+  int GetDesignTop() const { return FDesignTop; }
+  void SetDesignTop(int Value) { FDesignTop = Value; }
+
+  // What the form file this component was read from held beyond the values of its
+  // properties, kept so that it is written back as it was stored (formfile.h):
+  // nullptr for a component that was not read from one.
+  TKeptFormData* KeptFormData() const { return FKeptFormData.get(); }
+  void SetKeptFormData(std::unique_ptr<TKeptFormData> Value);
+
   // Shared token that dies when the component starts its destruction.
   const std::shared_ptr<void>& LifeToken() const { return FLifeToken; }
 
@@ -99,6 +114,9 @@ private:
   TComponent* FOwner = nullptr;
   std::vector<TComponent*> FComponents;
   TComponentState FComponentState = 0;
+  int FDesignLeft = 0;
+  int FDesignTop = 0;
+  std::unique_ptr<TKeptFormData> FKeptFormData;
   std::shared_ptr<void> FLifeToken;
 };
 

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <chrono>
 #include <map>
 #include <vector>
 
@@ -14,20 +15,27 @@
 namespace {
 
 struct Due {
-  TTimer* Timer = nullptr;  // a timer's next tick, or
-  std::function<void()> Action;  // a scheduled action
+  TTimer* Timer = nullptr;      // a timer's next tick, or
+  std::function<void()> Action; // a scheduled action
   std::int64_t Interval = 0;
 };
 
 struct DrivenClock {
   bool Driven = false;
   std::int64_t Now = 0;
+  std::int64_t WallStart = 0; // the real time when driving began
   std::uint64_t Sequence = 0;
   // Steps of a waiting loop in a row that found nothing to do and nothing due.
   int IdleWaits = 0;
   // Ordered by due time, then by the order of scheduling.
   std::map<std::pair<std::int64_t, std::uint64_t>, Due> Queue;
 };
+
+std::int64_t RealWallTime()
+{
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
 
 DrivenClock& State()
 {
@@ -80,6 +88,7 @@ void TClock::Drive()
   DrivenClock& c = State();
   c.Driven = true;
   c.Now = 0;
+  c.WallStart = RealWallTime();
   c.IdleWaits = 0;
   c.Queue.clear();
   SetMessageWait(DrivenWait);
@@ -96,6 +105,12 @@ void TClock::Real()
 bool TClock::IsDriven() { return State().Driven; }
 
 std::int64_t TClock::Now() { return State().Now; }
+
+std::int64_t TClock::WallTime()
+{
+  const DrivenClock& c = State();
+  return c.Driven ? c.WallStart + c.Now : RealWallTime();
+}
 
 void TClock::Advance(std::int64_t Milliseconds)
 {

@@ -25,6 +25,10 @@ public:
 
   // Milliseconds on the driven clock.
   static std::int64_t Now();
+  // Milliseconds since 1970-01-01 00:00 UTC: the real time, or on the driven clock the
+  // real time when driving began plus the driven milliseconds, so that a test knows
+  // how far apart two readings are.
+  static std::int64_t WallTime();
   static void Advance(std::int64_t Milliseconds);
   // Runs Action through the message queue when the driven clock reaches Time.
   static void At(std::int64_t Time, std::function<void()> Action);

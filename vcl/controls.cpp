@@ -14,9 +14,12 @@
 #include "graphics_p.h"
 #include "windowsystem_p.h"
 
-const TEnumNames AlignNames{
-    {{alNone, "alNone"}, {alTop, "alTop"}, {alBottom, "alBottom"}, {alLeft, "alLeft"}, {alRight, "alRight"},
-     {alClient, "alClient"}}};
+const TEnumNames AlignNames{{{alNone, "alNone"},
+                             {alTop, "alTop"},
+                             {alBottom, "alBottom"},
+                             {alLeft, "alLeft"},
+                             {alRight, "alRight"},
+                             {alClient, "alClient"}}};
 
 // ---- Handles ----------------------------------------------------------------------
 
@@ -219,17 +222,23 @@ void CallHandler(const std::function<void()>& Handler)
 
 const TClassInfo& TControl::StaticClassInfo()
 {
+  // The bounds a control had before an alignment or anchors moved it, as design
+  // environments store them, are kept as read.
   static const TClassInfo info("TControl", &TComponent::StaticClassInfo(), {},
                                {
                                    IntProp<TControl, int>("Left", &TControl::GetLeft, &TControl::SetLeft),
                                    IntProp<TControl, int>("Top", &TControl::GetTop, &TControl::SetTop),
                                    IntProp<TControl, int>("Width", &TControl::GetWidth, &TControl::SetWidth),
                                    IntProp<TControl, int>("Height", &TControl::GetHeight, &TControl::SetHeight),
-                               });
+                               },
+                               {},
+                               {TKeptPropInfo::Integer("ExplicitLeft"), TKeptPropInfo::Integer("ExplicitTop"),
+                                TKeptPropInfo::Integer("ExplicitWidth"), TKeptPropInfo::Integer("ExplicitHeight")});
   return info;
 }
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner), d(std::make_unique<TControlPrivate>()), FFont(std::make_unique<TFont>())
+TControl::TControl(TComponent* AOwner)
+    : TComponent(AOwner), d(std::make_unique<TControlPrivate>()), FFont(std::make_unique<TFont>())
 {
   FFont->OnChange = [this](TObject*) {
     if (!FFontFromParent) FParentFont = false;
@@ -340,6 +349,11 @@ void TControl::HandleResized(int AWidth, int AHeight)
 
 void TControl::HandleMoved(int ALeft, int ATop)
 {
+  // A form being designed keeps the place it is stored with. Where the design host's
+  // window system shows it is no change of the form: a frame that a window manager
+  // adds, or a compositor that places windows itself, would otherwise move it in its
+  // file every time it is opened and saved.
+  if (IsDesigning() && IsWindow()) return;
   FLeft = ALeft;
   FTop = ATop;
 }
@@ -533,6 +547,26 @@ void TControl::Click()
   if (handler) CallHandler([&] { handler(this); });
 }
 
+void TControl::DblClick()
+{
+  const TNotifyEvent handler = OnDblClick;
+  if (handler) CallHandler([&] { handler(this); });
+}
+
+void TControl::MouseEnter()
+{
+  if (ComponentState() & csDestroying) return;
+  const TNotifyEvent handler = OnMouseEnter;
+  if (handler) CallHandler([&] { handler(this); });
+}
+
+void TControl::MouseLeave()
+{
+  if (ComponentState() & csDestroying) return;
+  const TNotifyEvent handler = OnMouseLeave;
+  if (handler) CallHandler([&] { handler(this); });
+}
+
 // ---- TGraphicControl --------------------------------------------------------------
 
 const TClassInfo& TGraphicControl::StaticClassInfo()
@@ -545,7 +579,10 @@ const TClassInfo& TGraphicControl::StaticClassInfo()
 
 const TClassInfo& TWinControl::StaticClassInfo()
 {
-  static const TClassInfo info("TWinControl", &TControl::StaticClassInfo());
+  // The client size it was designed at, which anchored controls inside it keep their
+  // distances to, as design environments store it: kept as read.
+  static const TClassInfo info("TWinControl", &TControl::StaticClassInfo(), {}, {}, {},
+                               {TKeptPropInfo::IntegerPair("DesignSize")});
   return info;
 }
 
@@ -585,7 +622,10 @@ void TWinControl::RemoveControl(TControl* Control)
 
 void TWinControl::Realign()
 {
-  if (FAligning || (ComponentState() & csDestroying)) return;
+  // While its stored properties are read, a control is docked once, in Loaded: bounds
+  // read before an alignment that frees the control from its docking (a strip stored
+  // with Align = alNone) would be overwritten by the alignment it was made with.
+  if (FAligning || (ComponentState() & (csDestroying | csLoading))) return;
   FAligning = true;
   int left = 0, top = 0, right = ClientWidth(), bottom = ClientHeight();
   for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) {
@@ -724,6 +764,7 @@ void TWinControl::Loaded()
     c->FStoredTabOrder = -1;
   }
   UpdateTabOrder();
+  Realign();
 }
 
 void TWinControl::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const

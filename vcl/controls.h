@@ -130,16 +130,28 @@ public:
   TNotifyEvent GetOnClick() const { return OnClick; }
   void SetOnClick(TNotifyEvent Value) { OnClick = std::move(Value); }
   TNotifyEvent OnClick;
+  // Fired by a double click of the left button, after the OnClick of its first click.
+  TNotifyEvent OnDblClick;
+  // Fired when the pointer comes onto the control, and when it leaves it. Moving onto a
+  // control that lies on this one is no leaving: the pointer still rests on this one.
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
 
   TComponent* GetParentComponent() const override;
   // Puts the control on Value; raises EComponentError when Value holds no controls.
   void SetParentComponent(TComponent* Value) override;
 
-  // Layer internals: the handle reports what the user changed.
+  // Layer internals: the handle reports what the user changed (a designing form's
+  // window reports no moves: its stored place stays).
   void TextFromHandle(const String& Value) { FText = Value; }
   void HandleResized(int AWidth, int AHeight);
   void HandleMoved(int ALeft, int ATop);
   virtual void Click();
+  // Fire OnDblClick, OnMouseEnter and OnMouseLeave; a control that overrides one calls
+  // it too.
+  virtual void DblClick();
+  virtual void MouseEnter();
+  virtual void MouseLeave();
 
 protected:
   // Called after every change of size, once the new size is in place.
@@ -244,10 +256,12 @@ public:
   TKeyEvent OnKeyDown;
 
   void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const override;
-  // Puts the controls read from a form file in their stored tab order.
+  // Puts the controls read from a form file in their stored tab order, and docks the
+  // aligned ones.
   void Loaded() override;
 
-  // Re-docks the aligned controls inside the client area.
+  // Re-docks the aligned controls inside the client area; not while the control's
+  // stored properties are being read (Loaded docks them then).
   void Realign();
 
   // Layer internals: called by the handle.

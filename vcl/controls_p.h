@@ -16,7 +16,7 @@ public:
   QPointer<QWidget> Handle;
   bool AcceptsClickFocus = false;
   TAccessibleRole Role = TAccessibleRole::Default;
-  String AccessibleName;        // empty: the caption
+  String AccessibleName; // empty: the caption
   String AccessibleDescription;
   QPointer<QWidget> Announcer; // made on the first announcement, a child of the handle
   // TRepaintHold: how many hold this control's repaints, and whether one was asked for.
@@ -94,7 +94,7 @@ public:
   TWinControl* WinControl() const
   {
     return FControl && FControl->InheritsFrom(TWinControl::StaticClassInfo()) ? static_cast<TWinControl*>(FControl)
-                                                                               : nullptr;
+                                                                              : nullptr;
   }
 
 protected:
@@ -107,6 +107,16 @@ protected:
   {
     Base::moveEvent(e);
     if (this->isWindow() && FControl) FControl->HandleMoved(this->x(), this->y());
+  }
+  void enterEvent(QEnterEvent* e) override
+  {
+    Base::enterEvent(e);
+    if (FControl) FControl->MouseEnter();
+  }
+  void leaveEvent(QEvent* e) override
+  {
+    Base::leaveEvent(e);
+    if (FControl) FControl->MouseLeave();
   }
   void focusInEvent(QFocusEvent* e) override
   {

@@ -5,7 +5,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+
+#include <algorithm>
 
 #include "graphics_p.h"
 #include "typinfo.h"
@@ -18,9 +23,27 @@ std::function<bool(TOpenDialog&)>& OpenHook()
   return hook;
 }
 
+std::function<bool(TSaveDialog&)>& SaveHook()
+{
+  static std::function<bool(TSaveDialog&)> hook;
+  return hook;
+}
+
 std::function<bool(TColorDialog&)>& ColorHook()
 {
   static std::function<bool(TColorDialog&)> hook;
+  return hook;
+}
+
+std::function<bool(TFontDialog&)>& FontHook()
+{
+  static std::function<bool(TFontDialog&)> hook;
+  return hook;
+}
+
+TMessageDlgHook& MessageHook()
+{
+  static TMessageDlgHook hook;
   return hook;
 }
 
@@ -67,6 +90,11 @@ void TOpenDialog::SetExecuteHook(std::function<bool(TOpenDialog&)> Hook) { OpenH
 bool TOpenDialog::Execute()
 {
   if (const auto hook = OpenHook()) return hook(*this);
+  return ExecuteFileDialog(false);
+}
+
+bool TOpenDialog::ExecuteFileDialog(bool Save)
+{
   if (!CanShowDialogs()) return false;
 
   QString folder;
@@ -97,8 +125,8 @@ bool TOpenDialog::Execute()
   // while it runs its own event loop.
   const TWeakRef<TOpenDialog> self(this);
   QPointer<QFileDialog> dlg = new QFileDialog(QApplication::activeWindow(), QString::fromStdString(FTitle));
-  dlg->setAcceptMode(QFileDialog::AcceptOpen);
-  dlg->setFileMode(QFileDialog::ExistingFile);
+  dlg->setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dlg->setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   const QStringList filters = NameFilters(FFilter);
   if (!filters.isEmpty()) {
     dlg->setNameFilters(filters);
@@ -107,7 +135,7 @@ bool TOpenDialog::Execute()
   }
   if (!FDefaultExt.empty()) dlg->setDefaultSuffix(QString::fromStdString(FDefaultExt));
   dlg->setDirectory(folder);
-  if (!selection.isEmpty()) dlg->selectFile(selection);
+  if (!selection.isEmpty()) dlg->selectFile(Save ? QFileInfo(selection).fileName() : selection);
 
   const bool accepted = dlg->exec() == QDialog::Accepted;
   if (!dlg) return false;
@@ -118,6 +146,24 @@ bool TOpenDialog::Execute()
   FFileName = QDir::toNativeSeparators(QFileInfo(files.first()).absoluteFilePath()).toStdString();
   if (chosenFilter >= 0) FFilterIndex = static_cast<int>(chosenFilter) + 1;
   return true;
+}
+
+// ---- TSaveDialog ------------------------------------------------------------------
+
+const TClassInfo& TSaveDialog::StaticClassInfo()
+{
+  static const TClassInfo info("TSaveDialog", &TOpenDialog::StaticClassInfo(), FactoryOf<TSaveDialog>());
+  return info;
+}
+
+TSaveDialog::TSaveDialog(TComponent* AOwner) : TOpenDialog(AOwner) {}
+
+void TSaveDialog::SetExecuteHook(std::function<bool(TSaveDialog&)> Hook) { SaveHook() = std::move(Hook); }
+
+bool TSaveDialog::Execute()
+{
+  if (const auto hook = SaveHook()) return hook(*this);
+  return ExecuteFileDialog(true);
 }
 
 // ---- TColorDialog -----------------------------------------------------------------
@@ -148,4 +194,129 @@ bool TColorDialog::Execute()
   if (!accepted || !chosen.isValid() || !self.Get()) return false;
   FColor = FromQColor(chosen);
   return true;
+}
+
+// ---- TFontDialog ------------------------------------------------------------------
+
+const TClassInfo& TFontDialog::StaticClassInfo()
+{
+  static const TClassInfo info("TFontDialog", &TComponent::StaticClassInfo(), FactoryOf<TFontDialog>(),
+                               {ObjectProp<TFontDialog, TFont>("Font", &TFontDialog::GetFont)});
+  return info;
+}
+
+TFontDialog::TFontDialog(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>()) {}
+
+TFontDialog::~TFontDialog() = default;
+
+void TFontDialog::SetFont(const TFont* Value)
+{
+  if (Value) FFont->Assign(*Value);
+}
+
+void TFontDialog::SetExecuteHook(std::function<bool(TFontDialog&)> Hook) { FontHook() = std::move(Hook); }
+
+bool TFontDialog::Execute()
+{
+  if (const auto hook = FontHook()) return hook(*this);
+  if (!CanShowDialogs()) return false;
+
+  const TWeakRef<TFontDialog> self(this);
+  QPointer<QFontDialog> dlg = new QFontDialog(ToQFont(*FFont), QApplication::activeWindow());
+  const bool accepted = dlg->exec() == QDialog::Accepted;
+  if (!dlg) return false;
+  const QFont chosen = dlg->selectedFont();
+  delete dlg.data();
+  if (!accepted || !self.Get()) return false;
+  FFont->SetName(chosen.family().toStdString());
+  // The dialog offers sizes in points; the font keeps a character height in pixels.
+  if (chosen.pixelSize() > 0)
+    FFont->SetHeight(-chosen.pixelSize());
+  else if (chosen.pointSizeF() > 0)
+    FFont->SetHeight(-qRound(chosen.pointSizeF() * 96.0 / 72.0));
+  TFontStyles style = 0;
+  if (chosen.bold()) style |= 1u << fsBold;
+  if (chosen.italic()) style |= 1u << fsItalic;
+  if (chosen.underline()) style |= 1u << fsUnderline;
+  if (chosen.strikeOut()) style |= 1u << fsStrikeOut;
+  FFont->SetStyle(style);
+  return true;
+}
+
+// ---- Message dialogs --------------------------------------------------------------
+
+namespace {
+
+bool Offers(const TMsgDlgButtons& Buttons, TMsgDlgBtn B)
+{
+  return std::find(Buttons.begin(), Buttons.end(), B) != Buttons.end();
+}
+
+TMsgDlgBtn ClosingAnswer(const TMsgDlgButtons& Buttons, TMsgDlgBtn Default)
+{
+  if (Offers(Buttons, mbCancel)) return mbCancel;
+  if (Offers(Buttons, mbNo)) return mbNo;
+  return Default;
+}
+
+QMessageBox::StandardButton StandardButtonOf(TMsgDlgBtn B)
+{
+  switch (B) {
+  case mbYes: return QMessageBox::Yes;
+  case mbNo: return QMessageBox::No;
+  case mbOK: return QMessageBox::Ok;
+  case mbCancel: return QMessageBox::Cancel;
+  case mbSave: return QMessageBox::Save;
+  case mbDiscard: return QMessageBox::Discard;
+  }
+  return QMessageBox::NoButton;
+}
+
+QMessageBox::Icon IconOf(TMsgDlgType T)
+{
+  switch (T) {
+  case mtWarning: return QMessageBox::Warning;
+  case mtError: return QMessageBox::Critical;
+  case mtInformation: return QMessageBox::Information;
+  case mtConfirmation: return QMessageBox::Question;
+  case mtCustom: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+// A button of the box. A type of this file only, so that the list of them is no
+// template instance the library exports.
+struct TBoxButton {
+  QAbstractButton* Button;
+  TMsgDlgBtn Answer;
+};
+
+} // namespace
+
+void SetMessageDlgHook(TMessageDlgHook Hook) { MessageHook() = std::move(Hook); }
+
+TMsgDlgBtn MessageDlg(const String& Msg, TMsgDlgType DlgType, const TMsgDlgButtons& Buttons, TMsgDlgBtn Default)
+{
+  if (const auto hook = MessageHook()) return hook(Msg, DlgType, Buttons);
+  const TMsgDlgBtn closing = ClosingAnswer(Buttons, Default);
+  if (!CanShowDialogs()) return closing;
+
+  QPointer<QMessageBox> box =
+      new QMessageBox(IconOf(DlgType), QApplication::applicationDisplayName(), QString::fromStdString(Msg),
+                      QMessageBox::NoButton, QApplication::activeWindow());
+  std::vector<TBoxButton> made;
+  for (TMsgDlgBtn b : Buttons) {
+    QAbstractButton* button = box->addButton(StandardButtonOf(b));
+    made.push_back(TBoxButton{button, b});
+    if (b == Default) box->setDefaultButton(static_cast<QPushButton*>(button));
+    if (b == closing) box->setEscapeButton(button);
+  }
+  box->exec();
+  if (!box) return closing;
+  QAbstractButton* clicked = box->clickedButton();
+  TMsgDlgBtn answer = closing;
+  for (const TBoxButton& b : made)
+    if (b.Button == clicked) answer = b.Answer;
+  delete box.data();
+  return answer;
 }

@@ -1,8 +1,11 @@
 #pragma once
-// Common dialogs: choosing a file to open and choosing a colour. Both are modal:
-// Execute returns when the user has closed the dialog.
+// Common dialogs: choosing a file to open or to save to, a colour or a font, and the
+// message dialog that asks a question. All are modal: Execute (MessageDlg) returns
+// when the user has closed the dialog.
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "classes.h"
 #include "graphics.h"
@@ -39,12 +42,16 @@ public:
 
   // Shows the dialog; true when the user chose a file (FileName then names it), false
   // when the user cancelled (nothing changes).
-  bool Execute();
+  virtual bool Execute();
 
   // Replaces the dialog of every Execute (tests): the hook gets the dialog, may set
   // FileName and FilterIndex as a user would, and returns Execute's result. Empty
   // restores the real dialog.
   static void SetExecuteHook(std::function<bool(TOpenDialog& Dialog)> Hook);
+
+protected:
+  // The file dialog itself, asking for a file to open or one to save to.
+  bool ExecuteFileDialog(bool Save);
 
 private:
   String FTitle;
@@ -53,6 +60,19 @@ private:
   String FDefaultExt;
   String FInitialDir;
   String FFileName;
+};
+
+// Asks for the name of a file to write: one that does not exist yet may be named, and
+// one that exists is confirmed before the dialog closes.
+class VCL_API TSaveDialog : public TOpenDialog {
+  VCL_CLASS_INFO
+public:
+  explicit TSaveDialog(TComponent* AOwner);
+
+  bool Execute() override;
+  // Replaces the dialog of every Execute of a save dialog (tests), as
+  // TOpenDialog::SetExecuteHook does for open dialogs.
+  static void SetExecuteHook(std::function<bool(TSaveDialog& Dialog)> Hook);
 };
 
 class VCL_API TColorDialog : public TComponent {
@@ -75,3 +95,49 @@ public:
 private:
   TColor FColor = clBlack;
 };
+
+class VCL_API TFontDialog : public TComponent {
+  VCL_CLASS_INFO
+public:
+  explicit TFontDialog(TComponent* AOwner);
+  ~TFontDialog() override;
+
+  // Before Execute: the font offered; after a confirmed Execute: the one chosen (its
+  // name, height and style; colour and character set stay as they were).
+  TFont* GetFont() const { return FFont.get(); }
+  // Copies Value.
+  void SetFont(const TFont* Value);
+
+  // Shows the dialog; true when the user confirmed a font, false when the user
+  // cancelled (Font stays as it was).
+  bool Execute();
+
+  // Replaces the dialog of every Execute (tests), as TOpenDialog::SetExecuteHook.
+  static void SetExecuteHook(std::function<bool(TFontDialog& Dialog)> Hook);
+
+private:
+  std::unique_ptr<TFont> FFont;
+};
+
+// ---- Message dialogs --------------------------------------------------------------
+
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+// The buttons a message dialog offers, each with its usual caption ("Save",
+// "Discard", ...).
+enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbSave, mbDiscard };
+// Buttons in the order shown.
+using TMsgDlgButtons = std::vector<TMsgDlgBtn>;
+
+// Shows Msg with the buttons and waits for the user's answer: the button pressed.
+// Closing the dialog (Escape, the window's close button) answers mbCancel where that
+// is one of the buttons, else mbNo, else Default. Default is the button that Enter
+// presses. Where no dialog can be shown (no windowed application), the answer is the
+// one closing it gives.
+VCL_API TMsgDlgBtn MessageDlg(const String& Msg, TMsgDlgType DlgType, const TMsgDlgButtons& Buttons,
+                              TMsgDlgBtn Default);
+
+// Replaces the dialog of every MessageDlg (tests): the hook gets the question and
+// gives the answer. Empty restores the real dialog.
+using TMessageDlgHook =
+    std::function<TMsgDlgBtn(const String& Msg, TMsgDlgType DlgType, const TMsgDlgButtons& Buttons)>;
+VCL_API void SetMessageDlgHook(TMessageDlgHook Hook);

@@ -17,10 +17,9 @@ public:
   TMethodEvent() = default;
   TMethodEvent(std::nullptr_t) {}
   template <class F, class = std::enable_if_t<std::is_invocable_v<F&, Args...> &&
-                                               !std::is_same_v<std::decay_t<F>, TMethodEvent>>>
+                                              !std::is_same_v<std::decay_t<F>, TMethodEvent>>>
   TMethodEvent(F f) : FHandler(std::move(f))
-  {
-  }
+  {}
   TMethodEvent(String MethodName, Handler f) : FHandler(std::move(f)), FMethodName(std::move(MethodName)) {}
 
   explicit operator bool() const { return static_cast<bool>(FHandler); }

@@ -1,42 +1,168 @@
 #pragma once
-// Form files: the text form of a component tree.
+// Form files: component trees stored in a form file, in the text or the binary format
+// (formtree.h describes both; the reader tells them apart by the binary signature).
 //
 //   object Form1: TForm1
 //     Caption = 'Form1'
-//     Font.Height = -13
+//     Font.Charset = DEFAULT_CHARSET
 //     object Herald1: THerald
 //       Align = alBottom
 //       MsgText.Strings = (
 //         'first'
 //         'second')
-//       LockButtonGlyph.Data = {
-//         0A000000424D...}
 //       OnTimer = Herald1Timer
 //     end
 //   end
 //
-// Values: integers, 'strings' ('' for a quote, #nnn for a character by its Unicode
-// code point, pieces joined with +), identifiers, [sets], ( string lists ) and
-// { hex } binary data.
-// Events name a published method of the root's class.
+// Reading applies each stored property through the published-property table of the
+// component's class (typinfo.h) and creates the nested components by their registered
+// class names; events name a published method of the root's class. Writing stores the
+// properties that are stored (TPropInfo::IsStored), in table order; a component read
+// from a file writes the properties the file held in the file's order (each one the
+// file did not hold after the one before it in the table).
+//
+// What a class keeps without a property (TKeptPropInfo: DesignSize, ExplicitLeft,
+// OldCreateOrder), an inherited or inline object's kind, a child position and, in a
+// forgiving read, whatever could not be applied go into the component's
+// TKeptFormData and are written back where they stood.
+//
+// Strict by default: an unknown class, property or method is an error. A forgiving read
+// (TFormReadOptions::OnError, or ForgivingRead for the usual case) skips them instead:
+//
+//   std::vector<TFormSkip> skipped;
+//   TForm form(nullptr);
+//   ReadComponentText(text, &form, "unit1.dfm", ForgivingRead(skipped, &TForm::StaticClassInfo()));
+//   for (const TFormSkip& s : skipped) std::fprintf(stderr, "%s\n", s.Message.c_str());
+//   ...
+//   String again = WriteComponentText(form); // what was skipped is written back in place
+//
+// A root whose stored class is not registered (a program's own form class, TForm1) is
+// read into a component of TFormReadOptions::RootClass, keeping the stored class name
+// (TKeptFormData::ClassName) for writing; its events, having no methods to bind, keep
+// the names of their handlers (a TNotifyEvent with a MethodName and no handler).
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "classes.h"
+#include "formtree.h"
 #include "vclexport.h"
 
-// Reads Text into Root, which must be of the root object's class: sets its name and
-// properties, creates the nested components (owned by Root, parented to the object
-// they are nested in), then calls Loaded on every component read. SourceName goes
-// into error messages. A malformed text raises EReadError naming the line; the
-// components created by the failed read are freed and Root gets its previous name
-// and property values back. Errors raised by Loaded itself propagate unchanged,
-// after the same clean-up.
-VCL_API void ReadComponentText(const String& Text, TComponent* Root, const String& SourceName = String());
+class TClassInfo;
 
-// Creates the root object by its registered class name, owned by Owner, then reads
-// Text into it as ReadComponentText does. Nothing is left behind on error.
-VCL_API TComponent* CreateComponentFromText(const String& Text, TComponent* Owner, const String& SourceName = String());
+// What a forgiving read may skip.
+enum class TFormSkipKind {
+  UnknownProperty, // a property the object's class (or a sub-object, Font.Foo) does not have
+  UnknownClass,    // an object of a class that is not registered: skipped with all it holds
+  UnknownMethod,   // an event naming a method the root's class does not have: kept by name
+};
 
-// The form file text of Root and the components it lists (GetChildren): each
-// property that is stored (see TPropInfo::IsStored), in table order. Raises Exception
-// for a tree nested deeper than ReadComponentText accepts (128 objects).
+// One thing the reader could not apply.
+struct TFormSkip {
+  TFormSkipKind Kind = TFormSkipKind::UnknownProperty;
+  String SourceName;
+  TFormFormat Format = TFormFormat::Text;
+  int Line = 0;  // where it starts: line of a text file, byte offset of a binary one
+  String Object; // the object it is in (or, for UnknownClass, the object itself): its name, else its class
+  String Name;   // the property ("Font.Pitch"), the class ("TPageControl") or the method
+  // The whole report, as the strict read raises it:
+  // "unit1.dfm line 12: Unknown property 'Pitch' of TFont (in Label1.Font.Pitch)".
+  String Message;
+};
+
+// Called for each skippable error before it becomes one; setting Handled to true skips
+// it (and keeps what was skipped, see TKeptFormData). Other errors (a malformed file, a
+// value a property does not take) always end the read.
+using TFormErrorEvent = std::function<void(const TFormSkip& Error, bool& Handled)>;
+
+struct TFormReadOptions {
+  // Empty: strict, every skippable error ends the read.
+  TFormErrorEvent OnError;
+  // The class to read a root of an unregistered class as. ReadComponentText accepts
+  // such a root when Root is of this class or derives from it; CreateComponentFromText
+  // creates an object of this class for it. The stored class name is kept for writing.
+  // nullptr: the root's class must be Root's (or, when creating, a registered one).
+  const TClassInfo* RootClass = nullptr;
+};
+
+// Options that skip everything that can be skipped and add each skip to Report, in the
+// order met.
+VCL_API TFormReadOptions ForgivingRead(std::vector<TFormSkip>& Report, const TClassInfo* RootClass = nullptr);
+
+// A value kept in its place among a component's stored properties. Place is the
+// property's index in TKeptFormData::PropertyOrder.
+struct TKeptProperty {
+  std::size_t Place = 0;
+  TFormProperty Property;
+};
+
+// An object kept (with everything nested in it) in its place among the objects nested
+// in the component. Place is its index among those objects in the file, as
+// TKeptFormData::Place counts them.
+struct TKeptObject {
+  std::size_t Place = 0;
+  TFormObject Object;
+};
+
+// What the form file a component was read from held beyond the values of its
+// properties. The reader gives every component it reads one (TComponent::KeptFormData);
+// the writer writes it back: the object's kind, child position and class name, each kept
+// property after the property that preceded it in the file (or the nearest earlier one
+// still written), each kept object after the nested object that preceded it. Whoever
+// changes a form may edit it: removing a kept object drops it from the file, for one.
+struct TKeptFormData {
+  TFormObjectKind Kind = TFormObjectKind::Object;
+  std::optional<std::int64_t> ChildPos;
+  // Set for a root read as another class (TFormReadOptions::RootClass): the class name
+  // written for it.
+  String ClassName;
+  // The component's index among the objects nested in the same object of the file.
+  std::size_t Place = 0;
+  // The names of the properties the file held for the component, in file order: the
+  // order the writer writes them in.
+  std::vector<String> PropertyOrder;
+  // Values kept for the class (TKeptPropInfo) and, in a forgiving read, unknown
+  // properties, as read.
+  std::vector<TKeptProperty> Properties;
+  // Objects of unknown classes nested in this component's object, as read.
+  std::vector<TKeptObject> Objects;
+  // The values right after the read of the TPropInfo::StoredAsRead properties that the
+  // file did not hold: such a property is written once its value differs.
+  std::vector<std::pair<String, TValue>> Absent;
+  // Integer properties that held another number right after the read than the file
+  // gave them (a tab order is a place among the controls read, and skipped ones no
+  // longer fill theirs): while the value is unchanged the file's number is written.
+  struct TAsRead {
+    String Name;
+    TValue InFile;
+    TValue AfterRead;
+  };
+  std::vector<TAsRead> AsRead;
+};
+
+// Reads a form file (Data: its contents, in either format) into Root, which must be of
+// the root object's class (see TFormReadOptions::RootClass): sets its name and
+// properties, creates the nested components (owned by Root, parented to the object they
+// are nested in), then calls Loaded on every component read. SourceName goes into error
+// messages. A malformed file raises EReadError naming the line (the byte offset in a
+// binary file) where the faulty construct starts; the components created by the failed
+// read are freed and Root gets its previous name, property values and kept data back.
+// Errors raised by Loaded itself propagate unchanged, after the same clean-up.
+// An "inherited" object whose component Root already owns (made by an ancestor's form)
+// is read into that component.
+VCL_API void ReadComponentText(const String& Data, TComponent* Root, const String& SourceName = String(),
+                               const TFormReadOptions& Options = TFormReadOptions());
+
+// Creates the root object by its registered class name (or as Options.RootClass), owned
+// by Owner, then reads Data into it as ReadComponentText does. Nothing is left behind
+// on error.
+VCL_API TComponent* CreateComponentFromText(const String& Data, TComponent* Owner, const String& SourceName = String(),
+                                            const TFormReadOptions& Options = TFormReadOptions());
+
+// The tree of Root and the components it lists (GetChildren), with their kept data.
+// Raises Exception for a tree nested deeper than the readers accept (128 objects).
+VCL_API TFormObject WriteComponentTree(const TComponent& Root);
+// WriteComponentTree in the text format, and in the binary one.
 VCL_API String WriteComponentText(const TComponent& Root);
+VCL_API String WriteComponentBinary(const TComponent& Root);

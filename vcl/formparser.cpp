@@ -1,50 +1,14 @@
-#include <cctype>
-#include "formparser_p.h"
-
+// The text format's reader: text to tree, before any component is touched, so that a
+// syntax error anywhere in a file is reported before anything was created or changed.
 #include <cstdint>
 #include <utility>
 
+#include "formfile_p.h"
+
 namespace formfile_detail {
-
-String ErrorText(const String& SourceName, int Line, const String& What)
-{
-  String s = SourceName;
-  if (!s.empty()) s += ' ';
-  s += "line " + IntToStr(Line) + ": " + What;
-  return s;
-}
-
-void ThrowReadError(const String& SourceName, int Line, const String& What)
-{
-  throw EReadError(ErrorText(SourceName, Line, What));
-}
-
-bool SameText(const String& A, const String& B)
-{
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i) {
-    char a = A[i], b = B[i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-    if (a != b) return false;
-  }
-  return true;
-}
-
-String JoinPath(const std::vector<String>& Path)
-{
-  String s;
-  for (const auto& p : Path) {
-    if (!s.empty()) s += '.';
-    s += p;
-  }
-  return s;
-}
 
 namespace {
 
-bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int HexValue(char c)
@@ -55,25 +19,6 @@ int HexValue(char c)
   return -1;
 }
 
-void AppendUtf8(String& s, std::uint32_t cp)
-{
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (cp >> 18));
-    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 String CharText(char c)
 {
   const auto u = static_cast<unsigned char>(c);
@@ -81,15 +26,20 @@ String CharText(char c)
   return "#" + IntToStr(u);
 }
 
-enum class TTok { Eof, Ident, Integer, String, Binary, Symbol };
+bool IsKeywordText(const String& s, const char* k) { return SameText(s, k); }
+
+enum class TTok { Eof, Ident, Integer, Float, String, Binary, Symbol };
 
 struct TToken {
   TTok Kind = TTok::Eof;
   int Line = 1;
+  bool AfterBlank = false; // blanks or a line end came before it
   char Symbol = 0;
   std::int64_t Int = 0;
-  String Text;                      // Ident and String
-  std::vector<std::uint8_t> Bytes;  // Binary
+  TValue Float;                    // Float
+  String Text;                     // Ident and String
+  std::vector<std::size_t> Halves; // String: offsets in Text of surrogate codes (#55357)
+  std::vector<std::uint8_t> Bytes; // Binary
 };
 
 class TLexer {
@@ -102,9 +52,12 @@ public:
 
   void Next(TToken& t)
   {
+    const std::size_t before = FPos;
     SkipBlanks();
+    t.AfterBlank = FPos != before;
     t.Line = FLine;
     t.Text.clear();
+    t.Halves.clear();
     t.Bytes.clear();
     if (FPos >= FText.size()) {
       // Reported where the text visibly ends, not on the empty line after a final line break.
@@ -119,6 +72,9 @@ public:
       while (FPos < FText.size() && IsIdentChar(FText[FPos])) ++FPos;
       t.Kind = TTok::Ident;
       t.Text.assign(FText, start, FPos - start);
+      if (t.Text.size() > kMaxIdentLength)
+        Fail(FLine, "Identifier too long (more than " + IntToStr(kMaxIdentLength) +
+                        " characters): " + t.Text.substr(0, 32) + "...");
     } else if (IsDigit(c) || (c == '-' && FPos + 1 < FText.size() && IsDigit(FText[FPos + 1]))) {
       ReadNumber(t);
     } else if (c == '$') {
@@ -128,7 +84,7 @@ public:
     } else if (c == '{') {
       ReadBinary(t);
     } else if (c == '=' || c == ':' || c == '.' || c == ',' || c == '[' || c == ']' || c == '(' || c == ')' ||
-               c == '+') {
+               c == '+' || c == '<' || c == '>') {
       t.Kind = TTok::Symbol;
       t.Symbol = c;
       ++FPos;
@@ -137,9 +93,22 @@ public:
     }
   }
 
-  [[noreturn]] void Fail(int Line, const String& What) const { ThrowReadError(FSource, Line, What); }
+  [[noreturn]] void Fail(int Line, const String& What) const
+  {
+    ThrowReadError(FSource, TFormFormat::Text, Line, FContext.empty() ? What : What + " (value of " + FContext + ")");
+  }
+
+  // The property whose value is being read, for the errors of its tokens.
+  void SetContext(const String& Property) { FContext = Property; }
+  // An error the parser found, which says itself what it is in.
+  [[noreturn]] void FailPlain(int Line, const String& What) const
+  {
+    ThrowReadError(FSource, TFormFormat::Text, Line, What);
+  }
 
 private:
+  char At(std::size_t i) const { return i < FText.size() ? FText[i] : '\0'; }
+
   void SkipBlanks()
   {
     while (FPos < FText.size()) {
@@ -152,55 +121,74 @@ private:
     }
   }
 
+  // [-]digits[.digits][E[+-]digits][s|c|d]: an integer, or a float of the kind the
+  // suffix names (none: extended).
   void ReadNumber(TToken& t)
   {
     const std::size_t start = FPos;
-    const bool negative = FText[FPos] == '-';
-    if (negative) ++FPos;
-    // The magnitude of INT64_MIN is one more than INT64_MAX; accumulate unsigned and
-    // stop before the multiplication could wrap.
-    const std::uint64_t limit = negative ? std::uint64_t(1) << 63 : (std::uint64_t(1) << 63) - 1;
-    std::uint64_t v = 0;
-    bool tooLarge = false;
-    while (FPos < FText.size() && IsDigit(FText[FPos])) {
-      const auto d = static_cast<std::uint64_t>(FText[FPos] - '0');
-      if (v > (limit - d) / 10) tooLarge = true;
-      if (!tooLarge) v = v * 10 + d;
+    if (FText[FPos] == '-') ++FPos;
+    while (IsDigit(At(FPos))) ++FPos;
+    bool isFloat = false;
+    if (At(FPos) == '.' && IsDigit(At(FPos + 1))) {
+      isFloat = true;
+      for (++FPos; IsDigit(At(FPos));) ++FPos;
+    }
+    if ((At(FPos) == 'e' || At(FPos) == 'E') &&
+        (IsDigit(At(FPos + 1)) || ((At(FPos + 1) == '-' || At(FPos + 1) == '+') && IsDigit(At(FPos + 2))))) {
+      isFloat = true;
+      FPos += 2;
+      while (IsDigit(At(FPos))) ++FPos;
+    }
+    const std::size_t end = FPos;
+    TValue::Kind kind = TValue::Kind::Extended;
+    const char suffix = At(FPos);
+    if ((suffix == 's' || suffix == 'S' || suffix == 'c' || suffix == 'C' || suffix == 'd' || suffix == 'D') &&
+        !IsIdentChar(At(FPos + 1)) && At(FPos + 1) != '.') {
+      isFloat = true;
+      kind = (suffix == 's' || suffix == 'S')   ? TValue::Kind::Single
+             : (suffix == 'c' || suffix == 'C') ? TValue::Kind::Currency
+                                                : TValue::Kind::Date;
       ++FPos;
     }
-    if (FPos < FText.size() && (IsIdentChar(FText[FPos]) || FText[FPos] == '.')) {
+    if (IsIdentChar(At(FPos)) || At(FPos) == '.') {
       while (FPos < FText.size() && (IsIdentChar(FText[FPos]) || FText[FPos] == '.')) ++FPos;
       Fail(FLine, "Invalid number '" + FText.substr(start, FPos - start) + "'");
     }
-    if (tooLarge) Fail(FLine, "Number too large: " + FText.substr(start, FPos - start));
+    const String digits = FText.substr(start, end - start);
+    if (isFloat) {
+      String what;
+      if (!ParseFloat(digits, kind, t.Float, what)) Fail(FLine, what);
+      t.Kind = TTok::Float;
+      return;
+    }
+    if (ParseInteger(digits, INT64_MIN, INT64_MAX, t.Int) != TIntParse::Ok) Fail(FLine, "Number too large: " + digits);
     t.Kind = TTok::Integer;
-    t.Int = negative ? static_cast<std::int64_t>(0 - v) : static_cast<std::int64_t>(v);
   }
 
-  // $hex: an unsigned 32-bit pattern (colours are often written so), read as its
-  // signed value, as the platform stores them.
+  // $hex: up to 8 digits an unsigned 32-bit pattern (colours are often written so),
+  // read as its signed value, as the platform stores them; up to 16 a 64-bit one.
   void ReadHexNumber(TToken& t)
   {
     const std::size_t start = FPos++;
     std::uint64_t v = 0;
     std::size_t digits = 0;
-    while (FPos < FText.size() && std::isxdigit(static_cast<unsigned char>(FText[FPos]))) {
-      const char h = FText[FPos];
-      v = v * 16 + static_cast<std::uint64_t>(IsDigit(h) ? h - '0' : (std::tolower(static_cast<unsigned char>(h)) - 'a' + 10));
+    while (HexValue(At(FPos)) >= 0) {
+      v = v * 16 + static_cast<std::uint64_t>(HexValue(FText[FPos]));
       ++digits;
       ++FPos;
+      if (digits > 16) break;
     }
-    if (digits == 0 || (FPos < FText.size() && IsIdentChar(FText[FPos]))) {
+    if (digits == 0 || IsIdentChar(At(FPos))) {
       while (FPos < FText.size() && IsIdentChar(FText[FPos])) ++FPos;
-      Fail(FLine, "Invalid number '" + FText.substr(start, FPos - start) + "'");
+      if (digits <= 16) Fail(FLine, "Invalid number '" + FText.substr(start, FPos - start) + "'");
     }
-    if (digits > 8) Fail(FLine, "Number too large: " + FText.substr(start, FPos - start));
+    if (digits > 16) Fail(FLine, "Number too large: " + FText.substr(start, FPos - start));
     t.Kind = TTok::Integer;
-    t.Int = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+    t.Int = digits <= 8 ? static_cast<std::int32_t>(static_cast<std::uint32_t>(v)) : static_cast<std::int64_t>(v);
   }
 
   // Quoted pieces and #nnn codes that touch each other form one string: 'a'#13#10'b'.
-  // Whitespace ends it, which is what separates the items of a string list.
+  // Whitespace ends it, which is what separates the items of a list.
   void ReadString(TToken& t)
   {
     t.Kind = TTok::String;
@@ -213,7 +201,7 @@ private:
           while (FPos < FText.size() && FText[FPos] != '\'' && FText[FPos] != '\n' && FText[FPos] != '\r') ++FPos;
           t.Text.append(FText, start, FPos - start);
           if (FPos < FText.size() && FText[FPos] == '\'') {
-            if (FPos + 1 < FText.size() && FText[FPos + 1] == '\'') {
+            if (At(FPos + 1) == '\'') {
               t.Text += '\'';
               FPos += 2;
             } else {
@@ -224,16 +212,21 @@ private:
         }
       } else {
         const std::size_t start = FPos++;
+        const bool hex = At(FPos) == '$';
+        if (hex) ++FPos;
         std::uint32_t cp = 0;
-        bool valid = FPos < FText.size() && IsDigit(FText[FPos]);
-        if (!valid) Fail(FLine, "Character code expected after '#'");
-        while (FPos < FText.size() && IsDigit(FText[FPos])) {
-          if (cp <= 0x10FFFF) cp = cp * 10 + static_cast<std::uint32_t>(FText[FPos] - '0');
-          ++FPos;
+        std::size_t digits = 0;
+        for (;; ++FPos, ++digits) {
+          const int d = hex ? HexValue(At(FPos)) : (IsDigit(At(FPos)) ? At(FPos) - '0' : -1);
+          if (d < 0) break;
+          if (cp <= 0x10FFFF) cp = cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(d);
         }
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-          Fail(FLine, "Invalid character code " + FText.substr(start, FPos - start));
-        AppendUtf8(t.Text, cp);
+        if (digits == 0) Fail(FLine, "Character code expected after '#'");
+        if (cp > 0x10FFFF) Fail(FLine, "Invalid character code " + FText.substr(start, FPos - start));
+        // Halves of a pair are joined once the whole string is known: they may stand
+        // on either side of a '+'.
+        if (cp >= 0xD800 && cp <= 0xDFFF) t.Halves.push_back(t.Text.size());
+        Utf8Append(t.Text, cp);
       }
     }
   }
@@ -268,150 +261,253 @@ private:
 
   const String& FText;
   const String& FSource;
+  String FContext;
   std::size_t FPos = 0;
   int FLine = 1;
   int FLastLine = 1;
 };
 
+// The surrogate codes of a string, each three bytes at an offset in Halves, joined
+// pairwise into the characters they make.
+bool JoinHalves(String& s, const std::vector<std::size_t>& Halves, String& What)
+{
+  if (Halves.empty()) return true;
+  auto unit = [&](std::size_t at) {
+    return static_cast<std::uint32_t>((s[at] & 0x0F) << 12 | (s[at + 1] & 0x3F) << 6 | (s[at + 2] & 0x3F));
+  };
+  String out;
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < Halves.size(); i += 2) {
+    const std::size_t at = Halves[i];
+    const std::uint32_t hi = unit(at);
+    const bool paired = hi < 0xDC00 && i + 1 < Halves.size() && Halves[i + 1] == at + 3 && unit(at + 3) >= 0xDC00;
+    if (!paired) {
+      What = "Unpaired surrogate #" + IntToStr(hi) +
+             " in a string (a character outside the basic plane is a pair of "
+             "codes, #55296..#56319 then #56320..#57343)";
+      return false;
+    }
+    out.append(s, from, at - from);
+    Utf8Append(out, 0x10000 + ((hi - 0xD800) << 10) + (unit(at + 3) - 0xDC00));
+    from = at + 6;
+  }
+  out.append(s, from, String::npos);
+  s = std::move(out);
+  return true;
+}
+
 // Errors about a construct that never closes (object, list, set) name the line where it
 // opened: that is where the reader of the message has to look.
 class TParser {
 public:
-  TParser(const String& Text, const String& Source) : FLex(Text, Source) { Advance(); }
+  TParser(const String& Text, const String& Source) : FLex(Text, Source) {}
 
   TFormObject ParseRoot()
   {
     TFormObject root = ParseObject(1);
-    if (FTok.Kind != TTok::Eof) Fail("Unexpected " + Describe() + " after the end of the root object");
+    if (Tok().Kind != TTok::Eof) Fail("Unexpected " + Describe() + " after the end of the root object");
     return root;
   }
 
 private:
-  void Advance() { FLex.Next(FTok); }
-  [[noreturn]] void Fail(const String& What) const { FLex.Fail(FTok.Line, What); }
-  [[noreturn]] void Fail(int Line, const String& What) const { FLex.Fail(Line, What); }
-
-  bool IsSymbol(char c) const { return FTok.Kind == TTok::Symbol && FTok.Symbol == c; }
-  bool IsKeyword(const char* k) const { return FTok.Kind == TTok::Ident && SameText(FTok.Text, k); }
-
-  String Describe() const
+  // The next token is read when it is first looked at, so that an error in it is
+  // reported with what it belongs to (the value of a property, or the property after it).
+  TToken& Tok()
   {
-    switch (FTok.Kind) {
+    if (FPending) {
+      FLex.Next(FToken);
+      FPending = false;
+    }
+    return FToken;
+  }
+  void Advance()
+  {
+    Tok();
+    FPending = true;
+  }
+  [[noreturn]] void Fail(const String& What) { FLex.FailPlain(Tok().Line, What); }
+  [[noreturn]] void Fail(int Line, const String& What) const { FLex.FailPlain(Line, What); }
+
+  bool IsSymbol(char c) { return Tok().Kind == TTok::Symbol && Tok().Symbol == c; }
+  bool IsKeyword(const char* k) { return Tok().Kind == TTok::Ident && IsKeywordText(Tok().Text, k); }
+  bool IsObjectKeyword() { return IsKeyword("object") || IsKeyword("inherited") || IsKeyword("inline"); }
+
+  String Describe()
+  {
+    switch (Tok().Kind) {
     case TTok::Eof: return "end of file";
-    case TTok::Ident: return "'" + FTok.Text + "'";
-    case TTok::Integer: return "number " + IntToStr(FTok.Int);
+    case TTok::Ident: return "'" + Tok().Text + "'";
+    case TTok::Integer: return "number " + IntToStr(Tok().Int);
+    case TTok::Float: return "number " + FloatText(Tok().Float);
     case TTok::String: return "a string";
     case TTok::Binary: return "binary data";
-    case TTok::Symbol: return String("'") + FTok.Symbol + "'";
+    case TTok::Symbol: return String("'") + Tok().Symbol + "'";
     }
     return {};
   }
 
-  String ExpectIdent(const char* What)
+  String ExpectIdent(const String& What)
   {
-    if (FTok.Kind != TTok::Ident) Fail(String("Expected ") + What + " but found " + Describe());
-    String s = std::move(FTok.Text);
+    if (Tok().Kind != TTok::Ident) Fail("Expected " + What + " but found " + Describe());
+    String s = std::move(Tok().Text);
     Advance();
     return s;
   }
 
+  // "[3]" after an object header or an item.
+  std::int64_t ParseIndex(const String& Of)
+  {
+    Advance();
+    if (Tok().Kind != TTok::Integer)
+      Fail("Expected a number in the position [n] of " + Of + " but found " + Describe());
+    const std::int64_t v = Tok().Int;
+    Advance();
+    if (!IsSymbol(']')) Fail("Expected ']' after the position of " + Of + " but found " + Describe());
+    Advance();
+    return v;
+  }
+
   TFormObject ParseObject(int Depth)
   {
-    if (!IsKeyword("object")) Fail("Expected 'object' but found " + Describe());
-    if (Depth > kMaxObjectDepth)
-      Fail("Objects nested too deeply (more than " + IntToStr(kMaxObjectDepth) + " levels)");
+    if (!IsObjectKeyword()) Fail("Expected 'object' but found " + Describe());
+    if (Depth > kMaxObjectDepth) Fail("Objects nested too deeply (more than " + IntToStr(kMaxObjectDepth) + " levels)");
     TFormObject obj;
-    obj.Line = FTok.Line;
+    obj.Line = Tok().Line;
+    obj.Kind = IsKeyword("inherited") ? TFormObjectKind::Inherited
+               : IsKeyword("inline")  ? TFormObjectKind::Inline
+                                      : TFormObjectKind::Object;
+    const String keyword = Tok().Text;
     Advance();
-    String first = ExpectIdent("a component name");
+    String first = ExpectIdent("a component name after '" + keyword + "'");
     if (IsSymbol(':')) {
       Advance();
       obj.Name = std::move(first);
-      obj.ClassName = ExpectIdent("a class name");
+      obj.ClassName = ExpectIdent("a class name after '" + obj.Name + ":'");
     } else {
       obj.ClassName = std::move(first);
     }
+    const String title = obj.Name.empty() ? obj.ClassName : obj.Name;
+    if (IsSymbol('[')) obj.ChildPos = ParseIndex(title);
     for (;;) {
       if (IsKeyword("end")) {
         Advance();
         return obj;
       }
-      if (IsKeyword("object")) {
+      if (IsObjectKeyword()) {
         obj.Children.push_back(ParseObject(Depth + 1));
-      } else if (FTok.Kind == TTok::Eof) {
-        Fail(obj.Line, "Object " + (obj.Name.empty() ? obj.ClassName : obj.Name) +
-                           " has no 'end' (unexpected end of file)");
-      } else if (FTok.Kind != TTok::Ident) {
-        Fail("Expected a property, 'object' or 'end' but found " + Describe());
-      } else if (!obj.Children.empty()) {
-        // Properties come first so that a component has its values before its children are read.
-        Fail("Expected 'object' or 'end' but found " + Describe() + " (properties go before nested objects)");
+      } else if (Tok().Kind == TTok::Eof) {
+        Fail(obj.Line, "Object " + title + " has no 'end' (unexpected end of file)");
+      } else if (Tok().Kind != TTok::Ident) {
+        Fail("Expected a property, 'object' or 'end' in " + title + " but found " + Describe());
       } else {
-        obj.Properties.push_back(ParseProperty());
+        // Some environments write properties after the nested objects; they belong
+        // to the object all the same.
+        obj.Properties.push_back(ParseProperty(0));
       }
     }
   }
 
-  TFormProperty ParseProperty()
+  TFormProperty ParseProperty(int Depth)
   {
     TFormProperty p;
-    p.Line = FTok.Line;
-    p.Path.push_back(ExpectIdent("a property name"));
+    p.Line = Tok().Line;
+    p.Name = ExpectIdent("a property name");
     while (IsSymbol('.')) {
       Advance();
-      p.Path.push_back(ExpectIdent("a property name after '.'"));
+      p.Name += '.' + ExpectIdent("a property name after '" + p.Name + ".'");
     }
-    if (!IsSymbol('=')) Fail("Expected '=' after " + JoinPath(p.Path) + " but found " + Describe());
+    if (p.Name.size() > kMaxIdentLength) Fail(p.Line, "Property name too long: " + p.Name.substr(0, 32) + "...");
+    if (!IsSymbol('=')) Fail("Expected '=' after " + p.Name + " but found " + Describe());
     Advance();
-    p.Value = ParseValue(p.Path);
+    const String outer = FContext;
+    FLex.SetContext(p.Name);
+    FContext = p.Name;
+    p.Value = ParseValue(p.Name, Depth);
+    FLex.SetContext(outer);
+    FContext = outer;
     return p;
   }
 
-  TValue ParseValue(const std::vector<String>& Path)
+  TValue ParseValue(const String& Prop, int Depth)
   {
-    switch (FTok.Kind) {
+    if (Depth > kMaxValueDepth)
+      Fail("Values of " + Prop + " nested too deeply (more than " + IntToStr(kMaxValueDepth) + " levels)");
+    switch (Tok().Kind) {
     case TTok::Integer: {
-      const std::int64_t v = FTok.Int;
+      const std::int64_t v = Tok().Int;
       Advance();
       return TValue::Integer(v);
     }
-    case TTok::Ident: {
-      TValue v = TValue::Ident(std::move(FTok.Text));
+    case TTok::Float: {
+      TValue v = std::move(Tok().Float);
       Advance();
       return v;
     }
-    case TTok::String: return TValue::Text(ParseString());
+    case TTok::Ident: return ParseIdent(Prop);
+    case TTok::String: return TValue::Text(ParseString(Prop));
     case TTok::Binary: {
-      TValue v = TValue::Binary(std::move(FTok.Bytes));
+      TValue v = TValue::Binary(std::move(Tok().Bytes));
       Advance();
       return v;
     }
-    case TTok::Eof: Fail("Unexpected end of file: value of " + JoinPath(Path) + " expected");
+    case TTok::Eof: Fail("Unexpected end of file: value of " + Prop + " expected");
     case TTok::Symbol:
-      if (FTok.Symbol == '[') return ParseSet();
-      if (FTok.Symbol == '(') return ParseList();
+      if (Tok().Symbol == '[') return ParseSet(Prop);
+      if (Tok().Symbol == '(') return ParseList(Prop, Depth);
+      if (Tok().Symbol == '<') return ParseCollection(Prop, Depth);
       break;
     }
-    Fail("Expected a value for " + JoinPath(Path) + " but found " + Describe());
+    Fail("Expected a value for " + Prop + " but found " + Describe());
+  }
+
+  // An identifier, or a dotted reference to another module's component
+  // (DataModule1.Table1). True, False and nil are keywords in any letter case; they
+  // are kept in one spelling, as the binary format has them as types of their own.
+  TValue ParseIdent(const String& Prop)
+  {
+    const int line = Tok().Line;
+    String s = std::move(Tok().Text);
+    Advance();
+    // The parts of a reference touch their dots: an identifier after a line break is
+    // the next property's name.
+    while (IsSymbol('.') && !Tok().AfterBlank) {
+      const int dot = Tok().Line;
+      Advance();
+      if (Tok().Kind != TTok::Ident || Tok().AfterBlank)
+        Fail(dot, "Expected an identifier after '" + s + ".' in the value of " + Prop + " but found " + Describe());
+      s += '.' + Tok().Text;
+      Advance();
+    }
+    if (s.size() > kMaxIdentLength) Fail(line, "Identifier too long in the value of " + Prop);
+    if (SameText(s, "True")) s = "True";
+    if (SameText(s, "False")) s = "False";
+    if (SameText(s, "nil")) s = "nil";
+    return TValue::Ident(std::move(s));
   }
 
   // 'abc' + 'def' + #13#10, possibly across lines.
-  String ParseString()
+  String ParseString(const String& Prop)
   {
-    String s = std::move(FTok.Text);
+    const int line = Tok().Line;
+    String s = std::move(Tok().Text);
+    std::vector<std::size_t> halves = std::move(Tok().Halves);
     Advance();
     while (IsSymbol('+')) {
       Advance();
-      if (FTok.Kind != TTok::String) Fail("Expected a string after '+' but found " + Describe());
-      s += FTok.Text;
+      if (Tok().Kind != TTok::String)
+        Fail("Expected a string after '+' in the value of " + Prop + " but found " + Describe());
+      for (std::size_t h : Tok().Halves) halves.push_back(s.size() + h);
+      s += Tok().Text;
       Advance();
     }
+    String what;
+    if (!JoinHalves(s, halves, what)) Fail(line, what + " (value of " + Prop + ")");
     return s;
   }
 
-  TValue ParseSet()
+  TValue ParseSet(const String& Prop)
   {
-    const int line = FTok.Line;
+    const int line = Tok().Line;
     Advance();
     std::vector<String> items;
     if (IsSymbol(']')) {
@@ -419,34 +515,65 @@ private:
       return TValue::SetOf(std::move(items));
     }
     for (;;) {
-      if (FTok.Kind == TTok::Eof) Fail(line, "Unterminated set");
-      items.push_back(ExpectIdent("an identifier in set"));
+      if (Tok().Kind == TTok::Eof) Fail(line, "Unterminated set (value of " + Prop + ")");
+      items.push_back(ExpectIdent("an identifier in the set of " + Prop));
       if (IsSymbol(']')) break;
-      if (FTok.Kind == TTok::Eof) Fail(line, "Unterminated set");
-      if (!IsSymbol(',')) Fail("Expected ',' or ']' in set but found " + Describe());
+      if (Tok().Kind == TTok::Eof) Fail(line, "Unterminated set (value of " + Prop + ")");
+      if (!IsSymbol(',')) Fail("Expected ',' or ']' in the set of " + Prop + " but found " + Describe());
       Advance();
     }
     Advance();
     return TValue::SetOf(std::move(items));
   }
 
-  TValue ParseList()
+  TValue ParseList(const String& Prop, int Depth)
   {
-    const int line = FTok.Line;
+    const int line = Tok().Line;
     Advance();
-    std::vector<String> items;
+    std::vector<TValue> items;
     for (;;) {
       if (IsSymbol(')')) break;
-      if (FTok.Kind == TTok::Eof) Fail(line, "Unterminated string list");
-      if (FTok.Kind != TTok::String) Fail("Expected a string or ')' in string list but found " + Describe());
-      items.push_back(ParseString());
+      if (Tok().Kind == TTok::Eof) Fail(line, "Unterminated list (value of " + Prop + ")");
+      if (Tok().Kind == TTok::Symbol && Tok().Symbol != '[' && Tok().Symbol != '(' && Tok().Symbol != '<')
+        Fail("Expected a value or ')' in the list of " + Prop + " but found " + Describe());
+      items.push_back(ParseValue(Prop, Depth + 1));
     }
     Advance();
-    return TValue::List(std::move(items));
+    return TValue::ListOf(std::move(items));
+  }
+
+  TValue ParseCollection(const String& Prop, int Depth)
+  {
+    const int line = Tok().Line;
+    Advance();
+    std::vector<TFormCollectionItem> items;
+    for (;;) {
+      if (IsSymbol('>')) break;
+      if (Tok().Kind == TTok::Eof) Fail(line, "Unterminated collection (value of " + Prop + ")");
+      if (!IsKeyword("item")) Fail("Expected 'item' or '>' in the collection " + Prop + " but found " + Describe());
+      TFormCollectionItem item;
+      item.Line = Tok().Line;
+      Advance();
+      const String title = "item " + IntToStr(static_cast<std::int64_t>(items.size())) + " of " + Prop;
+      if (IsSymbol('[')) item.Index = ParseIndex(title);
+      for (;;) {
+        if (IsKeyword("end")) break;
+        if (Tok().Kind == TTok::Eof) Fail(item.Line, "The " + title + " has no 'end' (unexpected end of file)");
+        if (Tok().Kind != TTok::Ident)
+          Fail("Expected a property or 'end' in the " + title + " but found " + Describe());
+        item.Properties.push_back(ParseProperty(Depth + 1));
+      }
+      Advance();
+      items.push_back(std::move(item));
+    }
+    Advance();
+    return TValue::CollectionOf(std::move(items));
   }
 
   TLexer FLex;
-  TToken FTok;
+  TToken FToken;
+  bool FPending = true;
+  String FContext; // the property whose value is being read (the item's, in a collection)
 };
 
 } // namespace

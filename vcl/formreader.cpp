@@ -1,26 +1,37 @@
+// The form reader: a parsed form file applied to components.
 #include "formfile.h"
 
 #include <utility>
 
-#include "formparser_p.h"
+#include "formfile_p.h"
 #include "typinfo.h"
 
 using namespace formfile_detail;
 
 namespace {
 
+String Title(const TFormObject& Node) { return Node.Name.empty() ? Node.ClassName : Node.Name; }
+String Title(const TComponent& C) { return C.GetName().empty() ? C.ClassName() : C.GetName(); }
+
 // Applies a parsed form to a root component. A failed read takes back what it did: the
-// components it created are freed and the root's own properties and name get their
-// previous values again, so the caller's form is left as it was.
+// components it created are freed and the properties of those it found (the root, and
+// the components an ancestor made) get their previous values again, so the caller's
+// form is left as it was.
 class TFormReader {
 public:
-  TFormReader(TComponent* Root, const String& Source) : FRoot(Root), FSource(Source) {}
+  TFormReader(TComponent* Root, const String& Source, TFormFormat Format, const TFormReadOptions& Options)
+      : FRoot(Root), FSource(Source), FFormat(Format), FOptions(Options)
+  {}
 
   void Read(const TFormObject& Tree)
   {
     try {
-      if (!SameText(Tree.ClassName, FRoot->ClassName()))
-        Fail(Tree.Line, "Expected an object of class " + FRoot->ClassName() + " but found " + Tree.ClassName);
+      if (!SameText(Tree.ClassName, FRoot->ClassName())) {
+        if (!FOptions.RootClass || !FRoot->InheritsFrom(*FOptions.RootClass))
+          Fail(Tree.Line, "Expected an object of class " + FRoot->ClassName() + " but found " + Tree.ClassName);
+        FForeignRoot = true;
+      }
+      FFound.emplace_back(FRoot);
       StartLoading(FRoot);
       if (!Tree.Name.empty() && Tree.Name != FRoot->GetName()) {
         const String old = FRoot->GetName();
@@ -28,7 +39,9 @@ public:
         FOldName = old;
         FNameChanged = true;
       }
-      ReadObject(Tree, FRoot);
+      TKeptFormData& kept = NewKept(FRoot, Tree, 0);
+      if (FForeignRoot) kept.ClassName = Tree.ClassName;
+      ReadObject(Tree, FRoot, kept);
     } catch (...) {
       Rollback();
       throw;
@@ -46,16 +59,18 @@ public:
       Rollback();
       throw;
     }
+    InstallKept();
   }
 
 private:
   struct TUndo {
-    std::vector<const TPropInfo*> Path; // Object properties from the root, then the property
+    TWeakRef<TComponent> Component;
+    std::vector<const TPropInfo*> Path; // Object properties from the component, then the property
     TValue Value;
     TNotifyEvent Event;
   };
 
-  [[noreturn]] void Fail(int Line, const String& What) const { ThrowReadError(FSource, Line, What); }
+  [[noreturn]] void Fail(int Line, const String& What) const { ThrowReadError(FSource, FFormat, Line, What); }
 
   // Component code reports bad values with its own exceptions; they get the place in the file.
   template <class F>
@@ -68,22 +83,86 @@ private:
     }
   }
 
+  // An error the caller's OnError may let go; false when it did not.
+  bool Skip(TFormSkipKind Kind, int Line, const String& Object, const String& Name, const String& What)
+  {
+    TFormSkip s;
+    s.Kind = Kind;
+    s.SourceName = FSource;
+    s.Format = FFormat;
+    s.Line = Line;
+    s.Object = Object;
+    s.Name = Name;
+    s.Message = ErrorText(FSource, FFormat, Line, What);
+    bool handled = false;
+    if (FOptions.OnError) FOptions.OnError(s, handled);
+    if (!handled) throw EReadError(s.Message);
+    return true;
+  }
+
   void StartLoading(TComponent* C)
   {
     C->SetLoading(true);
     FRead.emplace_back(C);
   }
 
-  void ReadObject(const TFormObject& Node, TComponent* C)
+  TKeptFormData& NewKept(TComponent* C, const TFormObject& Node, std::size_t Place)
   {
-    for (const auto& p : Node.Properties) ReadProperty(p, C);
-    for (const auto& child : Node.Children) ReadObject(child, CreateChild(child, C));
+    auto kept = std::make_unique<TKeptFormData>();
+    kept->Kind = Node.Kind;
+    kept->ChildPos = Node.ChildPos;
+    kept->Place = Place;
+    TKeptFormData& k = *kept;
+    FKept.emplace_back(TWeakRef<TComponent>(C), std::move(kept));
+    FNodes.push_back(&Node.Properties);
+    return k;
   }
 
-  TComponent* CreateChild(const TFormObject& Node, TComponent* Parent)
+  bool Found(const TComponent* C) const
   {
+    for (const auto& f : FFound)
+      if (f.Get() == C) return true;
+    return false;
+  }
+
+  void ReadObject(const TFormObject& Node, TComponent* C, TKeptFormData& Kept)
+  {
+    for (const auto& p : Node.Properties) {
+      Kept.PropertyOrder.push_back(p.Name);
+      ReadProperty(p, C, Kept);
+    }
+    for (std::size_t place = 0; place < Node.Children.size(); ++place) {
+      const TFormObject& child = Node.Children[place];
+      TComponent* c = ChildFor(child, C);
+      if (!c) {
+        Kept.Objects.push_back({place, child});
+        continue;
+      }
+      ReadObject(child, c, NewKept(c, child, place));
+    }
+  }
+
+  // The component a nested object is read into: the one an ancestor made for an
+  // inherited object, else a new one; nullptr for a skipped object of an unknown class.
+  TComponent* ChildFor(const TFormObject& Node, TComponent* Parent)
+  {
+    if (Node.Kind != TFormObjectKind::Object && !Node.Name.empty()) {
+      TComponent* existing = FRoot->FindComponent(Node.Name);
+      if (existing && !Created(existing)) {
+        const TClassInfo* cls = FindClass(Node.ClassName);
+        if (!SameText(existing->ClassName(), Node.ClassName) && !(cls && existing->InheritsFrom(*cls)))
+          Fail(Node.Line, "Component " + Node.Name + " is a " + existing->ClassName() + ", not a " + Node.ClassName);
+        FFound.emplace_back(existing);
+        StartLoading(existing);
+        return existing;
+      }
+    }
     const TClassInfo* cls = FindClass(Node.ClassName);
-    if (!cls) Fail(Node.Line, "Class " + Node.ClassName + " not found");
+    if (!cls) {
+      Skip(TFormSkipKind::UnknownClass, Node.Line, Title(Node), Node.ClassName,
+           "Class " + Node.ClassName + " not found");
+      return nullptr;
+    }
     if (!cls->CanCreate()) Fail(Node.Line, "Class " + Node.ClassName + " cannot be created from a form file");
     TComponent* c = nullptr;
     Guard(Node.Line, [&] { c = cls->Create(FRoot); });
@@ -97,50 +176,105 @@ private:
     return c;
   }
 
-  void ReadProperty(const TFormProperty& Prop, TComponent* C)
+  bool Created(const TComponent* C) const
   {
-    const bool undo = C == FRoot;
+    for (const auto& c : FCreated)
+      if (c.Get() == C) return true;
+    return false;
+  }
+
+  void ReadProperty(const TFormProperty& Prop, TComponent* C, TKeptFormData& Kept)
+  {
+    const bool undo = Found(C);
+    const std::vector<String> parts = SplitString(Prop.Name, '.');
+    const String& name = Prop.Name;
+    const String where = " (in " + Title(*C) + "." + name + ")";
     std::vector<const TPropInfo*> path;
     TPersistent* target = C;
     const TPropInfo* p = nullptr;
-    for (std::size_t i = 0; i < Prop.Path.size(); ++i) {
-      p = target->ClassInfo().FindProperty(Prop.Path[i]);
-      if (!p) Fail(Prop.Line, "Unknown property '" + Prop.Path[i] + "' of " + target->ClassName());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      p = target->ClassInfo().FindProperty(parts[i]);
+      if (!p) {
+        if (parts.size() == 1) {
+          if (const TKeptPropInfo* k = C->ClassInfo().FindKept(name)) {
+            if (!k->Accepts(Prop.Value))
+              Fail(Prop.Line, "Invalid property value " + FormValueText(Prop.Value) + " for " + name + ": " +
+                                  k->Expected + " expected");
+            Kept.Properties.push_back({Kept.PropertyOrder.size() - 1, Prop});
+            return;
+          }
+        }
+        Skip(TFormSkipKind::UnknownProperty, Prop.Line, Title(*C), name,
+             "Unknown property '" + parts[i] + "' of " + target->ClassName() + where);
+        Kept.Properties.push_back({Kept.PropertyOrder.size() - 1, Prop});
+        return;
+      }
       if (undo) path.push_back(p);
-      if (i + 1 == Prop.Path.size()) break;
+      if (i + 1 == parts.size()) break;
       if (p->Kind != TPropKind::Object || !p->GetObject)
-        Fail(Prop.Line, "Property '" + p->Name + "' of " + target->ClassName() + " has no sub-properties");
+        Fail(Prop.Line, "Property '" + p->Name + "' of " + target->ClassName() + " has no sub-properties" + where);
       TPersistent* sub = p->GetObject(*target);
-      if (!sub) Fail(Prop.Line, "Property '" + p->Name + "' of " + target->ClassName() + " holds no object");
+      if (!sub) Fail(Prop.Line, "Property '" + p->Name + "' of " + target->ClassName() + " holds no object" + where);
       target = sub;
     }
-    const String name = JoinPath(Prop.Path);
     if (p->Kind == TPropKind::Object)
       Fail(Prop.Line, "Property '" + name + "' is an object: give its properties (" + name + ".Name = ...)");
 
     if (p->Kind == TPropKind::Event) {
       if (Prop.Value.Type != TValue::Kind::Ident)
-        Fail(Prop.Line, "Event " + name + " expects the name of a method of " + FRoot->ClassName());
-      const TMethodInfo* m = FRoot->ClassInfo().FindMethod(Prop.Value.Str);
-      if (!m || !m->Bind)
-        Fail(Prop.Line, "Unknown method '" + Prop.Value.Str + "' of " + FRoot->ClassName() + " for event " + name);
+        Fail(Prop.Line, "Event " + name + " expects the name of a method of " + FRoot->ClassName() + ", not " +
+                            FormValueText(Prop.Value));
+      const String& method = Prop.Value.Str;
       if (!p->SetEvent) Fail(Prop.Line, "Property '" + name + "' cannot be set");
-      if (undo && p->GetEvent) FUndo.push_back({std::move(path), {}, p->GetEvent(*target)});
-      Guard(Prop.Line, [&] { p->SetEvent(*target, m->Bind(*FRoot)); });
+      const TMethodInfo* m = FRoot->ClassInfo().FindMethod(method);
+      TNotifyEvent event;
+      if (m && m->Bind) {
+        event = m->Bind(*FRoot);
+      } else {
+        // A form read as another class has none of its own class's methods: its events
+        // keep the names they are bound to, without a handler to run.
+        if (!FForeignRoot)
+          Skip(TFormSkipKind::UnknownMethod, Prop.Line, Title(*C), method,
+               "Unknown method '" + method + "' of " + FRoot->ClassName() + " for event " + name + where);
+        event = TNotifyEvent(method, {});
+      }
+      if (undo && p->GetEvent) FUndo.push_back({C, std::move(path), {}, p->GetEvent(*target)});
+      Guard(Prop.Line, [&] { p->SetEvent(*target, event); });
       return;
     }
 
     if (!p->Set) Fail(Prop.Line, "Property '" + name + "' cannot be set");
-    const TValue* value = &Prop.Value;
-    TValue canonical;
-    // Identifiers are case-insensitive in a form file, Boolean ones included.
-    if (p->Kind == TPropKind::Bool && value->Type == TValue::Kind::Ident &&
-        (SameText(value->Str, "True") || SameText(value->Str, "False"))) {
-      canonical = TValue::Ident(SameText(value->Str, "True") ? "True" : "False");
-      value = &canonical;
+    if (undo && p->Get) FUndo.push_back({C, std::move(path), p->Get(*target), {}});
+    Guard(Prop.Line, [&] { p->Set(*target, Prop.Value); });
+  }
+
+  // Records what the StoredAsRead properties missing from the file hold now and the
+  // integers that read back otherwise than the file gave them, and gives each component
+  // its kept data (with the order of its properties in the file, which the writer
+  // keeps).
+  void InstallKept()
+  {
+    for (std::size_t i = 0; i < FKept.size(); ++i) {
+      TComponent* c = FKept[i].first.Get();
+      std::unique_ptr<TKeptFormData>& kept = FKept[i].second;
+      if (!c) continue;
+      for (const TPropInfo& p : c->ClassInfo().Properties()) {
+        if (!p.Get || p.Kind == TPropKind::Object || p.Kind == TPropKind::Event) continue;
+        // The last one counts when a file gives a property twice.
+        const TFormProperty* inFile = nullptr;
+        for (const TFormProperty& f : *FNodes[i])
+          if (SameText(f.Name, p.Name)) inFile = &f;
+        if (!inFile) {
+          if (p.StoredAsRead) kept->Absent.emplace_back(p.Name, p.Get(*c));
+          continue;
+        }
+        if (inFile->Value.Type != TValue::Kind::Integer) continue;
+        TValue now = p.Get(*c);
+        if (now.Type == TValue::Kind::Integer && now != inFile->Value)
+          kept->AsRead.push_back({p.Name, inFile->Value, std::move(now)});
+      }
+      c->SetKeptFormData(std::move(kept));
     }
-    if (undo && p->Get) FUndo.push_back({std::move(path), p->Get(*target), {}});
-    Guard(Prop.Line, [&] { p->Set(*target, *value); });
   }
 
   // Best effort: a value read back from a property is normally one it accepts again.
@@ -151,10 +285,9 @@ private:
     // Last created first: a component never outlives one created after it inside it.
     for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it)
       if (TComponent* c = it->Get()) delete c;
-    if (!FRootRef.Get()) return;
     for (auto it = FUndo.rbegin(); it != FUndo.rend(); ++it) {
       try {
-        TPersistent* target = FRoot;
+        TPersistent* target = it->Component.Get();
         for (std::size_t i = 0; target && i + 1 < it->Path.size(); ++i) target = it->Path[i]->GetObject(*target);
         if (!target) continue;
         const TPropInfo* p = it->Path.back();
@@ -165,7 +298,7 @@ private:
       } catch (...) {
       }
     }
-    if (FNameChanged) {
+    if (FNameChanged && FRootRef.Get()) {
       try {
         FRoot->SetName(FOldName);
       } catch (...) {
@@ -176,8 +309,14 @@ private:
   TComponent* FRoot;
   TWeakRef<TComponent> FRootRef{FRoot};
   const String& FSource;
+  TFormFormat FFormat;
+  const TFormReadOptions& FOptions;
+  bool FForeignRoot = false;
   std::vector<TWeakRef<TComponent>> FRead;    // root first, in the order read
   std::vector<TWeakRef<TComponent>> FCreated; // in the order created
+  std::vector<TWeakRef<TComponent>> FFound;   // the root and the inherited components found
+  std::vector<std::pair<TWeakRef<TComponent>, std::unique_ptr<TKeptFormData>>> FKept;
+  std::vector<const std::vector<TFormProperty>*> FNodes; // the properties read for each of FKept
   std::vector<TUndo> FUndo;
   String FOldName;
   bool FNameChanged = false;
@@ -185,30 +324,45 @@ private:
 
 } // namespace
 
-void ReadComponentText(const String& Text, TComponent* Root, const String& SourceName)
+TFormReadOptions ForgivingRead(std::vector<TFormSkip>& Report, const TClassInfo* RootClass)
 {
-  if (!Root) throw EReadError("No component to read " + (SourceName.empty() ? String("the form") : SourceName) + " into");
-  const TFormObject tree = ParseFormText(Text, SourceName);
-  TFormReader(Root, SourceName).Read(tree);
+  TFormReadOptions o;
+  o.OnError = [&Report](const TFormSkip& Skip, bool& Handled) {
+    Report.push_back(Skip);
+    Handled = true;
+  };
+  o.RootClass = RootClass;
+  return o;
 }
 
-TComponent* CreateComponentFromText(const String& Text, TComponent* Owner, const String& SourceName)
+void ReadComponentText(const String& Data, TComponent* Root, const String& SourceName, const TFormReadOptions& Options)
 {
-  const TFormObject tree = ParseFormText(Text, SourceName);
+  if (!Root)
+    throw EReadError("No component to read " + (SourceName.empty() ? String("the form") : SourceName) + " into");
+  const TFormObject tree = ParseForm(Data, SourceName);
+  TFormReader(Root, SourceName, FormFormatOf(Data), Options).Read(tree);
+}
+
+TComponent* CreateComponentFromText(const String& Data, TComponent* Owner, const String& SourceName,
+                                    const TFormReadOptions& Options)
+{
+  const TFormObject tree = ParseForm(Data, SourceName);
+  const TFormFormat format = FormFormatOf(Data);
   const TClassInfo* cls = FindClass(tree.ClassName);
-  if (!cls) ThrowReadError(SourceName, tree.Line, "Class " + tree.ClassName + " not found");
+  if (!cls) cls = Options.RootClass;
+  if (!cls) ThrowReadError(SourceName, format, tree.Line, "Class " + tree.ClassName + " not found");
   if (!cls->CanCreate())
-    ThrowReadError(SourceName, tree.Line, "Class " + tree.ClassName + " cannot be created from a form file");
+    ThrowReadError(SourceName, format, tree.Line, "Class " + cls->Name() + " cannot be created from a form file");
   TComponent* root = nullptr;
   try {
     root = cls->Create(Owner);
   } catch (const Exception& e) {
-    ThrowReadError(SourceName, tree.Line, e.Message());
+    ThrowReadError(SourceName, format, tree.Line, e.Message());
   }
-  if (!root) ThrowReadError(SourceName, tree.Line, "Class " + tree.ClassName + " created no component");
+  if (!root) ThrowReadError(SourceName, format, tree.Line, "Class " + cls->Name() + " created no component");
   TWeakRef<TComponent> alive(root);
   try {
-    TFormReader(root, SourceName).Read(tree);
+    TFormReader(root, SourceName, format, Options).Read(tree);
   } catch (...) {
     if (TComponent* r = alive.Get()) delete r;
     throw;

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <optional>
+
 #include "application.h"
 #include "controls_p.h"
 #include "graphics_p.h"
@@ -14,7 +16,10 @@ const TEnumNames PositionNames{{{poDesigned, "poDesigned"},
                                 {poDefault, "poDefault"},
                                 {poDefaultPosOnly, "poDefaultPosOnly"},
                                 {poDefaultSizeOnly, "poDefaultSizeOnly"},
-                                {poScreenCenter, "poScreenCenter"}}};
+                                {poScreenCenter, "poScreenCenter"},
+                                {poDesktopCenter, "poDesktopCenter"},
+                                {poMainFormCenter, "poMainFormCenter"},
+                                {poOwnerFormCenter, "poOwnerFormCenter"}}};
 
 namespace {
 
@@ -30,6 +35,10 @@ public:
 protected:
   void closeEvent(QCloseEvent* e) override
   {
+    if (FForm && !FForm->CloseQuery()) {
+      e->ignore();
+      return;
+    }
     QWidget::closeEvent(e);
     if (FForm) FForm->HandleClosed();
   }
@@ -42,17 +51,32 @@ private:
 
 const TClassInfo& TForm::StaticClassInfo()
 {
+  // Form files hold either the outer or the client size, and older design environments
+  // values newer ones leave out: a form read from one writes back what it held.
+  auto asRead = [](TPropInfo p) {
+    p.StoredAsRead = true;
+    return p;
+  };
+  // A form's colour is stored whatever it is, as design environments store it.
+  auto color = [](TPropInfo p) {
+    p.Default.reset();
+    p.Stored = nullptr;
+    return p;
+  };
   static const TClassInfo info(
       "TForm", &TWinControl::StaticClassInfo(), FactoryOf<TForm>(),
-      {publish::Caption(), IntProp<TForm, int>("ClientHeight", &TForm::GetClientHeight, &TForm::SetClientHeight),
-       IntProp<TForm, int>("ClientWidth", &TForm::GetClientWidth, &TForm::SetClientWidth),
-       publish::Color(clBtnFace), publish::Font(), publish::ParentFont(),
+      {asRead(IntProp<TControl, int>("Width", &TControl::GetWidth, &TControl::SetWidth)),
+       asRead(IntProp<TControl, int>("Height", &TControl::GetHeight, &TControl::SetHeight)), publish::Caption(),
+       asRead(IntProp<TForm, int>("ClientHeight", &TForm::GetClientHeight, &TForm::SetClientHeight)),
+       asRead(IntProp<TForm, int>("ClientWidth", &TForm::GetClientWidth, &TForm::SetClientWidth)),
+       color(publish::Color(clBtnFace)), publish::Font(), publish::ParentFont(false),
        EnumProp<TForm, TPosition>("Position", &TForm::GetPosition, &TForm::SetPosition, PositionNames, poDesigned),
        publish::ShowHint(), publish::Visible(false),
        EventProp<TForm>("OnCreate", &TForm::GetOnCreate, &TForm::SetOnCreate),
        EventProp<TForm>("OnDestroy", &TForm::GetOnDestroy, &TForm::SetOnDestroy),
-       IntProp<TForm, int>("PixelsPerInch", &TForm::GetPixelsPerInch, &TForm::SetPixelsPerInch),
-       IntProp<TForm, int>("TextHeight", &TForm::GetTextHeight, &TForm::SetTextHeight)});
+       asRead(IntProp<TForm, int>("PixelsPerInch", &TForm::GetPixelsPerInch, &TForm::SetPixelsPerInch)),
+       asRead(IntProp<TForm, int>("TextHeight", &TForm::GetTextHeight, &TForm::SetTextHeight))},
+      {}, {TKeptPropInfo::Boolean("OldCreateOrder")});
   return info;
 }
 
@@ -63,6 +87,8 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
   TControlAccess::SetHandle(this, h);
   SetAccessibleRole(TAccessibleRole::Window);
   SetVisible(false);
+  // A form has no parent to take a font from: its font is its own, and stored.
+  SetParentFont(false);
   // The client size comes from the handle; the stored size includes the frame.
   FWidth = 320 + FrameWidth;
   FHeight = 240 + FrameHeight;
@@ -115,19 +141,48 @@ void TForm::ColorChanged()
   TWinControl::ColorChanged();
 }
 
+namespace {
+
+// The area a form shown with Form's Position is centred in; none for poDesigned and the
+// poDefault ones.
+std::optional<QRect> CentreArea(const TForm& Form)
+{
+  auto over = [&Form](const TForm* Other) -> std::optional<QRect> {
+    if (!Other || Other == &Form || !Other->GetVisible()) return std::nullopt;
+    return QRect(Other->GetLeft(), Other->GetTop(), Other->GetWidth(), Other->GetHeight());
+  };
+  std::optional<QRect> area;
+  switch (Form.GetPosition()) {
+  case poOwnerFormCenter:
+    area = over(dynamic_cast<const TForm*>(Form.GetOwner()));
+    if (!area) area = over(Application->MainForm());
+    break;
+  case poMainFormCenter: area = over(Application->MainForm()); break;
+  case poDesktopCenter:
+    if (QScreen* s = QGuiApplication::primaryScreen()) area = s->availableVirtualGeometry();
+    break;
+  case poScreenCenter: break;
+  default: return std::nullopt;
+  }
+  if (!area)
+    if (QScreen* s = QGuiApplication::primaryScreen()) area = s->availableGeometry();
+  return area;
+}
+
+} // namespace
+
 void TForm::VisibleChanged()
 {
   QWidget* h = TControlAccess::Handle(this);
   if (!h) return;
   if (GetVisible()) {
     // Where the window system places windows itself, the window goes where it puts it.
-    if (FPosition == poScreenCenter && !WindowSystemPlacesWindows()) {
-      if (QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect area = s->availableGeometry();
-        FLeft = area.x() + (area.width() - FWidth) / 2;
-        FTop = area.y() + (area.height() - FHeight) / 2;
-        h->move(FLeft, FTop);
-      }
+    std::optional<QRect> area;
+    if (!WindowSystemPlacesWindows()) area = CentreArea(*this);
+    if (area) {
+      FLeft = area->x() + (area->width() - FWidth) / 2;
+      FTop = area->y() + (area->height() - FHeight) / 2;
+      h->move(FLeft, FTop);
     }
     h->show();
     // The handle reports a move while it is being shown, made before the size of the
@@ -141,6 +196,14 @@ void TForm::VisibleChanged()
 void TForm::Close()
 {
   if (QWidget* h = TControlAccess::Handle(this)) h->close();
+}
+
+bool TForm::CloseQuery()
+{
+  bool canClose = true;
+  const TCloseQueryEvent handler = OnCloseQuery;
+  if (handler) CallHandler([&] { handler(this, canClose); });
+  return canClose;
 }
 
 void TForm::HandleClosed()

@@ -4,8 +4,23 @@
 #include "controls.h"
 #include "vclexport.h"
 
-enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
+// Where a form shows: at Left and Top (poDesigned); where the window system puts it
+// (the poDefault ones); centred on the screen, the desktop (all screens), the
+// application's main form or the form's owner (each falls back to the screen).
+enum TPosition {
+  poDesigned,
+  poDefault,
+  poDefaultPosOnly,
+  poDefaultSizeOnly,
+  poScreenCenter,
+  poDesktopCenter,
+  poMainFormCenter,
+  poOwnerFormCenter
+};
 VCL_API extern const TEnumNames PositionNames;
+
+// Asked before a form closes: setting CanClose to false keeps it open.
+using TCloseQueryEvent = TMethodEvent<TObject*, bool&>;
 
 class VCL_API TForm : public TWinControl {
   VCL_CLASS_INFO
@@ -34,8 +49,11 @@ public:
   int GetTextHeight() const { return FTextHeight; }
   void SetTextHeight(int Value) { FTextHeight = Value; }
 
-  // Closes the window; closing the main form ends the application.
+  // Closes the window, unless OnCloseQuery keeps it open; closing the main form ends
+  // the application.
   void Close();
+  // Whether the form may close now: asks OnCloseQuery (true when unassigned).
+  bool CloseQuery();
 
   // Runs OnCreate; form classes call it once their stored definition is read.
   void DoCreate();
@@ -46,6 +64,7 @@ public:
   void SetOnDestroy(TNotifyEvent Value) { OnDestroy = std::move(Value); }
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
+  TCloseQueryEvent OnCloseQuery;
 
   // Internals: the window was closed by the user or by Close.
   void HandleClosed();

@@ -1,178 +1,175 @@
+// The form writer: components to the tree of their form file, with what was kept from
+// the file they were read from put back where it stood.
 #include "formfile.h"
 
-#include <cstdint>
+#include <algorithm>
+#include <optional>
 
-#include "formparser_p.h"
+#include "formfile_p.h"
 #include "typinfo.h"
 
 using namespace formfile_detail;
 
 namespace {
 
-constexpr std::size_t kHexDigitsPerLine = 64;
-
-// Decodes one UTF-8 sequence at s[i]; a byte that does not start a well-formed one
-// stands for itself, so text that is not UTF-8 is still written (as Latin-1 codes).
-std::uint32_t NextCodePoint(const String& s, std::size_t& i)
+[[noreturn]] void TooDeep()
 {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  auto cont = [&](std::size_t k) {
-    return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+  throw Exception("Components nested too deeply to write (more than " + IntToStr(kMaxObjectDepth) + " levels)");
+}
+
+// Puts each kept element after the written one that stood closest before it in the
+// file (Place: positions in the file; a written element without one is no anchor), or
+// in front of all when none did.
+template <class E>
+std::vector<E> Merge(std::vector<std::pair<std::optional<std::size_t>, E>> Written,
+                     const std::vector<std::pair<std::size_t, const E*>>& Kept)
+{
+  if (Kept.empty()) {
+    std::vector<E> out;
+    out.reserve(Written.size());
+    for (auto& w : Written) out.push_back(std::move(w.second));
+    return out;
+  }
+  // anchors[i + 1]: the kept elements that follow written element i; anchors[0] lead.
+  std::vector<std::vector<const E*>> anchors(Written.size() + 1);
+  for (const auto& [place, element] : Kept) {
+    std::size_t anchor = 0;
+    std::optional<std::size_t> best;
+    for (std::size_t i = 0; i < Written.size(); ++i) {
+      const auto& at = Written[i].first;
+      if (at && *at < place && (!best || *at > *best)) {
+        best = at;
+        anchor = i + 1;
+      }
+    }
+    anchors[anchor].push_back(element);
+  }
+  std::vector<E> out;
+  for (const E* e : anchors[0]) out.push_back(*e);
+  for (std::size_t i = 0; i < Written.size(); ++i) {
+    out.push_back(std::move(Written[i].second));
+    for (const E* e : anchors[i + 1]) out.push_back(*e);
+  }
+  return out;
+}
+
+// Puts the properties that the file held in the order it held them (another
+// environment's order is not changed by a reading and writing); one that the file did
+// not hold follows the property before it in the table, or leads where none is.
+void InFileOrder(std::vector<std::pair<std::optional<std::size_t>, TFormProperty>>& Props)
+{
+  struct TKey {
+    std::size_t After; // 0: leads; else 1 + the place in the file it follows or has
+    bool New;
+    std::size_t Table;
   };
-  auto at = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F); };
-  std::uint32_t cp = b0;
-  std::size_t len = 1;
-  if (b0 >= 0xC2 && b0 <= 0xDF && cont(1)) {
-    cp = (b0 & 0x1Fu) << 6 | at(1);
-    len = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF && cont(1) && cont(2)) {
-    const std::uint32_t v = (b0 & 0x0Fu) << 12 | at(1) << 6 | at(2);
-    if (v >= 0x800 && (v < 0xD800 || v > 0xDFFF)) {
-      cp = v;
-      len = 3;
-    }
-  } else if (b0 >= 0xF0 && b0 <= 0xF4 && cont(1) && cont(2) && cont(3)) {
-    const std::uint32_t v = (b0 & 0x07u) << 18 | at(1) << 12 | at(2) << 6 | at(3);
-    if (v >= 0x10000 && v <= 0x10FFFF) {
-      cp = v;
-      len = 4;
-    }
+  std::vector<TKey> keys;
+  std::optional<std::size_t> last;
+  for (std::size_t i = 0; i < Props.size(); ++i) {
+    const auto& place = Props[i].first;
+    if (place) last = place;
+    keys.push_back(TKey{place ? *place + 1 : (last ? *last + 1 : 0), !place, i});
   }
-  i += len;
-  return cp;
+  std::vector<std::size_t> order(Props.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const TKey &x = keys[a], &y = keys[b];
+    if (x.After != y.After) return x.After < y.After;
+    if (x.New != y.New) return !x.New;
+    return x.Table < y.Table;
+  });
+  std::vector<std::pair<std::optional<std::size_t>, TFormProperty>> sorted;
+  sorted.reserve(Props.size());
+  for (std::size_t i : order) sorted.push_back(std::move(Props[i]));
+  Props = std::move(sorted);
 }
 
-// Printable ASCII goes in quotes; everything else as #code so that the file stays
-// plain ASCII and line breaks inside values cannot break its lines.
-void AppendString(String& out, const String& s)
-{
-  if (s.empty()) {
-    out += "''";
-    return;
-  }
-  bool quoted = false;
-  for (std::size_t i = 0; i < s.size();) {
-    const std::uint32_t cp = NextCodePoint(s, i);
-    if (cp >= 0x20 && cp < 0x7F) {
-      if (!quoted) out += '\'';
-      quoted = true;
-      out += static_cast<char>(cp);
-      if (cp == '\'') out += '\'';
-    } else {
-      if (quoted) out += '\'';
-      quoted = false;
-      out += '#';
-      out += IntToStr(cp);
-    }
-  }
-  if (quoted) out += '\'';
-}
-
-class TFormWriter {
+class TTreeWriter {
 public:
-  explicit TFormWriter(const TComponent& Root) : FRoot(Root) {}
+  explicit TTreeWriter(const TComponent& Root) : FRoot(Root) {}
 
-  String Write()
-  {
-    WriteObject(FRoot, 0);
-    return std::move(FOut);
-  }
-
-private:
-  void Indent(int Level) { FOut.append(static_cast<std::size_t>(Level) * 2, ' '); }
-
-  [[noreturn]] static void TooDeep()
-  {
-    throw Exception("Components nested too deeply to write (more than " + IntToStr(kMaxObjectDepth) + " levels)");
-  }
-
-  void WriteObject(const TComponent& C, int Level)
+  TFormObject WriteObject(const TComponent& C, int Level)
   {
     // Anything deeper could not be read back; a GetChildren that lists an ancestor would
     // otherwise recurse until the stack ends.
     if (Level >= kMaxObjectDepth) TooDeep();
-    Indent(Level);
-    FOut += "object ";
-    if (!C.GetName().empty()) {
-      FOut += C.GetName();
-      FOut += ": ";
+    const TKeptFormData* kept = C.KeptFormData();
+    TFormObject o;
+    o.Name = C.GetName();
+    o.ClassName = kept && !kept->ClassName.empty() ? kept->ClassName : C.ClassName();
+    if (kept) {
+      o.Kind = kept->Kind;
+      o.ChildPos = kept->ChildPos;
     }
-    FOut += C.ClassName();
-    FOut += '\n';
+
     // Properties only read through the table; the accessors take non-const objects.
-    WriteProperties(const_cast<TComponent&>(C), String(), Level + 1, 0);
-    C.GetChildren([&](TComponent* Child) { WriteObject(*Child, Level + 1); }, const_cast<TComponent*>(&FRoot));
-    Indent(Level);
-    FOut += "end\n";
+    std::vector<std::pair<std::optional<std::size_t>, TFormProperty>> props;
+    WriteProperties(const_cast<TComponent&>(C), kept, String(), 0, props);
+    std::vector<std::pair<std::size_t, const TFormProperty*>> keptProps;
+    if (kept) {
+      for (auto& [place, p] : props)
+        for (std::size_t i = 0; i < kept->PropertyOrder.size() && !place; ++i)
+          if (SameText(kept->PropertyOrder[i], p.Name)) place = i;
+      for (const TKeptProperty& k : kept->Properties) keptProps.emplace_back(k.Place, &k.Property);
+      InFileOrder(props);
+    }
+    o.Properties = Merge(std::move(props), keptProps);
+
+    std::vector<std::pair<std::optional<std::size_t>, TFormObject>> children;
+    C.GetChildren(
+        [&](TComponent* Child) {
+          const TKeptFormData* k = Child->KeptFormData();
+          children.emplace_back(k ? std::optional<std::size_t>(k->Place) : std::nullopt,
+                                WriteObject(*Child, Level + 1));
+        },
+        const_cast<TComponent*>(&FRoot));
+    std::vector<std::pair<std::size_t, const TFormObject*>> keptObjects;
+    if (kept)
+      for (const TKeptObject& k : kept->Objects) keptObjects.emplace_back(k.Place, &k.Object);
+    o.Children = Merge(std::move(children), keptObjects);
+    return o;
   }
 
-  void WriteProperties(TPersistent& Obj, const String& Prefix, int Level, int Depth)
+private:
+  // Whether a StoredAsRead property that the file did not hold still has the value it
+  // had then.
+  static bool StillAbsent(const TPropInfo& P, const TPersistent& Obj, const TKeptFormData* Kept)
+  {
+    if (!P.StoredAsRead || !Kept) return false;
+    for (const auto& [name, value] : Kept->Absent)
+      if (name == P.Name) return P.Get(Obj) == value;
+    return false;
+  }
+
+  void WriteProperties(TPersistent& Obj, const TKeptFormData* Kept, const String& Prefix, int Depth,
+                       std::vector<std::pair<std::optional<std::size_t>, TFormProperty>>& Out)
   {
     if (Depth >= kMaxObjectDepth) TooDeep();
     for (const TPropInfo& p : Obj.ClassInfo().Properties()) {
       if (!p.IsStored(Obj)) continue;
       if (p.Kind == TPropKind::Object) {
         if (TPersistent* sub = p.GetObject ? p.GetObject(Obj) : nullptr)
-          WriteProperties(*sub, Prefix + p.Name + ".", Level, Depth + 1);
+          WriteProperties(*sub, nullptr, Prefix + p.Name + ".", Depth + 1, Out);
         continue;
       }
-      if (!p.Get) continue;
-      const TValue v = p.Get(Obj);
+      if (!p.Get || (Depth == 0 && StillAbsent(p, Obj, Kept))) continue;
+      TValue v = p.Get(Obj);
+      if (Depth == 0 && Kept)
+        for (const auto& r : Kept->AsRead)
+          if (r.Name == p.Name && r.AfterRead == v) v = r.InFile;
       // An enumeration value without a name has nothing a reader could take back.
       if (v.Type == TValue::Kind::Ident && v.Str.empty()) continue;
-      Indent(Level);
-      FOut += Prefix;
-      FOut += p.Name;
-      FOut += " = ";
-      WriteValue(v, Level);
-      FOut += '\n';
-    }
-  }
-
-  void WriteValue(const TValue& V, int Level)
-  {
-    switch (V.Type) {
-    case TValue::Kind::Integer: FOut += IntToStr(V.Int); break;
-    case TValue::Kind::Ident: FOut += V.Str; break;
-    case TValue::Kind::String: AppendString(FOut, V.Str); break;
-    case TValue::Kind::Set:
-      FOut += '[';
-      for (std::size_t i = 0; i < V.Items.size(); ++i) {
-        if (i) FOut += ", ";
-        FOut += V.Items[i];
-      }
-      FOut += ']';
-      break;
-    case TValue::Kind::List:
-      FOut += '(';
-      for (const String& item : V.Items) {
-        FOut += '\n';
-        Indent(Level + 1);
-        AppendString(FOut, item);
-      }
-      FOut += ')';
-      break;
-    case TValue::Kind::Binary: {
-      static const char kHex[] = "0123456789ABCDEF";
-      FOut += '{';
-      for (std::size_t i = 0; i < V.Bytes.size(); ++i) {
-        if (i % (kHexDigitsPerLine / 2) == 0) {
-          FOut += '\n';
-          Indent(Level + 1);
-        }
-        FOut += kHex[V.Bytes[i] >> 4];
-        FOut += kHex[V.Bytes[i] & 0xF];
-      }
-      FOut += '}';
-      break;
-    }
+      Out.emplace_back(std::nullopt, TFormProperty{Prefix + p.Name, std::move(v), 0});
     }
   }
 
   const TComponent& FRoot;
-  String FOut;
 };
 
 } // namespace
 
-String WriteComponentText(const TComponent& Root) { return TFormWriter(Root).Write(); }
+TFormObject WriteComponentTree(const TComponent& Root) { return TTreeWriter(Root).WriteObject(Root, 0); }
+
+String WriteComponentText(const TComponent& Root) { return FormToText(WriteComponentTree(Root)); }
+
+String WriteComponentBinary(const TComponent& Root) { return FormToBinary(WriteComponentTree(Root)); }

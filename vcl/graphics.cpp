@@ -55,38 +55,90 @@ const NamedColor kColorNames[] = {
     {cl3DLight, "cl3DLight"},
     {clInfoText, "clInfoText"},
     {clInfoBk, "clInfoBk"},
+    {clHotLight, "clHotLight"},
+    {clGradientActiveCaption, "clGradientActiveCaption"},
+    {clGradientInactiveCaption, "clGradientInactiveCaption"},
+    {clMenuHighlight, "clMenuHighlight"},
+    {clMenuBar, "clMenuBar"},
+    {clMoneyGreen, "clMoneyGreen"},
+    {clSkyBlue, "clSkyBlue"},
+    {clCream, "clCream"},
+    {clMedGray, "clMedGray"},
     {clNone, "clNone"},
+    {clDefault, "clDefault"},
+    // Read only: ColorToIdent finds the names above first.
+    {clLtGray, "clLtGray"},
+    {clDkGray, "clDkGray"},
 };
+
+struct NamedCharset {
+  int Value;
+  const char* Name;
+};
+
+const NamedCharset kCharsetNames[] = {
+    {ANSI_CHARSET, "ANSI_CHARSET"},
+    {DEFAULT_CHARSET, "DEFAULT_CHARSET"},
+    {SYMBOL_CHARSET, "SYMBOL_CHARSET"},
+    {MAC_CHARSET, "MAC_CHARSET"},
+    {SHIFTJIS_CHARSET, "SHIFTJIS_CHARSET"},
+    {HANGEUL_CHARSET, "HANGEUL_CHARSET"},
+    {JOHAB_CHARSET, "JOHAB_CHARSET"},
+    {GB2312_CHARSET, "GB2312_CHARSET"},
+    {CHINESEBIG5_CHARSET, "CHINESEBIG5_CHARSET"},
+    {GREEK_CHARSET, "GREEK_CHARSET"},
+    {TURKISH_CHARSET, "TURKISH_CHARSET"},
+    {VIETNAMESE_CHARSET, "VIETNAMESE_CHARSET"},
+    {HEBREW_CHARSET, "HEBREW_CHARSET"},
+    {ARABIC_CHARSET, "ARABIC_CHARSET"},
+    {BALTIC_CHARSET, "BALTIC_CHARSET"},
+    {RUSSIAN_CHARSET, "RUSSIAN_CHARSET"},
+    {THAI_CHARSET, "THAI_CHARSET"},
+    {EASTEUROPE_CHARSET, "EASTEUROPE_CHARSET"},
+    {OEM_CHARSET, "OEM_CHARSET"},
+    // Read only: another spelling of 129.
+    {HANGUL_CHARSET, "HANGUL_CHARSET"},
+};
+
+bool SameName(const String& A, const char* B)
+{
+  return QString::fromStdString(A).compare(QLatin1String(B), Qt::CaseInsensitive) == 0;
+}
 
 QPalette::ColorRole RoleOf(unsigned index, bool& ok)
 {
   ok = true;
   switch (index) {
-  case 0: return QPalette::Mid;               // scroll bar
-  case 1: return QPalette::Dark;              // desktop
-  case 2: return QPalette::Highlight;         // active caption
-  case 3: return QPalette::Mid;               // inactive caption
-  case 4: return QPalette::Window;            // menu
-  case 5: return QPalette::Base;              // window
-  case 6: return QPalette::Shadow;            // window frame
-  case 7: return QPalette::WindowText;        // menu text
-  case 8: return QPalette::WindowText;        // window text
-  case 9: return QPalette::HighlightedText;   // caption text
-  case 10: return QPalette::Window;           // active border
-  case 11: return QPalette::Window;           // inactive border
-  case 12: return QPalette::Dark;             // application work space
+  case 0: return QPalette::Mid;             // scroll bar
+  case 1: return QPalette::Dark;            // desktop
+  case 2: return QPalette::Highlight;       // active caption
+  case 3: return QPalette::Mid;             // inactive caption
+  case 4: return QPalette::Window;          // menu
+  case 5: return QPalette::Base;            // window
+  case 6: return QPalette::Shadow;          // window frame
+  case 7: return QPalette::WindowText;      // menu text
+  case 8: return QPalette::WindowText;      // window text
+  case 9: return QPalette::HighlightedText; // caption text
+  case 10: return QPalette::Window;         // active border
+  case 11: return QPalette::Window;         // inactive border
+  case 12: return QPalette::Dark;           // application work space
   case 13: return QPalette::Highlight;
   case 14: return QPalette::HighlightedText;
-  case 15: return QPalette::Button;           // button face
-  case 16: return QPalette::Dark;             // button shadow
-  case 17: return QPalette::PlaceholderText;  // grey text
+  case 15: return QPalette::Button;          // button face
+  case 16: return QPalette::Dark;            // button shadow
+  case 17: return QPalette::PlaceholderText; // grey text
   case 18: return QPalette::ButtonText;
-  case 19: return QPalette::WindowText;       // inactive caption text
-  case 20: return QPalette::Light;            // button highlight
+  case 19: return QPalette::WindowText; // inactive caption text
+  case 20: return QPalette::Light;      // button highlight
   case 21: return QPalette::Shadow;
   case 22: return QPalette::Midlight;
   case 23: return QPalette::ToolTipText;
   case 24: return QPalette::ToolTipBase;
+  case 26: return QPalette::Link;      // hot-tracked item
+  case 27: return QPalette::Highlight; // gradient of the active caption
+  case 28: return QPalette::Mid;       // gradient of an inactive caption
+  case 29: return QPalette::Highlight; // highlighted menu item
+  case 30: return QPalette::Window;    // menu bar
   default: ok = false; return QPalette::Window;
   }
 }
@@ -100,10 +152,12 @@ TColor ColorToRGB(TColor Color)
     bool ok = false;
     const QPalette::ColorRole role = RoleOf(u & 0xFFu, ok);
     if (!ok) return clBlack;
-    const QPalette pal = qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::palette()
-                                                                                    : QPalette();
+    const QPalette pal =
+        qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::palette() : QPalette();
     return FromQColor(pal.color(QPalette::Active, role));
   }
+  // The default colour of a control is a window's background here.
+  if (Color == clDefault) return ColorToRGB(clWindow);
   return static_cast<TColor>(u & 0x00FFFFFFu);
 }
 
@@ -117,8 +171,29 @@ String ColorToIdent(TColor Color)
 std::optional<TColor> IdentToColor(const String& Ident)
 {
   for (const auto& c : kColorNames)
-    if (QString::fromStdString(Ident).compare(QLatin1String(c.Name), Qt::CaseInsensitive) == 0) return c.Value;
+    if (SameName(Ident, c.Name)) return c.Value;
   return std::nullopt;
+}
+
+String CharsetToIdent(int Charset)
+{
+  for (const auto& c : kCharsetNames)
+    if (c.Value == Charset) return c.Name;
+  return {};
+}
+
+std::optional<int> IdentToCharset(const String& Ident)
+{
+  for (const auto& c : kCharsetNames)
+    if (SameName(Ident, c.Name)) return c.Value;
+  return std::nullopt;
+}
+
+void GetColorValues(const std::function<void(const String& Name)>& Proc)
+{
+  // A second name of a colour (one that reads but is not written) is no entry of its own.
+  for (const auto& c : kColorNames)
+    if (ColorToIdent(c.Value) == c.Name) Proc(c.Name);
 }
 
 QColor ToQColor(TColor Color)
@@ -145,21 +220,49 @@ QFont ToQFont(const TFont& Font)
 // ---- TFont ------------------------------------------------------------------------
 
 namespace {
-const TEnumNames kFontStyleNames{{{fsBold, "fsBold"}, {fsItalic, "fsItalic"}, {fsUnderline, "fsUnderline"},
-                                  {fsStrikeOut, "fsStrikeOut"}}};
+const TEnumNames kFontStyleNames{
+    {{fsBold, "fsBold"}, {fsItalic, "fsItalic"}, {fsUnderline, "fsUnderline"}, {fsStrikeOut, "fsStrikeOut"}}};
+
+// By name when it has one, as design environments write it; a number otherwise.
+TPropInfo CharsetProp()
+{
+  TPropInfo p;
+  p.Name = "Charset";
+  p.Kind = TPropKind::Integer;
+  p.Min = 0;
+  p.Max = 255;
+  p.Get = [](const TPersistent& o) {
+    const int c = static_cast<const TFont&>(o).GetCharset();
+    const String ident = CharsetToIdent(c);
+    return ident.empty() ? TValue::Integer(c) : TValue::Ident(ident);
+  };
+  p.Set = [](TPersistent& o, const TValue& v) {
+    if (v.Type == TValue::Kind::Ident) {
+      const auto c = IdentToCharset(v.Str);
+      if (!c) throw EPropertyError("Invalid value " + v.Str + " for property Charset");
+      static_cast<TFont&>(o).SetCharset(*c);
+    } else if (v.Type == TValue::Kind::Integer) {
+      if (v.Int < 0 || v.Int > 255) typinfo_detail::OutOfRange("Charset", v.Int, 0, 255);
+      static_cast<TFont&>(o).SetCharset(static_cast<int>(v.Int));
+    } else {
+      typinfo_detail::WrongType("Charset", "a character set", v);
+    }
+  };
+  return p;
 }
+} // namespace
 
 const TClassInfo& TFont::StaticClassInfo()
 {
-  static const TClassInfo info("TFont", &TPersistent::StaticClassInfo(), {},
-                               {
-                                   IntProp<TFont, int>("Charset", &TFont::GetCharset, &TFont::SetCharset),
-                                   ColorProp<TFont>("Color", &TFont::GetColor, &TFont::SetColor),
-                                   IntProp<TFont, int>("Height", &TFont::GetHeight, &TFont::SetHeight),
-                                   StrProp<TFont>("Name", &TFont::GetName, &TFont::SetName),
-                                   SetProp<TFont, TFontStyles>("Style", &TFont::GetStyle, &TFont::SetStyle,
-                                                               kFontStyleNames),
-                               });
+  static const TClassInfo info(
+      "TFont", &TPersistent::StaticClassInfo(), {},
+      {
+          CharsetProp(),
+          ColorProp<TFont>("Color", &TFont::GetColor, &TFont::SetColor),
+          IntProp<TFont, int>("Height", &TFont::GetHeight, &TFont::SetHeight),
+          StrProp<TFont>("Name", &TFont::GetName, &TFont::SetName),
+          SetProp<TFont, TFontStyles>("Style", &TFont::GetStyle, &TFont::SetStyle, kFontStyleNames),
+      });
   return info;
 }
 
@@ -224,8 +327,7 @@ void TFont::Assign(const TFont& f)
 
 bool TFont::operator==(const TFont& o) const
 {
-  return FName == o.FName && FHeight == o.FHeight && FColor == o.FColor && FStyle == o.FStyle &&
-         FCharset == o.FCharset;
+  return FName == o.FName && FHeight == o.FHeight && FColor == o.FColor && FStyle == o.FStyle && FCharset == o.FCharset;
 }
 
 void TFont::Changed()

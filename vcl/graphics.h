@@ -2,6 +2,7 @@
 // Colours and fonts.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "classes.h"
@@ -39,6 +40,11 @@ constexpr TColor cl3DDkShadow = SystemColor(21);
 constexpr TColor cl3DLight = SystemColor(22);
 constexpr TColor clInfoText = SystemColor(23);
 constexpr TColor clInfoBk = SystemColor(24);
+constexpr TColor clHotLight = SystemColor(26);
+constexpr TColor clGradientActiveCaption = SystemColor(27);
+constexpr TColor clGradientInactiveCaption = SystemColor(28);
+constexpr TColor clMenuHighlight = SystemColor(29);
+constexpr TColor clMenuBar = SystemColor(30);
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;
@@ -56,15 +62,27 @@ constexpr TColor clBlue = 0xFF0000;
 constexpr TColor clFuchsia = 0xFF00FF;
 constexpr TColor clAqua = 0xFFFF00;
 constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clLtGray = clSilver;
+constexpr TColor clDkGray = clGray;
+constexpr TColor clMoneyGreen = 0xC0DCC0;
+constexpr TColor clSkyBlue = 0xF0CAA6;
+constexpr TColor clCream = 0xF0FBFF;
+constexpr TColor clMedGray = 0xA4A0A0;
+// No colour at all (a transparent one), and the control's own default colour.
 constexpr TColor clNone = 0x1FFFFFFF;
+constexpr TColor clDefault = 0x20000000;
 
 constexpr TColor RGB(int R, int G, int B) { return static_cast<TColor>((B << 16) | (G << 8) | R); }
 
 // The RGB value a colour shows as now (system colours through the desktop palette).
 VCL_API TColor ColorToRGB(TColor Color);
-// "clRed" for clRed; empty for a colour without a name.
+// "clRed" for clRed; empty for a colour without a name. clLtGray and clDkGray are
+// other names of clSilver and clGray, which are the ones given.
 VCL_API String ColorToIdent(TColor Color);
 VCL_API std::optional<TColor> IdentToColor(const String& Ident);
+// Calls Proc with the name of every colour that has one, in the order of the palette:
+// the named colours, then the system colours, then clNone and the other special ones.
+VCL_API void GetColorValues(const std::function<void(const String& Name)>& Proc);
 
 template <class C>
 TPropInfo ColorProp(const char* Name, TColor (C::*Get)() const, void (C::*Set)(TColor),
@@ -87,7 +105,7 @@ TPropInfo ColorProp(const char* Name, TColor (C::*Get)() const, void (C::*Set)(T
       if (v.Int < INT32_MIN || v.Int > INT32_MAX) typinfo_detail::OutOfRange(n, v.Int, INT32_MIN, INT32_MAX);
       (static_cast<C&>(o).*Set)(static_cast<TColor>(v.Int));
     } else {
-      typinfo_detail::WrongType(n, "a colour");
+      typinfo_detail::WrongType(n, "a colour", v);
     }
   };
   if (Default) p.Default = toValue(*Default);
@@ -97,8 +115,32 @@ TPropInfo ColorProp(const char* Name, TColor (C::*Get)() const, void (C::*Set)(T
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = unsigned; // bit i set = TFontStyle i
 
-constexpr int DEFAULT_CHARSET = 1;
+// Character sets of fonts, as form files name them (Font.Charset = DEFAULT_CHARSET).
 constexpr int ANSI_CHARSET = 0;
+constexpr int DEFAULT_CHARSET = 1;
+constexpr int SYMBOL_CHARSET = 2;
+constexpr int MAC_CHARSET = 77;
+constexpr int SHIFTJIS_CHARSET = 128;
+constexpr int HANGEUL_CHARSET = 129;
+constexpr int HANGUL_CHARSET = 129;
+constexpr int JOHAB_CHARSET = 130;
+constexpr int GB2312_CHARSET = 134;
+constexpr int CHINESEBIG5_CHARSET = 136;
+constexpr int GREEK_CHARSET = 161;
+constexpr int TURKISH_CHARSET = 162;
+constexpr int VIETNAMESE_CHARSET = 163;
+constexpr int HEBREW_CHARSET = 177;
+constexpr int ARABIC_CHARSET = 178;
+constexpr int BALTIC_CHARSET = 186;
+constexpr int RUSSIAN_CHARSET = 204;
+constexpr int THAI_CHARSET = 222;
+constexpr int EASTEUROPE_CHARSET = 238;
+constexpr int OEM_CHARSET = 255;
+
+// "DEFAULT_CHARSET" for 1; empty for a number without a name (HANGEUL_CHARSET is the
+// name given to 129, HANGUL_CHARSET is read as well).
+VCL_API String CharsetToIdent(int Charset);
+VCL_API std::optional<int> IdentToCharset(const String& Ident);
 
 // Font of a control. Height < 0 is the character height in pixels (without internal
 // leading), Height > 0 the cell height. OnChange runs after every change.

@@ -66,13 +66,13 @@ struct TPackageResource {
 };
 
 struct TPackageInfo {
-  std::uint32_t Magic;   // kPackageMagic
-  std::uint32_t Format;  // kPackageFormat
-  std::uint32_t Flags;   // TPackageFlag bits
-  const char* Name;      // the package's name, as other packages require it
-  const char* const* Requires;        // names of required packages, null-terminated
-  const TPackageUnit* Contains;       // contained units, ended by an entry without a name
-  const TPackageResource* Resources;  // ended by an entry without a name; may be null
+  std::uint32_t Magic;               // kPackageMagic
+  std::uint32_t Format;              // kPackageFormat
+  std::uint32_t Flags;               // TPackageFlag bits
+  const char* Name;                  // the package's name, as other packages require it
+  const char* const* Requires;       // names of required packages, null-terminated
+  const TPackageUnit* Contains;      // contained units, ended by an entry without a name
+  const TPackageResource* Resources; // ended by an entry without a name; may be null
 };
 
 // The name of the layer's own run-time package: every host has it, since it is the
@@ -105,16 +105,10 @@ inline void FinalizeUnits(const TPackageInfo& Info)
 
 // Defines the package's entry points for its information record Info and its
 // Register procedure. Use once, in one source file of the package.
-#define VCL_PACKAGE(Info, RegisterProc)                                               \
-  extern "C" VCL_DECL_EXPORT const TPackageInfo* VclPackageInfo() { return &(Info); } \
-  extern "C" VCL_DECL_EXPORT void VclPackageLoad()                                    \
-  {                                                                                   \
-    package_detail::InitializeUnits(Info);                                            \
-  }                                                                                   \
-  extern "C" VCL_DECL_EXPORT void VclPackageUnload()                                  \
-  {                                                                                   \
-    package_detail::FinalizeUnits(Info);                                              \
-  }                                                                                   \
+#define VCL_PACKAGE(Info, RegisterProc)                                                                                \
+  extern "C" VCL_DECL_EXPORT const TPackageInfo* VclPackageInfo() { return &(Info); }                                  \
+  extern "C" VCL_DECL_EXPORT void VclPackageLoad() { package_detail::InitializeUnits(Info); }                          \
+  extern "C" VCL_DECL_EXPORT void VclPackageUnload() { package_detail::FinalizeUnits(Info); }                          \
   extern "C" VCL_DECL_EXPORT void VclPackageRegister() { RegisterProc(); }
 
 // ---- Registration ----------------------------------------------------------------

@@ -1,6 +1,9 @@
 #include "panel.h"
 
+#include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -12,21 +15,23 @@ const TEnumNames BevelCutNames{{{bvNone, "bvNone"}, {bvLowered, "bvLowered"}, {b
 
 namespace {
 
-// Paints a bevel Width pixels wide along the inside of R and returns the rectangle
-// inside it. One-pixel rectangles, not lines: the same pixels, but a line with the
-// default pen goes through the path stroker, which cost half of every Warning's
-// repaint.
-QRect PaintBevel(QPainter& p, QRect r, TBevelCut Cut, int Width)
+// Paints a bevel Width pixels wide along the inside of R, when P is given, and returns
+// the rectangle inside it. One-pixel rectangles, not lines: the same pixels, but a
+// line with the default pen goes through the path stroker, which cost half of every
+// Warning's repaint.
+QRect PaintBevel(QPainter* p, QRect r, TBevelCut Cut, int Width)
 {
   if (Cut == bvNone) return r;
   const bool raised = Cut == bvRaised;
   const QColor light = ToQColor(clBtnHighlight), dark = ToQColor(clBtnShadow);
   const QColor topLeft = raised ? light : dark, bottomRight = raised ? dark : light;
   for (int i = 0; i < Width && r.width() > 1 && r.height() > 1; ++i) {
-    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
-    p.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
-    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
-    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
+    if (p) {
+      p->fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
+      p->fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
+      p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+      p->fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
+    }
     r.adjust(1, 1, -1, -1);
   }
   return r;
@@ -41,24 +46,89 @@ public:
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
 
+  // The caption as it is drawn: whole, or elided to its room.
+  QString Shown() const { return FCaption.isEmpty() ? FCaption : Shown(FCaption, fontMetrics(), Frame(nullptr)); }
+
 protected:
   void paintEvent(QPaintEvent*) override
   {
     if (!Control()) return;
     QPainter p(this);
-    QRect r = rect();
-    p.fillRect(r, ToQColor(FPanel->GetColor()));
-    r = PaintBevel(p, r, FPanel->GetBevelOuter(), FPanel->GetBevelWidth());
-    // The border is the panel's own colour, already filled in.
-    const int border = std::min(FPanel->GetBorderWidth(), (std::min(r.width(), r.height()) + 1) / 2);
-    r.adjust(border, border, -border, -border);
-    r = PaintBevel(p, r, FPanel->GetBevelInner(), FPanel->GetBevelWidth());
+    p.fillRect(rect(), ToQColor(FPanel->GetColor()));
+    const QRect r = Frame(&p);
     if (!FCaption.isEmpty() && r.isValid()) {
       // The painter starts with the handle's font, which is the panel's (TControl keeps
       // it so); a Qt font made anew here had to be looked up again on every paint.
       p.setPen(ToQColor(FPanel->GetFont()->GetColor()));
-      p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, FCaption);
+      const QString shown = Shown(FCaption, p.fontMetrics(), r);
+      // A caption that fits is drawn as ever, centred in all the room there is.
+      p.drawText(shown == FCaption ? r : CaptionRoom(r), Qt::AlignCenter | Qt::TextSingleLine, shown);
     }
+  }
+
+  // The rectangle inside the bevels and the border, where the caption goes; with P the
+  // bevels are painted too.
+  QRect Frame(QPainter* P) const
+  {
+    QRect r = PaintBevel(P, rect(), FPanel->GetBevelOuter(), FPanel->GetBevelWidth());
+    // The border is the panel's own colour, already filled in.
+    const int border = std::min(FPanel->GetBorderWidth(), (std::min(r.width(), r.height()) + 1) / 2);
+    r.adjust(border, border, -border, -border);
+    return PaintBevel(P, r, FPanel->GetBevelInner(), FPanel->GetBevelWidth());
+  }
+  // Inside Frame, what CaptionMargin leaves at each side, counted from the panel's edge.
+  QRect CaptionRoom(const QRect& Frame) const
+  {
+    const int m = std::min(FPanel->GetCaptionMargin(), width() / 2);
+    return Frame.intersected(rect().adjusted(m, 0, -m, 0));
+  }
+  QString Shown(const QString& Whole, const QFontMetrics& Fm, const QRect& Frame) const
+  {
+    if (!FPanel->GetElideCaption()) return Whole;
+    const int room = std::max(0, CaptionRoom(Frame).width());
+    if (SurelyFits(Whole, Fm, room)) return Whole;
+    return Fm.elidedText(Whole, Qt::ElideRight, room, Qt::TextSingleLine);
+  }
+  // Whether Whole fits Width for certain, without laying it out: most captions are
+  // short, and measuring each one cost a fifth of a Warning. A character of the Latin
+  // scripts comes from the font itself, no wider than its widest glyph; others may come
+  // from a fallback font, and a tab reaches to the next tab stop.
+  static bool SurelyFits(const QString& Whole, const QFontMetrics& Fm, int Width)
+  {
+    if (static_cast<qint64>(Whole.size()) * Fm.maxWidth() > Width) return false;
+    return std::all_of(Whole.begin(), Whole.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x300; });
+  }
+
+  bool event(QEvent* e) override
+  {
+    if (e->type() == QEvent::ToolTip && Control() && FPanel->GetElideCaption()) {
+      if (!FCaption.isEmpty() && Shown() != FCaption) {
+        QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), FCaption, this);
+        return true;
+      }
+    }
+    return TControlHandle<QWidget>::event(e);
+  }
+
+  // A click is a press and a release of the left button on the panel; the second
+  // press of a double click makes a double click instead, not a second click.
+  void mousePressEvent(QMouseEvent* e) override
+  {
+    if (e->button() != Qt::LeftButton) return TControlHandle<QWidget>::mousePressEvent(e);
+    FPressed = true;
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override
+  {
+    if (e->button() != Qt::LeftButton) return TControlHandle<QWidget>::mouseReleaseEvent(e);
+    const bool click = FPressed && rect().contains(e->position().toPoint());
+    FPressed = false;
+    if (click && Control()) FPanel->Click();
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override
+  {
+    if (e->button() != Qt::LeftButton) return TControlHandle<QWidget>::mouseDoubleClickEvent(e);
+    FPressed = false;
+    if (Control()) FPanel->DblClick();
   }
 
 public:
@@ -68,6 +138,7 @@ public:
 private:
   TCustomPanel* FPanel;
   QString FCaption;
+  bool FPressed = false;
 };
 
 } // namespace
@@ -83,7 +154,8 @@ const TClassInfo& TPanel::StaticClassInfo()
   using P = TCustomPanel;
   static const TClassInfo info(
       "TPanel", &TCustomPanel::StaticClassInfo(), FactoryOf<TPanel>(),
-      {publish::Align(), EnumProp<P, TBevelCut>("BevelInner", &P::GetBevelInner, &P::SetBevelInner, BevelCutNames, bvNone),
+      {publish::Align(),
+       EnumProp<P, TBevelCut>("BevelInner", &P::GetBevelInner, &P::SetBevelInner, BevelCutNames, bvNone),
        EnumProp<P, TBevelCut>("BevelOuter", &P::GetBevelOuter, &P::SetBevelOuter, BevelCutNames, bvRaised),
        IntProp<P, int>("BevelWidth", &P::GetBevelWidth, &P::SetBevelWidth, 1),
        IntProp<P, int>("BorderWidth", &P::GetBorderWidth, &P::SetBorderWidth, 0), publish::Caption(),
@@ -105,6 +177,27 @@ void TCustomPanel::SetBevelOuter(TBevelCut Value)
   if (Value == FBevelOuter) return;
   FBevelOuter = Value;
   Invalidate();
+}
+
+void TCustomPanel::SetElideCaption(bool Value)
+{
+  if (Value == FElideCaption) return;
+  FElideCaption = Value;
+  Invalidate();
+}
+
+void TCustomPanel::SetCaptionMargin(int Value)
+{
+  Value = std::max(0, Value);
+  if (Value == FCaptionMargin) return;
+  FCaptionMargin = Value;
+  Invalidate();
+}
+
+String TCustomPanel::ShownCaption() const
+{
+  const auto* h = static_cast<const PanelHandle*>(TControlAccess::Handle(this));
+  return h ? h->Shown().toStdString() : GetCaption();
 }
 
 void TCustomPanel::SetBevelInner(TBevelCut Value)
@@ -132,7 +225,8 @@ void TCustomPanel::SetBorderWidth(int Value)
 
 void TCustomPanel::TextChanged()
 {
-  if (auto* h = static_cast<PanelHandle*>(TControlAccess::Handle(this))) h->SetCaption(QString::fromStdString(GetCaption()));
+  if (auto* h = static_cast<PanelHandle*>(TControlAccess::Handle(this)))
+    h->SetCaption(QString::fromStdString(GetCaption()));
   Invalidate();
 }
 

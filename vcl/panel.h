@@ -1,6 +1,6 @@
 #pragma once
 // Panels: a control that paints its Color, a raised bevel and its Caption centred
-// in its Font.
+// in its Font, and fires OnClick and OnDblClick for the left button.
 
 #include "controls.h"
 #include "vclexport.h"
@@ -28,6 +28,19 @@ public:
   int GetBorderWidth() const { return FBorderWidth; }
   void SetBorderWidth(int Value);
 
+  // A caption wider than its room is cut off at both edges (false, the default), or
+  // drawn cut at its end with "…" (true), the whole caption then being the panel's
+  // tooltip in place of its Hint. A caption that fits is drawn the same either way.
+  bool GetElideCaption() const { return FElideCaption; }
+  void SetElideCaption(bool Value);
+  // Pixels at each side of the panel that an elided caption keeps clear of, at both
+  // sides alike so that it stays centred (the room of a control on the panel); 0 by
+  // default; a value below 0 counts as 0.
+  int GetCaptionMargin() const { return FCaptionMargin; }
+  void SetCaptionMargin(int Value);
+  // The caption as it is drawn now: the whole caption, or its start and "…".
+  String ShownCaption() const;
+
 protected:
   void TextChanged() override;
   void ColorChanged() override;
@@ -38,6 +51,8 @@ private:
   TBevelCut FBevelInner = bvNone;
   int FBevelWidth = 1;
   int FBorderWidth = 0;
+  bool FElideCaption = false;
+  int FCaptionMargin = 0;
 };
 
 class VCL_API TPanel : public TCustomPanel {

@@ -34,9 +34,9 @@ inline TPropInfo Font()
   p.Stored = [](const TPersistent& o) { return !static_cast<const TControl&>(o).GetParentFont(); };
   return p;
 }
-inline TPropInfo ParentFont()
+inline TPropInfo ParentFont(bool Default = true)
 {
-  return BoolProp<TControl>("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont, true);
+  return BoolProp<TControl>("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont, Default);
 }
 inline TPropInfo Visible(bool Default = true)
 {

@@ -95,7 +95,8 @@ const TClassInfo& TSpeedButton::StaticClassInfo()
 {
   static const TClassInfo info(
       "TSpeedButton", &TGraphicControl::StaticClassInfo(), FactoryOf<TSpeedButton>(),
-      {publish::Caption(), publish::Enabled(), publish::Font(), ObjectProp<TSpeedButton, TBitmap>("Glyph", &TSpeedButton::GetGlyph),
+      {publish::Caption(), publish::Enabled(), publish::Font(),
+       ObjectProp<TSpeedButton, TBitmap>("Glyph", &TSpeedButton::GetGlyph),
        IntProp<TSpeedButton, int>("NumGlyphs", &TSpeedButton::GetNumGlyphs, &TSpeedButton::SetNumGlyphs, 1),
        publish::ParentFont(), publish::ParentShowHint(), publish::ShowHint(), publish::Hint(), publish::Visible(),
        publish::OnClick()});

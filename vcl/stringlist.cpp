@@ -12,8 +12,8 @@ TPropInfo StringsProp()
   p.Kind = TPropKind::StringList;
   p.Get = [](const TPersistent& o) { return TValue::List(static_cast<const TStrings&>(o).Lines()); };
   p.Set = [](TPersistent& o, const TValue& v) {
-    if (v.Type != TValue::Kind::List) throw EPropertyError("Invalid property value: Strings expects a list of strings");
-    static_cast<TStrings&>(o).Assign(v.Items);
+    if (!v.IsStringList()) typinfo_detail::WrongType("Strings", "a list of strings", v);
+    static_cast<TStrings&>(o).Assign(v.Strings());
   };
   p.Stored = [](const TPersistent& o) { return static_cast<const TStrings&>(o).Count() > 0; };
   return p;

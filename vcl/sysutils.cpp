@@ -1,6 +1,11 @@
 #include "sysutils.h"
 
+#include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <limits>
+
+#include "clock.h"
 
 String IntToStr(std::int64_t Value) { return std::to_string(Value); }
 
@@ -37,6 +42,33 @@ bool SameText(std::string_view A, std::string_view B)
   return true;
 }
 
+bool IsValidIdent(std::string_view Ident, bool AllowDots)
+{
+  auto start = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+  };
+  bool first = true;
+  for (char c : Ident) {
+    if (AllowDots && c == '.' && !first) {
+      first = true;
+      continue;
+    }
+    if (!(start(c) || (!first && c >= '0' && c <= '9'))) return false;
+    first = false;
+  }
+  return !first;
+}
+
+std::vector<String> SplitString(std::string_view S, char Separator)
+{
+  std::vector<String> parts;
+  std::size_t start = 0;
+  for (std::size_t at; (at = S.find(Separator, start)) != std::string_view::npos; start = at + 1)
+    parts.emplace_back(S.substr(start, at - start));
+  parts.emplace_back(S.substr(start));
+  return parts;
+}
+
 String UpperCase(std::string_view S)
 {
   String out(S);
@@ -64,8 +96,8 @@ TIntParse ParseInteger(std::string_view S, std::int64_t Min, std::int64_t Max, s
   if (i >= S.size()) return TIntParse::NotANumber;
   // The largest magnitude the range allows on this side of zero, in 64 bits unsigned
   // so that the most negative value has one too.
-  const std::uint64_t limit = negative ? (Min < 0 ? 0 - static_cast<std::uint64_t>(Min) : 0)
-                                       : (Max > 0 ? static_cast<std::uint64_t>(Max) : 0);
+  const std::uint64_t limit =
+      negative ? (Min < 0 ? 0 - static_cast<std::uint64_t>(Min) : 0) : (Max > 0 ? static_cast<std::uint64_t>(Max) : 0);
   std::uint64_t magnitude = 0;
   bool tooLarge = false;
   for (; i < S.size(); ++i) {
@@ -118,4 +150,27 @@ String FormatStr(const String& Fmt, const String& A)
     }
   }
   return out;
+}
+
+TDateTime Now()
+{
+  const std::int64_t ms = TClock::WallTime();
+  const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  // 25569 days lie between the two epochs, 1899-12-30 and 1970-01-01.
+  constexpr double kUnixEpoch = 25569.0, kMsPerDay = 86400000.0;
+  return kUnixEpoch + (static_cast<double>(ms) + static_cast<double>(local.tm_gmtoff) * 1000.0) / kMsPerDay;
+}
+
+String TimeToStr(TDateTime Value)
+{
+  // Before the epoch the fraction still counts forward from midnight, as the date's
+  // own time of day.
+  if (!std::isfinite(Value)) throw EConvertError("Not a valid date and time: " + std::to_string(Value));
+  const double fraction = std::fabs(Value - std::trunc(Value));
+  const long long total = std::llround(fraction * 86400.0) % 86400;
+  char text[9];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
+  return text;
 }

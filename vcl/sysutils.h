@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vclexport.h"
 
@@ -73,6 +74,16 @@ VCL_API bool SameText(std::string_view A, std::string_view B);
 VCL_API String UpperCase(std::string_view S);
 VCL_API String LowerCase(std::string_view S);
 
+// Whether Ident is an identifier, a name of a component, class or property: a letter or
+// '_', then letters, digits and '_'; letters of any script count (a byte outside ASCII
+// is taken as part of a letter's UTF-8). With AllowDots, identifiers joined by dots
+// ("Font.Color", "DataModule1.Table1").
+VCL_API bool IsValidIdent(std::string_view Ident, bool AllowDots = false);
+
+// The parts of S between the separators: "Font.Color" split at '.' gives "Font" and
+// "Color"; a text without one gives itself, an empty text one empty part.
+VCL_API std::vector<String> SplitString(std::string_view S, char Separator);
+
 VCL_API String IntToStr(std::int64_t Value);
 
 // Optional sign, then decimal digits or '$' and hexadecimal digits; the value must
@@ -91,3 +102,13 @@ VCL_API TIntParse ParseInteger(std::string_view S, std::int64_t Min, std::int64_
 
 // Replaces each "%s" of Fmt by the next argument, in order.
 VCL_API String FormatStr(const String& Fmt, const String& A);
+
+// A point in time: days since 1899-12-30 00:00, the fraction the time of day.
+using TDateTime = double;
+
+// The local date and time now, by the clock timers run on (clock.h): on the driven
+// clock it moves only as the test drives it.
+VCL_API TDateTime Now();
+
+// The time of day of Value as "hh:mm:ss", 24-hour, to the nearest second.
+VCL_API String TimeToStr(TDateTime Value);

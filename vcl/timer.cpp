@@ -9,13 +9,13 @@
 
 const TClassInfo& TTimer::StaticClassInfo()
 {
-  static const TClassInfo info("TTimer", &TComponent::StaticClassInfo(), FactoryOf<TTimer>(),
-                               {
-                                   BoolProp<TTimer>("Enabled", &TTimer::GetEnabled, &TTimer::SetEnabled, true),
-                                   IntProp<TTimer, Cardinal>("Interval", &TTimer::GetInterval, &TTimer::SetInterval,
-                                                             1000),
-                                   EventProp<TTimer>("OnTimer", &TTimer::GetOnTimer, &TTimer::SetOnTimer),
-                               });
+  static const TClassInfo info(
+      "TTimer", &TComponent::StaticClassInfo(), FactoryOf<TTimer>(),
+      {
+          BoolProp<TTimer>("Enabled", &TTimer::GetEnabled, &TTimer::SetEnabled, true),
+          IntProp<TTimer, Cardinal>("Interval", &TTimer::GetInterval, &TTimer::SetInterval, 1000),
+          EventProp<TTimer>("OnTimer", &TTimer::GetOnTimer, &TTimer::SetOnTimer),
+      });
   return info;
 }
 

@@ -3,54 +3,6 @@
 #include <algorithm>
 #include <map>
 
-TValue TValue::Integer(std::int64_t v)
-{
-  TValue r;
-  r.Type = Kind::Integer;
-  r.Int = v;
-  return r;
-}
-TValue TValue::Ident(String v)
-{
-  TValue r;
-  r.Type = Kind::Ident;
-  r.Str = std::move(v);
-  return r;
-}
-TValue TValue::Text(String v)
-{
-  TValue r;
-  r.Type = Kind::String;
-  r.Str = std::move(v);
-  return r;
-}
-TValue TValue::SetOf(std::vector<String> v)
-{
-  TValue r;
-  r.Type = Kind::Set;
-  r.Items = std::move(v);
-  return r;
-}
-TValue TValue::List(std::vector<String> v)
-{
-  TValue r;
-  r.Type = Kind::List;
-  r.Items = std::move(v);
-  return r;
-}
-TValue TValue::Binary(std::vector<std::uint8_t> v)
-{
-  TValue r;
-  r.Type = Kind::Binary;
-  r.Bytes = std::move(v);
-  return r;
-}
-
-bool TValue::operator==(const TValue& o) const
-{
-  return Type == o.Type && Int == o.Int && Str == o.Str && Items == o.Items && Bytes == o.Bytes;
-}
-
 const char* TEnumNames::NameOf(int v) const
 {
   for (const auto& [value, name] : Names)
@@ -72,12 +24,32 @@ bool TPropInfo::IsStored(const TPersistent& Instance) const
   return Kind != TPropKind::Object;
 }
 
-TClassInfo::TClassInfo(String Name, const TClassInfo* Parent, Factory Create, std::vector<TPropInfo> Props,
-                       std::vector<TMethodInfo> Methods)
-    : FName(std::move(Name)), FParent(Parent), FCreate(std::move(Create)), FOwnProps(std::move(Props)),
-      FMethods(std::move(Methods))
+TKeptPropInfo TKeptPropInfo::Integer(const char* Name)
 {
+  return {Name, [](const TValue& v) { return v.Type == TValue::Kind::Integer; }, "an integer"};
 }
+
+TKeptPropInfo TKeptPropInfo::Boolean(const char* Name)
+{
+  return {Name, [](const TValue& v) { return v.Type == TValue::Kind::Ident && (v.Str == "True" || v.Str == "False"); },
+          "True or False"};
+}
+
+TKeptPropInfo TKeptPropInfo::IntegerPair(const char* Name)
+{
+  return {Name,
+          [](const TValue& v) {
+            return v.Type == TValue::Kind::List && v.Elements.size() == 2 &&
+                   v.Elements[0].Type == TValue::Kind::Integer && v.Elements[1].Type == TValue::Kind::Integer;
+          },
+          "a list of two integers"};
+}
+
+TClassInfo::TClassInfo(String Name, const TClassInfo* Parent, Factory Create, std::vector<TPropInfo> Props,
+                       std::vector<TMethodInfo> Methods, std::vector<TKeptPropInfo> Kept)
+    : FName(std::move(Name)), FParent(Parent), FCreate(std::move(Create)), FOwnProps(std::move(Props)),
+      FMethods(std::move(Methods)), FKept(std::move(Kept))
+{}
 
 bool TClassInfo::InheritsFrom(const TClassInfo& Other) const
 {
@@ -92,9 +64,14 @@ const std::vector<TPropInfo>& TClassInfo::Properties() const
   if (!FAllPropsBuilt) {
     if (FParent) FAllProps = FParent->Properties();
     for (const auto& p : FOwnProps) {
-      auto it = std::find_if(FAllProps.begin(), FAllProps.end(), [&](const TPropInfo& q) { return SameText(q.Name, p.Name); });
+      auto it = std::find_if(FAllProps.begin(), FAllProps.end(),
+                             [&](const TPropInfo& q) { return SameText(q.Name, p.Name); });
       if (it != FAllProps.end()) FAllProps.erase(it);
-      FAllProps.push_back(p);
+      if (p.Defined)
+        FAllProps.push_back(p);
+      else
+        FAllProps.insert(std::find_if(FAllProps.begin(), FAllProps.end(), [](const TPropInfo& q) { return q.Defined; }),
+                         p);
     }
     FAllPropsBuilt = true;
   }
@@ -105,6 +82,14 @@ const TPropInfo* TClassInfo::FindProperty(const String& Name) const
 {
   for (const auto& p : Properties())
     if (SameText(p.Name, Name)) return &p;
+  return nullptr;
+}
+
+const TKeptPropInfo* TClassInfo::FindKept(const String& Name) const
+{
+  for (const TClassInfo* c = this; c; c = c->FParent)
+    for (const auto& k : c->FKept)
+      if (SameText(k.Name, Name)) return &k;
   return nullptr;
 }
 
@@ -144,9 +129,16 @@ const TClassInfo* FindClass(const String& Name)
 
 namespace typinfo_detail {
 
-void WrongType(const String& Prop, const char* Expected)
+void WrongType(const String& Prop, const char* Expected, const TValue& Value)
 {
-  throw EPropertyError("Invalid property value: " + Prop + " expects " + Expected);
+  String shown;
+  try {
+    shown = FormValueText(Value);
+  } catch (const Exception&) {
+    shown = "(a value text cannot show)";
+  }
+  if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+  throw EPropertyError("Invalid property value " + shown + " for " + Prop + ": " + Expected + " expected");
 }
 
 void OutOfRange(const String& Prop, std::int64_t v, std::int64_t Min, std::int64_t Max)

@@ -11,26 +11,8 @@
 #include <vector>
 
 #include "classes.h"
+#include "formtree.h"
 #include "vclexport.h"
-
-// A value as it stands in a form file.
-struct VCL_API TValue {
-  enum class Kind { Integer, Ident, String, Set, List, Binary };
-  Kind Type = Kind::Integer;
-  std::int64_t Int = 0;
-  String Str;                     // Ident and String
-  std::vector<String> Items;      // Set (identifiers) and List (strings)
-  std::vector<std::uint8_t> Bytes; // Binary
-
-  static TValue Integer(std::int64_t v);
-  static TValue Ident(String v);
-  static TValue Text(String v);
-  static TValue SetOf(std::vector<String> v);
-  static TValue List(std::vector<String> v);
-  static TValue Binary(std::vector<std::uint8_t> v);
-  bool operator==(const TValue& o) const;
-  bool operator!=(const TValue& o) const { return !(*this == o); }
-};
 
 enum class TPropKind { Integer, Bool, String, Enum, Set, Color, Object, StringList, Binary, Event };
 
@@ -59,8 +41,31 @@ struct VCL_API TPropInfo {
   const TEnumNames* Enum = nullptr;
   std::int64_t Min = std::numeric_limits<std::int64_t>::min();
   std::int64_t Max = std::numeric_limits<std::int64_t>::max();
+  // Written after the other properties of every class, the place design environments
+  // give to what they define for all classes alike (the place of a non-visual component
+  // on its design form).
+  bool Defined = false;
+  // A component read from a form file that did not hold this property writes it only
+  // once its value has changed: forms store either their outer or their client size,
+  // and older environments some values newer ones leave out.
+  bool StoredAsRead = false;
 
   bool IsStored(const TPersistent& Instance) const;
+};
+
+// A value that design environments store for objects of a class and that the layer
+// keeps as read, writes back in place and otherwise leaves alone (ExplicitLeft,
+// DesignSize, OldCreateOrder): no accessors, not shown as a property. The form reader
+// checks that the value is of the expected kind.
+struct VCL_API TKeptPropInfo {
+  String Name;
+  bool (*Accepts)(const TValue& Value) = nullptr;
+  const char* Expected = ""; // "an integer", for the error message
+
+  static TKeptPropInfo Integer(const char* Name);
+  static TKeptPropInfo Boolean(const char* Name);
+  // A list of two integers (DesignSize).
+  static TKeptPropInfo IntegerPair(const char* Name);
 };
 
 // A published method of a form class, bindable to events by name.
@@ -74,7 +79,7 @@ public:
   using Factory = std::function<TComponent*(TComponent* AOwner)>;
 
   TClassInfo(String Name, const TClassInfo* Parent, Factory Create = {}, std::vector<TPropInfo> Props = {},
-             std::vector<TMethodInfo> Methods = {});
+             std::vector<TMethodInfo> Methods = {}, std::vector<TKeptPropInfo> Kept = {});
 
   const String& Name() const { return FName; }
   const TClassInfo* Parent() const { return FParent; }
@@ -84,12 +89,15 @@ public:
   bool CanCreate() const { return static_cast<bool>(FCreate); }
 
   // Properties of the whole hierarchy, base classes first, each class's in the order
-  // of its table. A class inherits its parent's entries; an entry of the same name in
-  // its own table replaces the inherited one (another default, other accessors) and
-  // stands where the class lists it, among its own.
+  // of its table, and the Defined ones after all others, base classes first. A class
+  // inherits its parent's entries; an entry of the same name in its own table replaces
+  // the inherited one (another default, other accessors) and stands where the class
+  // lists it, among its own.
   const std::vector<TPropInfo>& Properties() const;
   const TPropInfo* FindProperty(const String& Name) const;
   const TMethodInfo* FindMethod(const String& Name) const;
+  // The kept value of this class or a base class by that name, or nullptr.
+  const TKeptPropInfo* FindKept(const String& Name) const;
 
 private:
   String FName;
@@ -97,6 +105,7 @@ private:
   Factory FCreate;
   std::vector<TPropInfo> FOwnProps;
   std::vector<TMethodInfo> FMethods;
+  std::vector<TKeptPropInfo> FKept;
   mutable std::vector<TPropInfo> FAllProps;
   mutable bool FAllPropsBuilt = false;
 };
@@ -109,7 +118,8 @@ VCL_API const TClassInfo* FindClass(const String& Name);
 // ---- Builders for property tables -------------------------------------------------
 
 namespace typinfo_detail {
-[[noreturn]] VCL_API void WrongType(const String& Prop, const char* Expected);
+// "Invalid property value 'x' for Count: an integer expected".
+[[noreturn]] VCL_API void WrongType(const String& Prop, const char* Expected, const TValue& Value);
 [[noreturn]] VCL_API void OutOfRange(const String& Prop, std::int64_t v, std::int64_t Min, std::int64_t Max);
 VCL_API String ValueText(const TValue& v);
 } // namespace typinfo_detail
@@ -126,7 +136,7 @@ TPropInfo IntProp(const char* Name, V (C::*Get)() const, void (C::*Set)(V), std:
   p.Get = [Get](const TPersistent& o) { return TValue::Integer((static_cast<const C&>(o).*Get)()); };
   const std::int64_t lo = p.Min, hi = p.Max;
   p.Set = [Set, lo, hi, n = p.Name](TPersistent& o, const TValue& v) {
-    if (v.Type != TValue::Kind::Integer) typinfo_detail::WrongType(n, "an integer");
+    if (v.Type != TValue::Kind::Integer) typinfo_detail::WrongType(n, "an integer", v);
     if (v.Int < lo || v.Int > hi) typinfo_detail::OutOfRange(n, v.Int, lo, hi);
     (static_cast<C&>(o).*Set)(static_cast<V>(v.Int));
   };
@@ -145,7 +155,7 @@ TPropInfo BoolProp(const char* Name, bool (C::*Get)() const, void (C::*Set)(bool
     if (v.Type == TValue::Kind::Ident && (v.Str == "True" || v.Str == "False"))
       (static_cast<C&>(o).*Set)(v.Str == "True");
     else
-      typinfo_detail::WrongType(n, "True or False");
+      typinfo_detail::WrongType(n, "True or False", v);
   };
   if (Default) p.Default = TValue::Ident(*Default ? "True" : "False");
   return p;
@@ -160,7 +170,7 @@ TPropInfo StrProp(const char* Name, String (C::*Get)() const, void (C::*Set)(con
   p.Kind = TPropKind::String;
   p.Get = [Get](const TPersistent& o) { return TValue::Text((static_cast<const C&>(o).*Get)()); };
   p.Set = [Set, n = p.Name](TPersistent& o, const TValue& v) {
-    if (v.Type != TValue::Kind::String) typinfo_detail::WrongType(n, "a string");
+    if (v.Type != TValue::Kind::String) typinfo_detail::WrongType(n, "a string", v);
     (static_cast<C&>(o).*Set)(v.Str);
   };
   if (Default) p.Default = TValue::Text(*Default);
@@ -179,7 +189,7 @@ TPropInfo EnumProp(const char* Name, E (C::*Get)() const, void (C::*Set)(E), con
     return TValue::Ident(Names.NameOf(static_cast<int>((static_cast<const C&>(o).*Get)())));
   };
   p.Set = [Set, &Names, n = p.Name](TPersistent& o, const TValue& v) {
-    if (v.Type != TValue::Kind::Ident) typinfo_detail::WrongType(n, "an identifier");
+    if (v.Type != TValue::Kind::Ident) typinfo_detail::WrongType(n, "an identifier", v);
     const auto e = Names.ValueOf(v.Str);
     if (!e) throw EPropertyError("Invalid value " + v.Str + " for property " + n);
     (static_cast<C&>(o).*Set)(static_cast<E>(*e));
@@ -205,7 +215,7 @@ TPropInfo SetProp(const char* Name, S (C::*Get)() const, void (C::*Set)(S), cons
   p.Enum = &Names;
   p.Get = [Get, toValue](const TPersistent& o) { return toValue((static_cast<const C&>(o).*Get)()); };
   p.Set = [Set, &Names, n = p.Name](TPersistent& o, const TValue& v) {
-    if (v.Type != TValue::Kind::Set) typinfo_detail::WrongType(n, "a set");
+    if (v.Type != TValue::Kind::Set) typinfo_detail::WrongType(n, "a set", v);
     S s = 0;
     for (const auto& item : v.Items) {
       const auto e = Names.ValueOf(item);

@@ -16,8 +16,9 @@ void RegisterVclClasses()
   for (const TClassInfo* c : {&TForm::StaticClassInfo(), &TPanel::StaticClassInfo(), &TEdit::StaticClassInfo(),
                               &TSpeedButton::StaticClassInfo(), &TTimer::StaticClassInfo()})
     RegisterClass(*c);
-  for (const TClassInfo* c : {&TLabel::StaticClassInfo(), &TButton::StaticClassInfo(), &TCheckBox::StaticClassInfo(),
-                              &TMemo::StaticClassInfo(), &TOpenDialog::StaticClassInfo(),
-                              &TColorDialog::StaticClassInfo()})
+  for (const TClassInfo* c :
+       {&TLabel::StaticClassInfo(), &TButton::StaticClassInfo(), &TCheckBox::StaticClassInfo(),
+        &TMemo::StaticClassInfo(), &TOpenDialog::StaticClassInfo(), &TSaveDialog::StaticClassInfo(),
+        &TColorDialog::StaticClassInfo(), &TFontDialog::StaticClassInfo()})
     RegisterClass(*c);
 }

@@ -38,8 +38,9 @@ endforeach()
 set(root ${WORK_DIR}/root)
 run(dpkg-deb -x ${debs} ${root})
 set(prefix ${root}${INSTALL_PREFIX})
-foreach(f bin/herald_designer ${LIBDIR}/libvcl30.so.1 ${LIBDIR}/libvcldesign.so.1 ${LIBDIR}/libHerald.so.1
-          include/herald/herald.h include/herald/vcl/controls.h include/herald/design/packages.h
+foreach(f bin/herald_designer bin/formconvert ${LIBDIR}/libvcl30.so.1 ${LIBDIR}/libvcldesign.so.1 ${LIBDIR}/libHerald.so.1
+          include/herald/herald.h include/herald/vcl/controls.h include/herald/vcl/formtree.h
+          include/herald/design/packages.h
           share/herald/src/herald.cpp ${LIBDIR}/cmake/Herald/HeraldConfig.cmake ${LIBDIR}/pkgconfig/herald.pc)
   if(NOT EXISTS ${prefix}/${f})
     message(FATAL_ERROR "${debs} lacks ${INSTALL_PREFIX}/${f}")
@@ -48,6 +49,13 @@ endforeach()
 file(GLOB_RECURSE private_headers ${prefix}/include/*_p.h)
 if(private_headers)
   message(FATAL_ERROR "${debs} holds private headers: ${private_headers}")
+endif()
+
+# The packaged converter runs from where the package puts it: Showcase's form, text to text.
+run(${prefix}/bin/formconvert --text ${SOURCE_DIR}/demo/unit1.dfm)
+file(READ ${SOURCE_DIR}/demo/unit1.dfm unit1)
+if(NOT LAST_OUTPUT STREQUAL unit1)
+  message(FATAL_ERROR "the packaged formconvert does not write unit1.dfm back as it is")
 endif()
 
 run(${CMAKE_COMMAND} -DPREFIX=${prefix} -DLIBDIR=${LIBDIR} -DSOURCE_DIR=${SOURCE_DIR} -DWORK_DIR=${WORK_DIR}/consumer

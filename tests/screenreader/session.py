@@ -297,15 +297,18 @@ class Session:
         except OSError:
             return ""
 
-    def start_showcase(self):
+    def start_showcase(self, title="Form1"):
+        """Starts the program (Showcase, or another with the strip whose window has
+        the title given) and waits for its window."""
         env = dict(self.env, QT_QPA_PLATFORM="xcb")
         self._showcase = self._start("Showcase", [self.showcase], env=env, cwd=os.path.dirname(self.showcase))
-        self.window = wait_for(self._find_window, 120, "Showcase opened no window titled Form1")
+        self.window = wait_for(lambda: self._find_window(title), 120, "The program opened no window titled " + title)
 
-    def _find_window(self):
+    def _find_window(self, title):
         if self._showcase.poll() is not None:
             raise Failure("Showcase ended (%s): %s" % (self._showcase.returncode, self.output("Showcase")[-3000:]))
-        r = subprocess.run(["xdotool", "search", "--name", "^Form1$"], env=self.env, capture_output=True, text=True)
+        r = subprocess.run(["xdotool", "search", "--name", "^%s$" % re.escape(title)], env=self.env,
+                           capture_output=True, text=True)
         ids = r.stdout.split()
         return ids[0] if ids else None
 

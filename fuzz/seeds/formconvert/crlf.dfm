@@ -1,0 +1,6 @@
+object A: TA
+  B = 'crlf'
+  object C: TC
+    D = 1
+  end
+end

@@ -1,0 +1,308 @@
+// The binary format's reader: bytes to tree. Every length is checked against what is
+// left of the data before anything is taken, and names are identifiers as in the text
+// format, so that whatever this reads, the text writer can write.
+#include <cmath>
+#include <cstring>
+
+#include "formfile_p.h"
+
+namespace formfile_detail {
+
+namespace {
+
+using T = TBinaryValueType;
+
+// Strings of the one-byte types hold the characters of a Windows code page; the
+// Western one is taken, whose codes 0x80..0x9F are not those of Latin-1.
+const std::uint16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+String FromCodePage(const char* p, std::size_t n)
+{
+  String s;
+  s.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(p[i]);
+    if (b < 0x80)
+      s += static_cast<char>(b);
+    else
+      Utf8Append(s, b < 0xA0 ? kCp1252High[b - 0x80] : b);
+  }
+  return s;
+}
+
+class TBinaryReader {
+public:
+  TBinaryReader(const String& Data, const String& Source) : FData(Data), FSource(Source) {}
+
+  TFormObject ReadRoot()
+  {
+    if (FData.size() > static_cast<std::size_t>(INT32_MAX)) Fail(0, "Binary form data too large");
+    FPos = 4; // the signature
+    TFormObject root = ReadObject(1);
+    // Form data taken from a resource may be padded to its end with zeros.
+    for (std::size_t i = FPos; i < FData.size(); ++i)
+      if (FData[i] != '\0') Fail(i, "Unexpected data after the end of the root object");
+    return root;
+  }
+
+private:
+  [[noreturn]] void Fail(std::size_t Pos, const String& What) const
+  {
+    ThrowReadError(FSource, TFormFormat::Binary, static_cast<int>(Pos), What);
+  }
+
+  void Need(std::size_t N, std::size_t Start, const String& Of) const
+  {
+    if (N > FData.size() - FPos) Fail(Start, "Unexpected end of the data in " + Of);
+  }
+
+  std::uint8_t Byte(std::size_t Start, const String& Of)
+  {
+    Need(1, Start, Of);
+    return static_cast<std::uint8_t>(FData[FPos++]);
+  }
+
+  std::uint8_t Peek(std::size_t Start, const String& Of) const
+  {
+    Need(1, Start, Of);
+    return static_cast<std::uint8_t>(FData[FPos]);
+  }
+
+  std::uint64_t Unsigned(std::size_t Bytes, std::size_t Start, const String& Of)
+  {
+    Need(Bytes, Start, Of);
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < Bytes; ++i)
+      v |= static_cast<std::uint64_t>(static_cast<unsigned char>(FData[FPos + i])) << (8 * i);
+    FPos += Bytes;
+    return v;
+  }
+
+  // A 4-byte length and that many units of UnitSize bytes.
+  std::size_t Length(std::size_t UnitSize, std::size_t Start, const String& Of)
+  {
+    const std::uint64_t n = Unsigned(4, Start, Of);
+    if (n > (FData.size() - FPos) / UnitSize)
+      Fail(Start,
+           "The length " + IntToStr(static_cast<std::int64_t>(n)) + " in " + Of + " runs past the end of the data");
+    return static_cast<std::size_t>(n);
+  }
+
+  String ShortString(std::size_t Start, const String& Of)
+  {
+    const std::size_t n = Byte(Start, Of);
+    Need(n, Start, Of);
+    String s = FData.substr(FPos, n);
+    FPos += n;
+    return s;
+  }
+
+  String Identifier(bool Dotted, bool MayBeEmpty, const String& What)
+  {
+    const std::size_t start = FPos;
+    String s = ShortString(start, What);
+    if (!(MayBeEmpty && s.empty()) && !IsValidIdent(s, Dotted))
+      Fail(start, "Invalid " + What + " '" + s + "': not an identifier");
+    return s;
+  }
+
+  std::int64_t IntegerValue(const String& Of)
+  {
+    const std::size_t start = FPos;
+    TValue v = ReadValue(Of, 0);
+    if (v.Type != TValue::Kind::Integer) Fail(start, "Expected an integer for " + Of);
+    return v.Int;
+  }
+
+  static bool IsIntegerType(std::uint8_t t)
+  {
+    return t == std::uint8_t(T::Int8) || t == std::uint8_t(T::Int16) || t == std::uint8_t(T::Int32) ||
+           t == std::uint8_t(T::Int64);
+  }
+
+  TFormObject ReadObject(int Depth)
+  {
+    TFormObject obj;
+    const std::size_t start = FPos;
+    obj.Line = static_cast<int>(start);
+    if (Depth > kMaxObjectDepth)
+      Fail(start, "Objects nested too deeply (more than " + IntToStr(kMaxObjectDepth) + " levels)");
+    const std::uint8_t first = Peek(start, "an object");
+    if ((first & 0xF0) == 0xF0) {
+      ++FPos;
+      const unsigned flags = first & 0x0F;
+      if (flags & ~7u) Fail(start, "Unknown object flags $" + IntToStr(flags));
+      if ((flags & 1) && (flags & 4)) Fail(start, "An object cannot be both inherited and inline");
+      obj.Kind = (flags & 1)   ? TFormObjectKind::Inherited
+                 : (flags & 4) ? TFormObjectKind::Inline
+                               : TFormObjectKind::Object;
+      if (flags & 2) obj.ChildPos = IntegerValue("the child position of an object");
+    }
+    obj.ClassName = Identifier(false, false, "class name");
+    obj.Name = Identifier(false, true, "component name");
+    const String title = obj.Name.empty() ? obj.ClassName : obj.Name;
+    while (Peek(start, "the properties of " + title) != 0) obj.Properties.push_back(ReadProperty(title, 0));
+    ++FPos;
+    while (Peek(start, "the objects nested in " + title) != 0) obj.Children.push_back(ReadObject(Depth + 1));
+    ++FPos;
+    return obj;
+  }
+
+  TFormProperty ReadProperty(const String& Of, int Depth)
+  {
+    TFormProperty p;
+    p.Line = static_cast<int>(FPos);
+    p.Name = Identifier(true, false, "property name in " + Of);
+    p.Value = ReadValue(p.Name, Depth);
+    return p;
+  }
+
+  TValue ReadValue(const String& Prop, int Depth)
+  {
+    const std::size_t start = FPos;
+    const String of = "the value of " + Prop;
+    if (Depth > kMaxValueDepth)
+      Fail(start, "Values of " + Prop + " nested too deeply (more than " + IntToStr(kMaxValueDepth) + " levels)");
+    const std::uint8_t type = Byte(start, of);
+    switch (static_cast<T>(type)) {
+    case T::Int8: return TValue::Integer(static_cast<std::int8_t>(Unsigned(1, start, of)));
+    case T::Int16: return TValue::Integer(static_cast<std::int16_t>(Unsigned(2, start, of)));
+    case T::Int32: return TValue::Integer(static_cast<std::int32_t>(Unsigned(4, start, of)));
+    case T::Int64: return TValue::Integer(static_cast<std::int64_t>(Unsigned(8, start, of)));
+    case T::Extended: {
+      Need(10, start, of);
+      long double v = 0;
+      const bool finite = DecodeExtended(reinterpret_cast<const std::uint8_t*>(FData.data() + FPos), v);
+      FPos += 10;
+      if (!finite) Fail(start, "The value of " + Prop + " is not a finite number");
+      return TValue::Float(TValue::Kind::Extended, v);
+    }
+    case T::Single: {
+      const auto bits = static_cast<std::uint32_t>(Unsigned(4, start, of));
+      float f = 0;
+      std::memcpy(&f, &bits, sizeof f);
+      if (!std::isfinite(f)) Fail(start, "The value of " + Prop + " is not a finite number");
+      return TValue::Float(TValue::Kind::Single, f);
+    }
+    case T::Double:
+    case T::Date: {
+      const std::uint64_t bits = Unsigned(8, start, of);
+      double d = 0;
+      std::memcpy(&d, &bits, sizeof d);
+      if (!std::isfinite(d)) Fail(start, "The value of " + Prop + " is not a finite number");
+      return TValue::Float(type == std::uint8_t(T::Date) ? TValue::Kind::Date : TValue::Kind::Double, d);
+    }
+    case T::Currency: return TValue::Currency(static_cast<std::int64_t>(Unsigned(8, start, of)));
+    case T::False: return TValue::Ident("False");
+    case T::True: return TValue::Ident("True");
+    case T::Nil: return TValue::Ident("nil");
+    case T::Ident: {
+      String s = Identifier(true, false, "identifier in " + of);
+      // Spelt as the text format's reader spells them.
+      if (SameText(s, "True")) s = "True";
+      if (SameText(s, "False")) s = "False";
+      if (SameText(s, "nil")) s = "nil";
+      return TValue::Ident(std::move(s));
+    }
+    case T::String: {
+      const std::size_t n = Byte(start, of);
+      Need(n, start, of);
+      FPos += n;
+      return TValue::Text(FromCodePage(FData.data() + FPos - n, n));
+    }
+    case T::LString: {
+      const std::size_t n = Length(1, start, of);
+      FPos += n;
+      return TValue::Text(FromCodePage(FData.data() + FPos - n, n));
+    }
+    case T::Utf8String: {
+      const std::size_t n = Length(1, start, of);
+      FPos += n;
+      return TValue::Text(FData.substr(FPos - n, n));
+    }
+    case T::WString: return TValue::Text(WideString(start, Prop));
+    case T::Binary: {
+      const std::size_t n = Length(1, start, of);
+      const auto* p = reinterpret_cast<const std::uint8_t*>(FData.data() + FPos);
+      FPos += n;
+      return TValue::Binary(std::vector<std::uint8_t>(p, p + n));
+    }
+    case T::Set: {
+      std::vector<String> items;
+      for (;;) {
+        const std::size_t at = FPos;
+        String s = ShortString(start, of);
+        if (s.empty()) break;
+        if (!IsValidIdent(s, false))
+          Fail(at, "Invalid element '" + s + "' in the set of " + Prop + ": not an identifier");
+        items.push_back(std::move(s));
+      }
+      return TValue::SetOf(std::move(items));
+    }
+    case T::List: {
+      std::vector<TValue> items;
+      while (Peek(start, of) != 0) items.push_back(ReadValue(Prop, Depth + 1));
+      ++FPos;
+      return TValue::ListOf(std::move(items));
+    }
+    case T::Collection: {
+      std::vector<TFormCollectionItem> items;
+      while (Peek(start, of) != 0) {
+        TFormCollectionItem item;
+        item.Line = static_cast<int>(FPos);
+        const String title = "item " + IntToStr(static_cast<std::int64_t>(items.size())) + " of " + Prop;
+        if (IsIntegerType(Peek(start, of))) item.Index = IntegerValue("the position of " + title);
+        const std::size_t at = FPos;
+        if (Byte(start, of) != std::uint8_t(T::List)) Fail(at, "Expected the start of the " + title);
+        while (Peek(at, "the " + title) != 0) item.Properties.push_back(ReadProperty(title, Depth + 1));
+        ++FPos;
+        items.push_back(std::move(item));
+      }
+      ++FPos;
+      return TValue::CollectionOf(std::move(items));
+    }
+    case T::Null: Fail(start, "Expected a value for " + Prop + " but found the end of a list");
+    }
+    Fail(start, "Unknown value type " + IntToStr(type) + " for " + Prop);
+  }
+
+  String WideString(std::size_t Start, const String& Prop)
+  {
+    const String of = "the value of " + Prop;
+    const std::size_t n = Length(2, Start, of);
+    String s;
+    s.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto u = static_cast<std::uint32_t>(Unsigned(2, Start, of));
+      if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n) {
+        const auto lo = static_cast<std::uint32_t>(static_cast<unsigned char>(FData[FPos]) |
+                                                   static_cast<unsigned char>(FData[FPos + 1]) << 8);
+        if (lo >= 0xDC00 && lo <= 0xDFFF) {
+          FPos += 2;
+          ++i;
+          Utf8Append(s, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
+          continue;
+        }
+      }
+      if (u >= 0xD800 && u <= 0xDFFF) Fail(Start, "Unpaired surrogate " + IntToStr(u) + " in the value of " + Prop);
+      Utf8Append(s, u);
+    }
+    return s;
+  }
+
+  const String& FData;
+  const String& FSource;
+  std::size_t FPos = 0;
+};
+
+} // namespace
+
+TFormObject ParseFormBinary(const String& Data, const String& SourceName)
+{
+  return TBinaryReader(Data, SourceName).ReadRoot();
+}
+
+} // namespace formfile_detail

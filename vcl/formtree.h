@@ -1,0 +1,193 @@
+#pragma once
+// Form files as trees. A form file stores one object (the root, usually a form) with
+// its properties and the objects nested in it, in one of two formats:
+//
+// Text:
+//   object Form1: TForm1                       object, inherited or inline; a child
+//     Caption = 'Form1'                        position may follow: object L: TLabel [0]
+//     Font.Charset = DEFAULT_CHARSET           identifiers, dotted ones too (DataModule1.Table1)
+//     Tag = -5                                 integers (64-bit); $hex, of 8 digits a 32-bit pattern
+//     Scale = 0.500000000000000000             floats; 1.5s single, 125000c currency
+//                                              (ten-thousandths), 45000.5d date
+//     Hint = 'it''s'#13#10'done' +             strings: quoted pieces, #nnn UTF-16 units
+//       ' and more'                            (a surrogate pair makes one character), +
+//     Anchors = [akLeft, akTop]                sets of identifiers
+//     DesignSize = (                           lists of any values
+//       571
+//       384)
+//     Columns = <                              collections of items
+//       item
+//         Width = 64
+//       end>
+//     Glyph.Data = {                           binary data in hex
+//       0A000000424D...}
+//     object Label1: TLabel ... end            nested objects
+//   end
+//
+// Binary: the signature TPF0, then the root object: an optional flags byte 0xF0 | flags
+// (1 inherited, 2 a child position follows as a value, 4 inline), class name and object
+// name as short strings, the properties (short-string name, then a value), a 0 byte, the
+// nested objects, a 0 byte. Each value is a type byte and its data, integers
+// little-endian in the smallest type that holds them (TBinaryValueType). Strings of the
+// one-byte types hold characters of a Windows code page: the reader takes the Western
+// one (1252), the writer puts only ASCII in them and anything else in UTF-8.
+//
+// Both formats hold the same trees: any tree read from one writes to the other, a tree
+// read from text and written in the binary format reads back to the same tree, and text
+// written from any tree reads back to one that writes the same text again. Reading needs
+// no class registry: the tree is what the file says, whatever classes it names.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "sysutils.h"
+#include "vclexport.h"
+
+struct TFormProperty;
+
+// An item of a collection value: "item [Index]" ... "end".
+struct VCL_API TFormCollectionItem {
+  std::optional<std::int64_t> Index;
+  std::vector<TFormProperty> Properties;
+  int Line = 0; // where it starts: line of a text file, byte offset of a binary one
+
+  // Equal content; positions in the file are not compared.
+  bool operator==(const TFormCollectionItem& o) const;
+  bool operator!=(const TFormCollectionItem& o) const { return !(*this == o); }
+};
+
+// A value as it stands in a form file, and as properties take and give it.
+struct VCL_API TValue {
+  enum class Kind {
+    Integer,    // Int
+    Ident,      // Str: an identifier, an enumeration value, True/False, nil, a dotted reference
+    String,     // Str, UTF-8
+    Set,        // Items: identifiers
+    List,       // Elements: values of any kind
+    Binary,     // Bytes
+    Extended,   // Real, an 80-bit float: 0.5 in text
+    Single,     // Real, a 32-bit float: 0.5s
+    Double,     // Real, a 64-bit float; only the binary format tells it from Extended
+    Currency,   // Int, in ten-thousandths: 125000c is 12.5
+    Date,       // Real, a 64-bit float of days since 30 December 1899: 45000.5d
+    Collection, // Collection
+  };
+  Kind Type = Kind::Integer;
+  std::int64_t Int = 0;
+  long double Real = 0;
+  String Str;
+  std::vector<String> Items;
+  std::vector<TValue> Elements;
+  std::vector<TFormCollectionItem> Collection;
+  std::vector<std::uint8_t> Bytes;
+
+  static TValue Integer(std::int64_t v);
+  static TValue Ident(String v);
+  static TValue Text(String v);
+  static TValue SetOf(std::vector<String> v);
+  // A list of strings, as string-list properties store their lines.
+  static TValue List(const std::vector<String>& v);
+  static TValue ListOf(std::vector<TValue> v);
+  static TValue Binary(std::vector<std::uint8_t> v);
+  // Type is one of Extended, Single, Double and Date; the value is rounded to that
+  // type's precision.
+  static TValue Float(Kind Type, long double v);
+  static TValue Currency(std::int64_t TenThousandths);
+  static TValue CollectionOf(std::vector<TFormCollectionItem> v);
+
+  // Whether this is a list whose elements are all strings (a string list).
+  bool IsStringList() const;
+  // The strings of a string list.
+  std::vector<String> Strings() const;
+
+  bool operator==(const TValue& o) const;
+  bool operator!=(const TValue& o) const { return !(*this == o); }
+};
+
+// "Font.Color = clRed": Name is the whole dotted path.
+struct TFormProperty {
+  String Name;
+  TValue Value;
+  int Line = 0; // where it starts: line of a text file, byte offset of a binary one
+
+  // Equal content; positions in the file are not compared.
+  bool operator==(const TFormProperty& o) const { return Name == o.Name && Value == o.Value; }
+  bool operator!=(const TFormProperty& o) const { return !(*this == o); }
+};
+
+enum class TFormObjectKind {
+  Object,    // object Name: TClass
+  Inherited, // inherited Name: TClass: the object comes from the ancestor form; these are its changes
+  Inline,    // inline Name: TClass: an embedded frame
+};
+
+struct VCL_API TFormObject {
+  TFormObjectKind Kind = TFormObjectKind::Object;
+  String Name; // empty for an unnamed object ("object TClass")
+  String ClassName;
+  std::optional<std::int64_t> ChildPos; // "object Label1: TLabel [0]"
+  int Line = 0;                         // where it starts: line of a text file, byte offset of a binary one
+  // In the order read; a text file's properties written after nested objects join the
+  // others (both formats write properties first).
+  std::vector<TFormProperty> Properties;
+  std::vector<TFormObject> Children;
+
+  // Equal content; positions in the file are not compared.
+  bool operator==(const TFormObject& o) const;
+  bool operator!=(const TFormObject& o) const { return !(*this == o); }
+};
+
+enum class TFormFormat { Text, Binary };
+
+// Type bytes of the binary format's values.
+enum class TBinaryValueType : std::uint8_t {
+  Null = 0,
+  List = 1,
+  Int8 = 2,
+  Int16 = 3,
+  Int32 = 4,
+  Extended = 5,
+  String = 6,
+  Ident = 7,
+  False = 8,
+  True = 9,
+  Binary = 10,
+  Set = 11,
+  LString = 12,
+  Nil = 13,
+  Collection = 14,
+  Single = 15,
+  Currency = 16,
+  Date = 17,
+  WString = 18,
+  Int64 = 19,
+  Utf8String = 20,
+  Double = 21,
+};
+
+// The binary format's first four bytes.
+constexpr char kBinaryFormSignature[] = "TPF0";
+
+// Binary when Data starts with the signature, text otherwise.
+VCL_API TFormFormat FormFormatOf(const String& Data);
+
+// Parses a whole form file of either format (told apart by the signature). Raises
+// EReadError "<SourceName> line <n>: <what>" for a text file, "<SourceName> offset <n>:
+// <what>" (a byte offset) for a binary one, with the place where the faulty construct
+// starts. A text file may start with a UTF-8 byte-order mark and use either line end.
+VCL_API TFormObject ParseForm(const String& Data, const String& SourceName = String());
+
+// The text form of a tree: two spaces per level, LF line ends, strings of printable
+// ASCII in quotes and every other character as #code (UTF-16 units), strings longer than
+// 64 characters in pieces joined with + over lines, floats with 18 decimals
+// (8.000000000000000000) or as many more as the value needs. Raises Exception for a tree
+// that text cannot hold (a name that is not an identifier, a float that is not finite).
+VCL_API String FormToText(const TFormObject& Root);
+// The binary form of a tree. Raises Exception for a tree the format cannot hold (a name
+// longer than 255 bytes, a float that is not finite).
+VCL_API String FormToBinary(const TFormObject& Root);
+
+// A value as the text format writes it, on one line (lists and collections too): for
+// showing values, as a property list does.
+VCL_API String FormValueText(const TValue& Value);
