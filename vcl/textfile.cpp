@@ -423,12 +423,13 @@ off_t FileSize(int Fd)
 
 enum class TReadEnd { Ended, Full, Failed, NoThread };
 
-// Reads Fd into the splitter's room on a helper thread and gives the splitter each
-// piece as it arrives; the room does not move meanwhile. Full when the file filled the
-// room (it grew since its size was taken): the rest is the caller's to read.
-TReadEnd ReadAlongside(int Fd, TLineSplitter& Splitter)
+// Reads Fd, Size bytes long when its size was taken, into the splitter's room on a
+// helper thread and gives the splitter each piece as it arrives; the room does not
+// move meanwhile. Full when the file filled the room (it grew since): the rest is the
+// caller's to read.
+TReadEnd ReadAlongside(int Fd, TLineSplitter& Splitter, std::size_t Size)
 {
-  const auto [to, room] = Splitter.Space(std::numeric_limits<std::size_t>::max());
+  const auto [to, room] = Splitter.Space(Size + 1);
   struct {
     std::mutex Lock;
     std::condition_variable Arrival;
@@ -522,7 +523,8 @@ void TStrings::LoadFromFile(const String& FileName)
   // of them were read.
   const auto size = static_cast<std::size_t>(std::max<off_t>(FileSize(f.Get()), 0));
   TLineSplitter splitter(FTextRules, size);
-  TReadEnd end = size >= textfile_detail::kReadAlongsideFrom ? ReadAlongside(f.Get(), splitter) : TReadEnd::NoThread;
+  TReadEnd end =
+      size >= textfile_detail::kReadAlongsideFrom ? ReadAlongside(f.Get(), splitter, size) : TReadEnd::NoThread;
   if (end == TReadEnd::Failed) throw EFOpenError(error);
   while (end != TReadEnd::Ended) {
     const auto [to, room] = splitter.Space(textfile_detail::kReadBlockSize);
