@@ -17,6 +17,7 @@ namespace {
 constexpr int kGrab = 5;          // side of a grab handle
 constexpr int kMoveThreshold = 3; // pixels the mouse goes before a press becomes a move
 constexpr int kNoHandle = -1;
+constexpr int kMarkerSize = 28; // side of the box of a component that does not show
 
 // The grab handles, in the order drawn: corners and edge middles, clockwise from the
 // top-left corner by rows.
@@ -134,6 +135,50 @@ TControl* AsControl(TComponent* C)
   return C && C->InheritsFrom(TControl::StaticClassInfo()) ? static_cast<TControl*>(C) : nullptr;
 }
 
+// A component that does not show by itself (a timer, a dialog): a small box at its
+// place on the design form, showing its class's first letter after the T.
+class ComponentMarker : public QWidget {
+public:
+  ComponentMarker(QWidget* Form, TComponent* Component) : QWidget(Form), FComponent(Component)
+  {
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    resize(kMarkerSize, kMarkerSize);
+    Update();
+  }
+  TComponent* Component() const { return FComponent.Get(); }
+  // Follows the component's name and place.
+  void Update()
+  {
+    TComponent* c = FComponent.Get();
+    if (!c) return;
+    setToolTip(QString::fromStdString(c->GetName() + ": " + c->ClassName()));
+    move(c->GetDesignLeft(), c->GetDesignTop());
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override
+  {
+    QPainter paint(this);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    paint.fillRect(r, QColor(0xE8, 0xE8, 0xE8));
+    paint.setPen(Qt::white);
+    paint.drawLine(r.topLeft(), r.topRight());
+    paint.drawLine(r.topLeft(), r.bottomLeft());
+    paint.setPen(QColor(0x80, 0x80, 0x80));
+    paint.drawLine(r.bottomLeft(), r.bottomRight());
+    paint.drawLine(r.topRight(), r.bottomRight());
+    const TComponent* c = FComponent.Get();
+    const String name = c ? c->ClassName() : String();
+    const QChar letter = name.size() > 1 && name[0] == 'T' ? QChar(name[1]) : QChar('?');
+    paint.setPen(Qt::black);
+    paint.drawText(r, Qt::AlignCenter, QString(letter));
+  }
+
+private:
+  TWeakRef<TComponent> FComponent;
+};
+
 } // namespace
 
 // Watches the form's window for the surface: it takes the input of the form's
@@ -144,13 +189,14 @@ public:
   QPointer<QWidget> FormHandle;
   QPointer<FrameOverlay> Overlay;
   std::vector<QPointer<PlaceholderBox>> Placeholders;
+  std::vector<QPointer<ComponentMarker>> Markers;
 
-  // A drag of the mouse that started on a control or a grab handle.
+  // A drag of the mouse that started on a component or a grab handle.
   struct TDrag {
-    TWeakRef<TControl> Control;
+    TWeakRef<TComponent> Component;
     int Handle = kNoHandle; // kNoHandle: a move
     QPoint Start;           // global place of the press
-    QRect Bounds;           // the control's bounds at the press
+    QRect Bounds;           // the component's bounds at the press
     bool Moving = false;    // the mouse went far enough for a move
     bool Active = false;
   } Drag;
@@ -163,6 +209,13 @@ public:
   void KeyDown(QKeyEvent* Key);
   QRect TargetRect() const;
   void ClearPlaceholders();
+  // Markers for the components of the form that do not show by themselves, each
+  // where its component is.
+  void UpdateMarkers();
+  ComponentMarker* MarkerOf(const TComponent* C) const;
+  // Where a component is on the form: a control's bounds, a marker's box.
+  QRect BoundsOf(TComponent* C) const;
+  void Place(TComponent* C, const QRect& Bounds);
 
 protected:
   bool eventFilter(QObject* Object, QEvent* Event) override;
@@ -240,6 +293,7 @@ TDesignSurface::~TDesignSurface()
 {
   Destroying();
   p->ClearPlaceholders();
+  for (auto& m : p->Markers) delete m.data();
   if (p->Overlay) delete p->Overlay.data();
   // Deleting the filter takes it off the application.
   p.reset();
@@ -248,6 +302,8 @@ TDesignSurface::~TDesignSurface()
 void TDesignSurface::SetForm(TForm* Value)
 {
   p->ClearPlaceholders();
+  for (auto& m : p->Markers) delete m.data();
+  p->Markers.clear();
   if (p->Overlay) delete p->Overlay.data();
   FForm = Value;
   FSelection.Reset();
@@ -260,7 +316,7 @@ void TDesignSurface::SetForm(TForm* Value)
     overlay->raise();
     p->Overlay = overlay;
   }
-  UpdateFrame();
+  Refresh();
 }
 
 void TDesignSurface::ShowForm()
@@ -311,12 +367,70 @@ int TDesignSurface::PlaceholderCount() const
                                         [](const QPointer<PlaceholderBox>& b) { return !b.isNull(); }));
 }
 
+void TDesignSurface::Refresh()
+{
+  p->UpdateMarkers();
+  UpdateFrame();
+}
+
+void TDesignSurfacePrivate::UpdateMarkers()
+{
+  TForm* form = FSurface->FForm.Get();
+  // Markers of components that went go; the others follow their components.
+  std::vector<QPointer<ComponentMarker>> kept;
+  for (auto& m : Markers) {
+    if (!m) continue;
+    if (!form || !m->Component()) {
+      delete m.data();
+      continue;
+    }
+    m->Update();
+    kept.push_back(m);
+  }
+  Markers = std::move(kept);
+  if (!form || !FormHandle) return;
+  for (int i = 0; i < form->ComponentCount(); ++i) {
+    TComponent* c = form->Components(i);
+    if (AsControl(c) || MarkerOf(c)) continue;
+    auto* marker = new ComponentMarker(FormHandle, c);
+    marker->show();
+    Markers.emplace_back(marker);
+  }
+  if (Overlay) Overlay->raise();
+}
+
+ComponentMarker* TDesignSurfacePrivate::MarkerOf(const TComponent* C) const
+{
+  for (const auto& m : Markers)
+    if (m && C && m->Component() == C) return m.data();
+  return nullptr;
+}
+
+QRect TDesignSurfacePrivate::BoundsOf(TComponent* C) const
+{
+  if (TControl* c = AsControl(C)) return QRect(c->GetLeft(), c->GetTop(), c->GetWidth(), c->GetHeight());
+  return QRect(C->GetDesignLeft(), C->GetDesignTop(), kMarkerSize, kMarkerSize);
+}
+
+void TDesignSurfacePrivate::Place(TComponent* C, const QRect& Bounds)
+{
+  if (TControl* c = AsControl(C)) {
+    c->SetBounds(Bounds.x(), Bounds.y(), Bounds.width(), Bounds.height());
+    return;
+  }
+  C->SetDesignLeft(Bounds.x());
+  C->SetDesignTop(Bounds.y());
+  if (ComponentMarker* m = MarkerOf(C)) m->Update();
+}
+
 QRect TDesignSurfacePrivate::TargetRect() const
 {
   QWidget* formHandle = FormHandle;
-  TControl* c = AsControl(FSurface->FSelection.Get());
-  if (!formHandle || !c || c == FSurface->FForm.Get()) return QRect();
-  QWidget* h = TControlAccess::Handle(c);
+  TComponent* selection = FSurface->FSelection.Get();
+  if (!formHandle || !selection || selection == FSurface->FForm.Get()) return QRect();
+  if (ComponentMarker* m = MarkerOf(selection)) return m->geometry();
+  TControl* c = AsControl(selection);
+  QWidget* h = c ? TControlAccess::Handle(c) : nullptr;
   if (!h || !h->isVisibleTo(formHandle)) return QRect();
   return QRect(h->mapTo(formHandle, QPoint(0, 0)), h->size());
 }
@@ -324,10 +438,10 @@ QRect TDesignSurfacePrivate::TargetRect() const
 int TDesignSurfacePrivate::HandleAt(const QPoint& At) const
 {
   const QRect target = TargetRect();
-  if (target.isNull()) return kNoHandle;
-  const TAlign align = AsControl(FSurface->FSelection.Get())->GetAlign();
+  TControl* c = AsControl(FSurface->FSelection.Get());
+  if (target.isNull() || !c) return kNoHandle;
   for (int h = 0; h < kHandleCount; ++h)
-    if (HandleWorks(align, h) && HandleRect(target, h).adjusted(-1, -1, 1, 1).contains(At)) return h;
+    if (HandleWorks(c->GetAlign(), h) && HandleRect(target, h).adjusted(-1, -1, 1, 1).contains(At)) return h;
   return kNoHandle;
 }
 
@@ -337,41 +451,42 @@ void TDesignSurfacePrivate::MouseDown(QWidget* Widget, const QPoint& At, const Q
   if (!form) return;
   Drag = {};
   if (const int h = HandleAt(At); h != kNoHandle) {
-    TControl* c = AsControl(FSurface->FSelection.Get());
-    Drag.Control = c;
+    TComponent* c = FSurface->FSelection.Get();
+    Drag.Component = c;
     Drag.Handle = h;
     Drag.Start = Global;
-    Drag.Bounds = QRect(c->GetLeft(), c->GetTop(), c->GetWidth(), c->GetHeight());
+    Drag.Bounds = BoundsOf(c);
     Drag.Active = true;
     return;
   }
   // The component of the form itself that shows Widget, not a part of one (a strip's
-  // lock button): the nearest of Widget and its parents that is the handle of one.
+  // lock button): the nearest of Widget and its parents that is the handle of one, or
+  // the marker of one.
   TComponent* hit = form;
-  for (const QWidget* w = Widget; w && w != FormHandle && hit == form; w = w->parentWidget())
-    for (int i = 0; i < form->ComponentCount(); ++i) {
+  for (const QWidget* w = Widget; w && w != FormHandle && hit == form; w = w->parentWidget()) {
+    for (const auto& m : Markers)
+      if (m && m.data() == w && m->Component()) hit = m->Component();
+    for (int i = 0; i < form->ComponentCount() && hit == form; ++i) {
       TComponent* c = form->Components(i);
-      if (TControl* control = AsControl(c); control && TControlAccess::Handle(control) == w) {
-        hit = c;
-        break;
-      }
+      if (TControl* control = AsControl(c); control && TControlAccess::Handle(control) == w) hit = c;
     }
+  }
   const TWeakRef<TComponent> pressed(hit);
   const auto handler = FSurface->OnClick;
   if (handler) CallHandler([&] { handler(hit, At.x(), At.y()); });
-  // A press on a control that it selected may go on as a move.
-  TControl* c = AsControl(pressed.Get());
+  // A press on a component that it selected may go on as a move.
+  TComponent* c = pressed.Get();
   if (c && c != FSurface->FForm.Get() && FSurface->FSelection.Get() == c) {
-    Drag.Control = c;
+    Drag.Component = c;
     Drag.Start = Global;
-    Drag.Bounds = QRect(c->GetLeft(), c->GetTop(), c->GetWidth(), c->GetHeight());
+    Drag.Bounds = BoundsOf(c);
     Drag.Active = true;
   }
 }
 
 void TDesignSurfacePrivate::MouseMove(const QPoint& Global)
 {
-  TControl* c = Drag.Control.Get();
+  TComponent* c = Drag.Component.Get();
   if (!c) {
     Drag = {};
     return;
@@ -382,8 +497,9 @@ void TDesignSurfacePrivate::MouseMove(const QPoint& Global)
     if (!Drag.Moving && d.manhattanLength() < kMoveThreshold) return;
     Drag.Moving = true;
     // An aligned control stays where its docking puts it.
-    if (c->GetAlign() != alNone) return;
-    c->SetBounds(b.x() + d.x(), b.y() + d.y(), b.width(), b.height());
+    if (TControl* control = AsControl(c); control && control->GetAlign() != alNone) return;
+    Place(c, b.translated(d));
+    FSurface->UpdateFrame();
     return;
   }
   int left = b.x(), top = b.y(), right = b.x() + b.width(), bottom = b.y() + b.height();
@@ -392,16 +508,16 @@ void TDesignSurfacePrivate::MouseMove(const QPoint& Global)
   if (MovesTop(Drag.Handle)) top = std::min(top + d.y(), bottom - 1);
   if (MovesBottom(Drag.Handle)) bottom = std::max(bottom + d.y(), top + 1);
   Drag.Moving = true;
-  c->SetBounds(left, top, right - left, bottom - top);
+  Place(c, QRect(left, top, right - left, bottom - top));
 }
 
 void TDesignSurfacePrivate::MouseUp()
 {
   const TDrag done = Drag;
   Drag = {};
-  TControl* c = done.Control.Get();
+  TComponent* c = done.Component.Get();
   if (!done.Active || !done.Moving || !c) return;
-  if (QRect(c->GetLeft(), c->GetTop(), c->GetWidth(), c->GetHeight()) == done.Bounds) return;
+  if (BoundsOf(c) == done.Bounds) return;
   const auto handler = FSurface->OnBoundsChanged;
   if (handler) CallHandler([&] { handler(c); });
 }
@@ -410,8 +526,7 @@ void TDesignSurfacePrivate::KeyDown(QKeyEvent* Key)
 {
   const Qt::KeyboardModifiers mods = Key->modifiers() & ~Qt::KeypadModifier;
   TComponent* selection = FSurface->FSelection.Get();
-  TControl* c = AsControl(selection);
-  if (c == FSurface->FForm.Get()) c = nullptr;
+  TComponent* c = selection == FSurface->FForm.Get() ? nullptr : selection;
   int dx = 0, dy = 0;
   switch (Key->key()) {
   case Qt::Key_Left: dx = -1; break;
@@ -427,8 +542,10 @@ void TDesignSurfacePrivate::KeyDown(QKeyEvent* Key)
     break;
   case Qt::Key_Escape:
     // Up to what the selection sits on, as far as the form.
-    if (mods == Qt::NoModifier && selection && selection != FSurface->FForm.Get()) {
-      TComponent* up = c && c->GetParent() ? static_cast<TComponent*>(c->GetParent()) : FSurface->FForm.Get();
+    if (mods == Qt::NoModifier && c) {
+      TControl* control = AsControl(c);
+      TComponent* up =
+          control && control->GetParent() ? static_cast<TComponent*>(control->GetParent()) : FSurface->FForm.Get();
       const auto handler = FSurface->OnSelect;
       if (handler && up) CallHandler([&] { handler(up); });
       return;
@@ -438,11 +555,15 @@ void TDesignSurfacePrivate::KeyDown(QKeyEvent* Key)
   }
   if (dx || dy) {
     if (!c || (mods & ~(Qt::ShiftModifier | Qt::ControlModifier))) return;
+    TControl* control = AsControl(c);
+    const QRect b = BoundsOf(c);
     if (mods & Qt::ShiftModifier) {
-      c->SetBounds(c->GetLeft(), c->GetTop(), std::max(1, c->GetWidth() + dx), std::max(1, c->GetHeight() + dy));
+      // Only controls have a size of their own.
+      if (!control) return;
+      Place(c, QRect(b.x(), b.y(), std::max(1, b.width() + dx), std::max(1, b.height() + dy)));
     } else {
-      if (c->GetAlign() != alNone) return;
-      c->SetBounds(c->GetLeft() + dx, c->GetTop() + dy, c->GetWidth(), c->GetHeight());
+      if (control && control->GetAlign() != alNone) return;
+      Place(c, b.translated(dx, dy));
     }
     FSurface->UpdateFrame();
     const auto handler = FSurface->OnBoundsChanged;
@@ -459,7 +580,9 @@ void TDesignSurface::UpdateFrame()
   if (!overlay || !formHandle) return;
   overlay->setGeometry(formHandle->rect());
   overlay->Target = p->TargetRect();
-  if (TControl* c = AsControl(FSelection.Get())) overlay->Align = c->GetAlign();
+  // A component that does not show has no size to change: its handles are hollow.
+  TControl* c = AsControl(FSelection.Get());
+  overlay->Align = c ? c->GetAlign() : alClient;
   overlay->update();
 }
 

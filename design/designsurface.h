@@ -1,14 +1,16 @@
 #pragma once
 // The design surface: what turns a designing form into one the user designs on. The
-// controls on the form take no mouse or keyboard input of their own. A left press on
-// the form is reported (OnClick) with the component under the mouse, so the host can
-// drop a new component there or select the one pressed; the selected control is
-// framed, with eight grab handles.
+// controls on the form take no mouse or keyboard input of their own; the components
+// that do not show by themselves (timers, dialogs) show as small boxes at their places
+// (Left and Top). A left press on the form is reported (OnClick) with the component
+// under the mouse, so the host can drop a new component there or select the one
+// pressed; the selected component is framed, a control with eight grab handles.
 //
 // Laying out, with the mouse: dragging a control moves it, dragging a grab handle
 // sizes it; with the keys: the arrow keys move the selected control by one pixel,
 // Shift with an arrow key sizes it by one pixel (Right and Down make it wider and
-// taller), Delete asks for it to go (OnDelete), Escape selects what it sits on. An
+// taller), Delete asks for it to go (OnDelete), Escape selects what it sits on. A box
+// of a component that does not show moves the same way, and has no size. An
 // aligned control keeps its docking: it does not move, and only its free edge sizes
 // (the top edge of a bottom-aligned one). Each move or size the user made is reported
 // once it is done (OnBoundsChanged: at the release of the mouse, after each key).
@@ -68,11 +70,14 @@ public:
   TNotifyEvent OnDelete;
   // Escape asks for the control or form the selection sits on to be selected.
   std::function<void(TComponent* Component)> OnSelect;
-  // The user moved or sized Control (its bounds are the new ones).
-  std::function<void(TControl* Control)> OnBoundsChanged;
+  // The user moved or sized Component (its bounds, or place, are the new ones).
+  std::function<void(TComponent* Component)> OnBoundsChanged;
 
   // Frames the selection where it is now (after it moved or changed size).
   void UpdateFrame();
+  // Shows the form's components as they are now (after some came, went or moved),
+  // and frames the selection.
+  void Refresh();
 
 private:
   friend class TDesignSurfacePrivate;

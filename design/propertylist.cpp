@@ -635,8 +635,8 @@ bool TPropertyList::EditRow(const String& Path, const String& Text)
       TValue v = prop->Get(*target);
       const bool in = std::find(v.Items.begin(), v.Items.end(), element) != v.Items.end();
       const String t = Trim(Text);
-      const bool on = t == "True" || t == "true" || t == "1";
-      if (!on && t != "False" && t != "false" && t != "0")
+      const bool on = SameText(t, "True");
+      if (!on && !SameText(t, "False"))
         throw EPropertyError("Element " + element + " of " + prop->Name + " is True or False, not " + Text);
       if (on == in) {
         Refresh();

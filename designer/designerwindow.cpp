@@ -1,5 +1,7 @@
 #include "designerwindow.h"
 
+#include <algorithm>
+
 #include "application.h"
 #include "componenttree.h"
 #include "designsurface.h"
@@ -157,7 +159,7 @@ TDesignerWindow::TDesignerWindow(TDesignHost& Host) : FHost(Host), FWindow(std::
   FSurface->OnClick = [this](TComponent* Hit, int X, int Y) { FormClicked(Hit, X, Y); };
   FSurface->OnSelect = [this](TComponent* C) { FHost.Select(C); };
   FSurface->OnDelete = [this](TObject*) { FHost.DeleteSelection(); };
-  FSurface->OnBoundsChanged = [this](TControl* C) {
+  FSurface->OnBoundsChanged = [this](TComponent* C) {
     FProperties->Refresh();
     FHost.Commit("Lay out " + C->GetName());
   };
@@ -218,6 +220,7 @@ void TDesignerWindow::HostChanged()
   }
   TComponent* selection = FHost.Selection();
   FSurface->SetSelection(selection);
+  FSurface->Refresh();
   FTree->SetRoot(form, placeholders);
   FTree->SetSelection(selection);
   // A component freed meanwhile is no longer listed: the list lets go of it.
@@ -428,11 +431,36 @@ void TDesignerWindow::Fail(const String& Text)
   Application->ShowMessageBox(Text);
 }
 
+void TDesignerWindow::PlaceBesideForm()
+{
+  // The design form shows where it is stored (moving it would change the file): the
+  // designer window goes beside it where the screen has room, else where it is.
+  const TForm* form = FHost.Form();
+  const int sw = Screen->Width(), sh = Screen->Height();
+  const int w = FWindow->GetWidth(), h = FWindow->GetHeight();
+  const int fl = form->GetLeft(), ft = form->GetTop(), fr = fl + form->GetWidth(), fb = ft + form->GetHeight();
+  auto clamp = [](int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); };
+  const std::pair<int, int> candidates[] = {
+      {fr + 16, clamp(ft, 0, sh - h)},
+      {fl - w - 16, clamp(ft, 0, sh - h)},
+      {clamp(fl, 0, sw - w), fb + 16},
+      {clamp(fl, 0, sw - w), ft - h - 16},
+  };
+  for (const auto& [x, y] : candidates) {
+    const bool onScreen = x >= 0 && y >= 0 && x + w <= sw && y + h <= sh;
+    const bool apart = x >= fr || x + w <= fl || y >= fb || y + h <= ft;
+    if (onScreen && apart) {
+      FWindow->SetBounds(x, y, w, h);
+      return;
+    }
+  }
+}
+
 void TDesignerWindow::Run()
 {
   Application->SetMainForm(FWindow.get());
+  PlaceBesideForm();
   FWindow->Show();
-  // The design form shows where it is stored: moving it would change the file.
   FSurface->ShowForm();
   Application->Run();
   Application->SetMainForm(nullptr);

@@ -86,6 +86,7 @@ private:
   void Report(const String& Text);
   void Fail(const String& Text);
   void UpdateTitle();
+  void PlaceBesideForm();
   TSpeedButton* AddButton(TPanel* Bar, const String& Caption, int Left, int Width);
   TPanel* AddBar(const String& Label, TEdit** Edit);
 

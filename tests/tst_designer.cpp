@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -247,6 +248,7 @@ private slots:
   void openAndSaveGiveTheSameBytes();
   void demoFormOpensAndSavesUnchanged_data();
   void demoFormOpensAndSavesUnchanged();
+  void nonVisualComponentsShowAndMove();
   void forgivingOpenKeepsUnknownsInPlace();
   void unloadedPackageLeavesPlaceholdersAndComesBack();
   void headlessOpen();
@@ -363,7 +365,8 @@ void tst_Designer::unloadAsksAndLeavesNoFreedComponentListed()
 }
 
 // A form as the host writes it, with what opening it must not change: the form's
-// place (which the window system may show elsewhere), a strip freed from its docking
+// place (which the window system may show elsewhere, and a form shown centred would
+// move), its visibility (its window closed meanwhile), a strip freed from its docking
 // (read before its alignment, its bounds must stay), a message file that is not there
 // (the running program's, not the designer's).
 const char kStoredForm[] = "object Main: TForm\n"
@@ -380,6 +383,8 @@ const char kStoredForm[] = "object Main: TForm\n"
                            "  Font.Height = -11\n"
                            "  Font.Name = 'MS Sans Serif'\n"
                            "  Font.Style = []\n"
+                           "  Position = poScreenCenter\n"
+                           "  Visible = True\n"
                            "  PixelsPerInch = 96\n"
                            "  TextHeight = 13\n"
                            "  object Status: THerald\n"
@@ -432,6 +437,8 @@ void tst_Designer::openAndSaveGiveTheSameBytes()
   Settle();
   QVERIFY(!f.Host.IsModified());
   QCOMPARE(Q(GetPropertyText(*f.Host.Form()->FindComponent("Status"), "MsgText")), QStringLiteral("(0 lines)"));
+  f.Host.Form()->Close();
+  QVERIFY(!f.Host.IsModified());
   const String copy = f.Path("copy.dfm");
   QVERIFY(f.Window->SaveForm(copy));
   QCOMPARE(Q(ReadFile(copy)), QString::fromLatin1(kStoredForm));
@@ -482,6 +489,38 @@ void tst_Designer::demoFormOpensAndSavesUnchanged()
   QVERIFY(!f.Host.IsModified());
   QVERIFY(f.Window->SaveForm(f.Path("saved.dfm")));
   QVERIFY(ReadFile(f.Path("saved.dfm")) == demo);
+}
+
+void tst_Designer::nonVisualComponentsShowAndMove()
+{
+  DesignerFixture f;
+  const String file = f.Path("unit1.dfm");
+  WriteFile(file, ReadFile(DEMO_FORM));
+  QVERIFY(f.Window->OpenForm(file));
+  // The dialogs show as boxes at their places on the form.
+  QWidget* box = nullptr;
+  for (QWidget* w : f.FormHandle()->findChildren<QWidget*>())
+    if (w->toolTip() == QLatin1String("OpenDialogMessages: TOpenDialog")) box = w;
+  QVERIFY(box);
+  QCOMPARE(box->pos(), QPoint(464, 136));
+  TComponent* dialog = f.Host.Form()->FindComponent("OpenDialogMessages");
+
+  // A click selects, a drag and the arrows move.
+  QTest::mousePress(box, Qt::LeftButton, {}, QPoint(5, 5));
+  QCOMPARE(f.Host.Selection(), dialog);
+  QCOMPARE(f.Window->Properties()->GetInstance(), dialog);
+  QTest::mouseMove(f.FormHandle(), QPoint(464 + 5 + 10, 136 + 5 + 6));
+  QTest::mouseRelease(f.FormHandle(), Qt::LeftButton, {}, QPoint(464 + 5 + 10, 136 + 5 + 6));
+  QTest::keyClick(f.FormHandle(), Qt::Key_Right);
+  QCOMPARE(Q(GetPropertyText(*dialog, "Left")), QStringLiteral("475"));
+  QCOMPARE(Q(GetPropertyText(*dialog, "Top")), QStringLiteral("142"));
+  QCOMPARE(box->pos(), QPoint(475, 142));
+  QVERIFY(Q(f.Host.FormText()).contains(QStringLiteral("    Left = 475\n    Top = 142\n  end\n  object ColorDialog1")));
+  // Undone twice, where it was.
+  QVERIFY(f.Window->Undo());
+  QVERIFY(f.Window->Undo());
+  QVERIFY(!f.Host.IsModified());
+  QCOMPARE(Q(f.Host.FormText()), Q(ReadFile(file)));
 }
 
 // A form of another environment: a property the strip does not have, an object of a
@@ -791,6 +830,10 @@ void tst_Designer::propertyEditorsRoundTrip_data()
                                   << "LockButtonGlyph"
                                   << ""
                                   << "    LockButtonGlyph.Data = {\n";
+  QTest::newRow("bitmap, loaded and cleared") << "clear picture"
+                                              << "LockButtonGlyph"
+                                              << ""
+                                              << "!LockButtonGlyph";
 }
 
 void tst_Designer::propertyEditorsRoundTrip()
@@ -847,6 +890,27 @@ void tst_Designer::propertyEditorsRoundTrip()
     });
     f.ClickDialogButton(r);
     QCOMPARE(Q(f.Window->Properties()->RowText(r)), QStringLiteral("(32 x 16)"));
+  } else if (editor == QLatin1String("clear picture")) {
+    const String bmp = WriteBitmap(f.Path("glyph.bmp"), 16, 16);
+    TOpenDialog::SetExecuteHook([bmp](TOpenDialog& d) {
+      d.SetFileName(bmp);
+      return true;
+    });
+    WhenDialogShows("PictureEditor", [](QDialog* d) {
+      QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("Load")), Qt::LeftButton);
+      ClickOk(d);
+    });
+    f.ClickDialogButton(r);
+    QCOMPARE(Q(f.Window->Properties()->RowText(r)), QStringLiteral("(16 x 16)"));
+    // Shown in the editor; cleared there.
+    WhenDialogShows("PictureEditor", [](QDialog* d) {
+      QVERIFY(!d->findChild<QLabel*>(QStringLiteral("Preview"))->pixmap().isNull());
+      QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("Clear")), Qt::LeftButton);
+      QVERIFY(d->findChild<QLabel*>(QStringLiteral("Preview"))->pixmap().isNull());
+      ClickOk(d);
+    });
+    f.ClickDialogButton(r);
+    QCOMPARE(Q(f.Window->Properties()->RowText(r)), QStringLiteral("(none)"));
   }
   QVERIFY2(f.Messages.empty(), f.Messages.empty() ? "" : f.Messages[0].c_str());
   QVERIFY(f.Host.IsModified());
@@ -854,7 +918,10 @@ void tst_Designer::propertyEditorsRoundTrip()
   const String file = f.Path("edited.dfm");
   QVERIFY(f.Window->SaveForm(file));
   const QString text = Q(ReadFile(file));
-  QVERIFY2(text.contains(stored), qPrintable(text));
+  if (stored.startsWith(QLatin1Char('!')))
+    QVERIFY2(!text.contains(stored.mid(1)), qPrintable(text));
+  else
+    QVERIFY2(text.contains(stored), qPrintable(text));
 
   // Read back, the form shows the same value in the same row.
   const String shown = f.Window->Properties()->RowText(r);

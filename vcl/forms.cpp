@@ -174,7 +174,9 @@ std::optional<QRect> CentreArea(const TForm& Form)
 void TForm::VisibleChanged()
 {
   QWidget* h = TControlAccess::Handle(this);
-  if (!h) return;
+  // A form being designed shows when its design host shows it: Visible is only what
+  // its file stores (and centring it would move it in its file).
+  if (!h || IsDesigning()) return;
   if (GetVisible()) {
     // Where the window system places windows itself, the window goes where it puts it.
     std::optional<QRect> area;
@@ -208,7 +210,8 @@ bool TForm::CloseQuery()
 
 void TForm::HandleClosed()
 {
-  SetVisible(false);
+  // Closing the window a form is designed in changes nothing the form stores.
+  if (!IsDesigning()) SetVisible(false);
   if (Application->MainForm() == this) Application->Terminate();
 }
 

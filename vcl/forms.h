@@ -22,6 +22,9 @@ VCL_API extern const TEnumNames PositionNames;
 // Asked before a form closes: setting CanClose to false keeps it open.
 using TCloseQueryEvent = TMethodEvent<TObject*, bool&>;
 
+// A form being designed (IsDesigning) keeps what it stores whatever its window does:
+// Visible shows nothing and closing the window does not clear it, and the window's
+// moves leave Left and Top as they are (the design host shows the window).
 class VCL_API TForm : public TWinControl {
   VCL_CLASS_INFO
 public:
