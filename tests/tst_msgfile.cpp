@@ -68,6 +68,8 @@ private slots:
   void warningShowsLineOfFile_data();
   void warningShowsLineOfFile();
   void millionLineFileLoadsInOneChange();
+  void largeFileReadsAsItsBytesInMemory_data();
+  void largeFileReadsAsItsBytesInMemory();
   void setMsgTextCopiesTheLines();
   void setMsgFileRecordsTheNameOnly();
 
@@ -294,6 +296,49 @@ void tst_MsgFile::millionLineFileLoadsInOneChange()
   QCOMPARE(f.Herald->GetMsgText()->Strings(499999), String("500000"));
   f.Herald->Warning("1000000", 0, false);
   QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("1000000"));
+}
+
+// A large file is read by a helper thread while the lines are split: what straddles
+// the pieces it hands over reads as the same bytes split at once.
+void tst_MsgFile::largeFileReadsAsItsBytesInMemory_data()
+{
+  QTest::addColumn<QByteArray>("bytes");
+  const int size = static_cast<int>(textfile_detail::kReadAlongsideFrom) + (3 << 20) / 2;
+  // Lines of every length up to 300 with every kind of end, and a CR as the last byte
+  // of each piece the reader can hand over.
+  QByteArray mixed;
+  const char* const ends[] = {"\r\n", "\n", "\r", "\r\r\n", "\n\r"};
+  for (int i = 0; mixed.size() < size; ++i) {
+    mixed += QByteArray(i * 7 % 301, static_cast<char>('a' + i % 26));
+    mixed += ends[i % 5];
+    const int block = static_cast<int>(textfile_detail::kReadBlockSize);
+    if (mixed.size() % block > block - 300) mixed += QByteArray(block - mixed.size() % block - 1, 'x') + "\r\n";
+  }
+  QTest::newRow("mixed line ends") << mixed;
+  QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + mixed;
+  QByteArray late = mixed;
+  late[size - 10] = '\xE9';
+  QTest::newRow("Windows-1252 byte near the end") << late;
+  QByteArray ctrlZ = mixed;
+  ctrlZ[(3 << 20) + 5] = '\x1A';
+  QTest::newRow("Ctrl-Z after three mebibytes") << ctrlZ;
+  QTest::newRow("no end after the last line") << mixed + "last";
+}
+
+void tst_MsgFile::largeFileReadsAsItsBytesInMemory()
+{
+  QFETCH(QByteArray, bytes);
+  const QString file = Path("large.msg");
+  WriteFile(file, bytes);
+  THerald h(nullptr);
+  TStrings* list = h.GetMsgText();
+  list->LoadFromFile(file.toStdString());
+  QFile::remove(file);
+  TStringList inMemory;
+  inMemory.SetTextRules(list->GetTextRules());
+  inMemory.SetTextBytes(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  QCOMPARE(list->Count(), inMemory.Count());
+  QVERIFY(list->Lines() == inMemory.Lines());
 }
 
 void tst_MsgFile::setMsgTextCopiesTheLines()

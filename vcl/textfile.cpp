@@ -1,13 +1,17 @@
 // Reading text files into string lists.
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -417,6 +421,89 @@ off_t FileSize(int Fd)
   return ::fstat(Fd, &st) == 0 ? st.st_size : 0;
 }
 
+enum class TReadEnd { Ended, Full, Failed, NoThread };
+
+// Reads Fd, Size bytes long when its size was taken, into the splitter's room on a
+// helper thread and gives the splitter each piece as it arrives; the room does not
+// move meanwhile. Full when the file filled the room (it grew since): the rest is the
+// caller's to read.
+TReadEnd ReadAlongside(int Fd, TLineSplitter& Splitter, std::size_t Size)
+{
+  const auto [to, room] = Splitter.Space(Size + 1);
+  struct {
+    std::mutex Lock;
+    std::condition_variable Arrival;
+    std::size_t Arrived = 0;
+    bool Done = false;
+    bool Failed = false;
+    std::atomic<bool> Stop{false};
+  } shared;
+  std::thread reader;
+  try {
+    reader = std::thread([&shared, Fd, to = to, room = room] {
+      // The reader wakes the splitter once a mebibyte, not once a block.
+      constexpr std::size_t kTellEvery = std::size_t(1) << 20;
+      std::size_t got = 0, told = 0;
+      bool failed = false;
+      while (got < room && !shared.Stop.load(std::memory_order_relaxed)) {
+        const ssize_t n = ::read(Fd, to + got, std::min(textfile_detail::kReadBlockSize, room - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+          failed = n < 0;
+          break;
+        }
+        got += static_cast<std::size_t>(n);
+        if (got - told >= kTellEvery) {
+          told = got;
+          {
+            const std::lock_guard<std::mutex> hold(shared.Lock);
+            shared.Arrived = got;
+          }
+          shared.Arrival.notify_one();
+        }
+      }
+      {
+        const std::lock_guard<std::mutex> hold(shared.Lock);
+        shared.Arrived = got;
+        shared.Done = true;
+        shared.Failed = failed;
+      }
+      shared.Arrival.notify_one();
+    });
+  } catch (const std::system_error&) {
+    return TReadEnd::NoThread;
+  }
+  std::size_t taken = 0;
+  bool ended = false, done = false, failed = false;
+  try {
+    while (!done) {
+      std::size_t arrived;
+      {
+        std::unique_lock<std::mutex> hold(shared.Lock);
+        shared.Arrival.wait(hold, [&] { return shared.Arrived > taken || shared.Done; });
+        arrived = shared.Arrived;
+        done = shared.Done;
+        failed = shared.Failed;
+      }
+      if (arrived > taken && !Splitter.Commit(arrived - taken)) {
+        // A Ctrl-Z ended the text: the rest is not wanted.
+        ended = true;
+        break;
+      }
+      taken = arrived;
+    }
+  } catch (...) {
+    // The reader writes into the room until it has stopped.
+    shared.Stop = true;
+    reader.join();
+    throw;
+  }
+  shared.Stop = true;
+  reader.join();
+  if (failed && !ended) return TReadEnd::Failed;
+  return ended || taken < room ? TReadEnd::Ended : TReadEnd::Full;
+}
+
 } // namespace
 
 void TStrings::SetTextBytes(const char* Data, std::size_t Size)
@@ -434,15 +521,19 @@ void TStrings::LoadFromFile(const String& FileName)
   // Block by block to the end, whatever size the file reports (those of /proc report
   // 0), straight into the text's own block; the lines go into the list only once all
   // of them were read.
-  TLineSplitter splitter(FTextRules, static_cast<std::size_t>(std::max<off_t>(FileSize(f.Get()), 0)));
-  for (;;) {
+  const auto size = static_cast<std::size_t>(std::max<off_t>(FileSize(f.Get()), 0));
+  TLineSplitter splitter(FTextRules, size);
+  TReadEnd end =
+      size >= textfile_detail::kReadAlongsideFrom ? ReadAlongside(f.Get(), splitter, size) : TReadEnd::NoThread;
+  if (end == TReadEnd::Failed) throw EFOpenError(error);
+  while (end != TReadEnd::Ended) {
     const auto [to, room] = splitter.Space(textfile_detail::kReadBlockSize);
     const ssize_t n = ::read(f.Get(), to, room);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw EFOpenError(error);
     }
-    if (n == 0 || !splitter.Commit(static_cast<std::size_t>(n))) break;
+    if (n == 0 || !splitter.Commit(static_cast<std::size_t>(n))) end = TReadEnd::Ended;
   }
   AssignText(splitter.FinishText());
 }

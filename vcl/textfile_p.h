@@ -15,6 +15,10 @@ namespace textfile_detail {
 
 // LoadFromFile reads a file in blocks of this many bytes.
 constexpr std::size_t kReadBlockSize = 256 * 1024;
+// From this size on, a file is read by a helper thread while the loading thread splits
+// what has arrived: the splitting then costs no time of its own beside the copying of
+// the file out of the page cache. Below it, starting the thread costs more.
+constexpr std::size_t kReadAlongsideFrom = std::size_t(4) << 20;
 
 // Memory in one block that grows at its end. A large block comes straight from the
 // kernel, on huge pages where it offers them: the page faults of a fresh block of
