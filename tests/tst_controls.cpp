@@ -1,9 +1,12 @@
 #include <QtTest>
 
 #include "button.h"
+#include "checkbox.h"
 #include "controls_p.h"
 #include "edit.h"
 #include "forms.h"
+#include "memo.h"
+#include "panel.h"
 
 // A shown form with a text box that has the focus and a second one to move it to.
 struct ControlsFixture {
@@ -30,6 +33,10 @@ class tst_Controls : public QObject {
 private slots:
   void handlerFreesItsControl_data();
   void handlerFreesItsControl();
+  void ownedControlsPlace_data();
+  void ownedControlsPlace();
+  void fontColourPalette_data();
+  void fontColourPalette();
 };
 
 // Qt goes on with the widget it gave an event to once the handler has returned: an
@@ -88,6 +95,95 @@ void tst_Controls::handlerFreesItsControl()
   QVERIFY(ran);
   QCoreApplication::processEvents();
   if (f.Form) QCOMPARE(f.Form->ControlCount(), 1 + (event == "click" ? 1 : 0));
+}
+
+// Notes whether its handle was still there when it was destroyed.
+class TWatchedEdit : public TEdit {
+public:
+  bool* HadHandle;
+  TWatchedEdit(TComponent* AOwner, bool* Had) : TEdit(AOwner), HadHandle(Had) {}
+  ~TWatchedEdit() override { *HadHandle = TControlAccess::Handle(this) != nullptr; }
+};
+
+void tst_Controls::ownedControlsPlace_data()
+{
+  QTest::addColumn<QString>("owner");
+  QTest::addColumn<QString>("parent");
+  for (const char* owner : {"form", "panel"})
+    for (const char* parent : {"none", "owner", "other"})
+      QTest::addRow("%s, parent %s", owner, parent) << owner << parent;
+}
+
+// A control's handle is made inside its owner's: until it has a parent nothing of it
+// shows there, given one elsewhere it shows there alone, and it keeps its handle until
+// it is destroyed, whichever goes first.
+void tst_Controls::ownedControlsPlace()
+{
+  QFETCH(QString, owner);
+  QFETCH(QString, parent);
+  auto form = std::make_unique<TForm>(nullptr);
+  auto* panel = new TPanel(form.get());
+  panel->SetParent(form.get());
+  auto* other = new TPanel(form.get());
+  other->SetParent(form.get());
+  other->SetLeft(200);
+  TWinControl* ownerControl = owner == "form" ? static_cast<TWinControl*>(form.get()) : panel;
+  bool hadHandle = false;
+  auto* edit = new TWatchedEdit(ownerControl, &hadHandle);
+  if (parent == "owner") edit->SetParent(ownerControl);
+  if (parent == "other") edit->SetParent(other);
+  form->Show();
+  QVERIFY(QTest::qWaitForWindowExposed(TControlAccess::Handle(form.get())));
+  QWidget* h = TControlAccess::Handle(edit);
+  QCOMPARE(h->isVisible(), parent != "none");
+  QCOMPARE(h->parentWidget(), TControlAccess::Handle(parent == "other" ? other : ownerControl));
+  // The owner goes first: with the form everything goes, a panel takes the edit it owns.
+  QPointer<QWidget> handle = h;
+  if (owner == "panel") {
+    delete panel;
+    QVERIFY(hadHandle);
+    QVERIFY(!handle);
+    QCOMPARE(form->ControlCount(), 1);
+  } else {
+    form.reset();
+    QVERIFY(hadHandle);
+  }
+}
+
+void tst_Controls::fontColourPalette_data()
+{
+  QTest::addColumn<QString>("kind");
+  for (const char* kind : {"button", "check box", "memo"}) QTest::newRow(kind) << kind;
+}
+
+// A control whose font colour is the one its handle shows anyway keeps no palette of
+// its own, so that the style draws it as it draws its siblings (and keeps its disabled
+// look); another colour is shown, and going back to the first shows that again.
+void tst_Controls::fontColourPalette()
+{
+  QFETCH(QString, kind);
+  TForm form(nullptr);
+  TWinControl* c = nullptr;
+  QPalette::ColorRole role = QPalette::ButtonText;
+  if (kind == "button") c = new TButton(&form);
+  if (kind == "check box") {
+    c = new TCheckBox(&form);
+    role = QPalette::WindowText;
+  }
+  if (kind == "memo") {
+    c = new TMemo(&form);
+    role = QPalette::Text;
+  }
+  c->SetParent(&form);
+  QWidget* h = TControlAccess::Handle(c);
+  const QColor standard = h->palette().color(QPalette::Active, role);
+  c->GetFont()->SetColor(RGB(standard.red(), standard.green(), standard.blue()));
+  QVERIFY(!h->testAttribute(Qt::WA_SetPalette));
+  c->GetFont()->SetColor(clRed);
+  QCOMPARE(h->palette().color(QPalette::Active, role), QColor(Qt::red));
+  QCOMPARE(h->palette().color(QPalette::Inactive, role), QColor(Qt::red));
+  c->GetFont()->SetColor(RGB(standard.red(), standard.green(), standard.blue()));
+  QCOMPARE(h->palette().color(QPalette::Active, role), standard);
 }
 
 QTEST_MAIN(tst_Controls)

@@ -17,7 +17,7 @@ const TClassInfo& TButton::StaticClassInfo()
 
 TButton::TButton(TComponent* AOwner) : TWinControl(AOwner)
 {
-  auto* h = new TControlHandle<QPushButton>(this);
+  auto* h = new TControlHandle<QPushButton>(this, TControlAccess::BirthParent(this));
   h->setAutoDefault(false);
   h->resize(75, 25);
   // The handler may free the button: Click runs it through CallHandler and touches
@@ -39,7 +39,5 @@ void TButton::FontChanged()
   TWinControl::FontChanged();
   QWidget* h = TControlAccess::Handle(this);
   if (!h) return;
-  QPalette pal = h->palette();
-  pal.setColor(QPalette::ButtonText, ToQColor(GetFont()->GetColor()));
-  h->setPalette(pal);
+  SetRoleColor(h, QPalette::ButtonText, ToQColor(GetFont()->GetColor()));
 }

@@ -19,7 +19,7 @@ const TClassInfo& TCheckBox::StaticClassInfo()
 
 TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner)
 {
-  auto* h = new TControlHandle<QCheckBox>(this);
+  auto* h = new TControlHandle<QCheckBox>(this, TControlAccess::BirthParent(this));
   h->resize(97, 17);
   // clicked comes from the user only (mouse or space key); setChecked does not send it.
   QObject::connect(h, &QCheckBox::clicked, [this](bool checked) {
@@ -51,7 +51,5 @@ void TCheckBox::FontChanged()
   TWinControl::FontChanged();
   QWidget* h = TControlAccess::Handle(this);
   if (!h) return;
-  QPalette pal = h->palette();
-  pal.setColor(QPalette::WindowText, ToQColor(GetFont()->GetColor()));
-  h->setPalette(pal);
+  SetRoleColor(h, QPalette::WindowText, ToQColor(GetFont()->GetColor()));
 }

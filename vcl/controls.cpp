@@ -257,6 +257,8 @@ TControl::~TControl()
 void TControlAccess::SetHandle(TControl* Control, QWidget* Widget)
 {
   Control->d->Handle = Widget;
+  // Made inside its owner (BirthParent): shown only once it has its parent.
+  if (Widget->parentWidget()) Widget->hide();
   Widget->setAttribute(Qt::WA_DeleteOnClose, false);
   Control->FWidth = Widget->width();
   Control->FHeight = Widget->height();
@@ -264,6 +266,13 @@ void TControlAccess::SetHandle(TControl* Control, QWidget* Widget)
     ApplyFont(Widget, *Control->FFont, *Control->d);
   else
     Control->FFontWaiting = true;
+}
+
+QWidget* TControlAccess::BirthParent(const TControl* Control)
+{
+  TComponent* owner = Control->GetOwner();
+  if (!owner || !owner->InheritsFrom(TWinControl::StaticClassInfo())) return nullptr;
+  return Handle(static_cast<TControl*>(owner));
 }
 
 void TControl::SetAcceptsClickFocus(bool Value) { d->AcceptsClickFocus = Value; }
@@ -276,7 +285,8 @@ void TControl::SetParent(TWinControl* AParent)
   if (FParent) FParent->RemoveControl(this);
   FParent = AParent;
   if (QWidget* h = TControlAccess::Handle(this)) {
-    h->setParent(AParent ? TControlAccess::Handle(AParent) : nullptr);
+    QWidget* to = AParent ? TControlAccess::Handle(AParent) : nullptr;
+    if (h->parentWidget() != to) h->setParent(to);
     if (AParent) {
       ApplyBounds();
       h->setVisible(FVisible);
@@ -593,9 +603,17 @@ TWinControl::~TWinControl()
   Destroying();
   FDestroyingChildren = true;
   while (!FControls.empty()) delete FControls.back();
+  // Controls this one owns but does not hold were made inside its handle
+  // (BirthParent): they keep their handles when it goes.
+  if (QWidget* h = TControlAccess::Handle(this))
+    for (QWidget* w : h->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (TControl* c = ControlOfHandle(w); c && c->GetParent() != this) w->setParent(nullptr);
 }
 
-void TWinControl::CreatePlainHandle() { TControlAccess::SetHandle(this, new TControlHandle<QWidget>(this)); }
+void TWinControl::CreatePlainHandle()
+{
+  TControlAccess::SetHandle(this, new TControlHandle<QWidget>(this, TControlAccess::BirthParent(this)));
+}
 
 TControl* TWinControl::Controls(int Index) const
 {

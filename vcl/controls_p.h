@@ -40,6 +40,12 @@ public:
   // Takes ownership of Widget, which shows Control from now on; called once by the
   // constructor of each concrete control.
   static void SetHandle(TControl* Control, QWidget* Widget);
+  // The Qt parent a control's handle is made with: its owner's handle when the owner
+  // holds controls, since that is where most controls are put (made a window instead
+  // and put there later, each was made a child once more: fonts and palettes resolved
+  // again, a text box's text laid out again). Until the control has a parent its
+  // handle stays hidden there; SetParent moves it if the parent is another.
+  static QWidget* BirthParent(const TControl* Control);
 };
 
 // The control whose handle is Widget, or nullptr.

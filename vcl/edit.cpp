@@ -25,7 +25,7 @@ const TClassInfo& TEdit::StaticClassInfo()
 
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner)
 {
-  auto* h = new TControlHandle<QLineEdit>(this);
+  auto* h = new TControlHandle<QLineEdit>(this, TControlAccess::BirthParent(this));
   h->resize(121, 21);
   QObject::connect(h, &QLineEdit::textEdited, [this](const QString& text) {
     TextFromHandle(text.toStdString());
@@ -51,9 +51,4 @@ void TCustomEdit::TextChanged()
   if (handler) CallHandler([&] { handler(this); });
 }
 
-void TCustomEdit::ColorChanged()
-{
-  QPalette pal = TControlAccess::Handle(this)->palette();
-  pal.setColor(QPalette::Base, ToQColor(GetColor()));
-  TControlAccess::Handle(this)->setPalette(pal);
-}
+void TCustomEdit::ColorChanged() { SetRoleColor(TControlAccess::Handle(this), QPalette::Base, ToQColor(GetColor())); }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QWidget>
 
 #include "graphics_p.h"
 
@@ -200,6 +201,17 @@ QColor ToQColor(TColor Color)
 {
   const TColor rgb = ColorToRGB(Color);
   return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+void SetRoleColor(QWidget* Widget, QPalette::ColorRole Role, const QColor& Color)
+{
+  QPalette pal = Widget->palette();
+  // The disabled look stays the style's as long as the widget keeps no palette.
+  if (!Widget->testAttribute(Qt::WA_SetPalette) && pal.color(QPalette::Active, Role) == Color &&
+      pal.color(QPalette::Inactive, Role) == Color)
+    return;
+  pal.setColor(Role, Color);
+  Widget->setPalette(pal);
 }
 
 TColor FromQColor(const QColor& Color) { return RGB(Color.red(), Color.green(), Color.blue()); }

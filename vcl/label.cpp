@@ -22,7 +22,7 @@ const TClassInfo& TLabel::StaticClassInfo()
 
 TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner)
 {
-  auto* h = new TControlHandle<QLabel>(this);
+  auto* h = new TControlHandle<QLabel>(this, TControlAccess::BirthParent(this));
   // Captions are plain text: a file name with '<' in it is no markup.
   h->setTextFormat(Qt::PlainText);
   h->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -25,7 +25,7 @@ QPlainTextEdit* Editor(const TMemo* Memo) { return static_cast<QPlainTextEdit*>(
 
 TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner), FLines(std::make_unique<TStringList>())
 {
-  auto* h = new TControlHandle<QPlainTextEdit>(this);
+  auto* h = new TControlHandle<QPlainTextEdit>(this, TControlAccess::BirthParent(this));
   h->resize(185, 89);
   h->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   // Tab moves to the next control, as in every other control of a form.
@@ -104,9 +104,7 @@ void TMemo::ColorChanged()
   TWinControl::ColorChanged();
   QWidget* h = TControlAccess::Handle(this);
   if (!h) return;
-  QPalette pal = h->palette();
-  pal.setColor(QPalette::Base, ToQColor(GetColor()));
-  h->setPalette(pal);
+  SetRoleColor(h, QPalette::Base, ToQColor(GetColor()));
 }
 
 void TMemo::FontChanged()
@@ -114,7 +112,5 @@ void TMemo::FontChanged()
   TWinControl::FontChanged();
   QWidget* h = TControlAccess::Handle(this);
   if (!h) return;
-  QPalette pal = h->palette();
-  pal.setColor(QPalette::Text, ToQColor(GetFont()->GetColor()));
-  h->setPalette(pal);
+  SetRoleColor(h, QPalette::Text, ToQColor(GetFont()->GetColor()));
 }

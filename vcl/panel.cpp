@@ -39,7 +39,7 @@ QRect PaintBevel(QPainter* p, QRect r, TBevelCut Cut, int Width)
 
 class PanelHandle : public TControlHandle<QWidget> {
 public:
-  PanelHandle(TCustomPanel* Panel) : TControlHandle<QWidget>(Panel), FPanel(Panel)
+  PanelHandle(TCustomPanel* Panel) : TControlHandle<QWidget>(Panel, TControlAccess::BirthParent(Panel)), FPanel(Panel)
   {
     // The panel paints every pixel of its rectangle: what lies under it (the form's
     // background) need not be painted first.

@@ -12,7 +12,8 @@ namespace {
 
 class SpeedButtonHandle : public TControlHandle<QWidget> {
 public:
-  explicit SpeedButtonHandle(TSpeedButton* Button) : TControlHandle<QWidget>(Button), FButton(Button)
+  explicit SpeedButtonHandle(TSpeedButton* Button)
+      : TControlHandle<QWidget>(Button, TControlAccess::BirthParent(Button)), FButton(Button)
   {
     // It paints every pixel of its rectangle: the strip under it need not be painted first.
     setAttribute(Qt::WA_OpaquePaintEvent);
