@@ -58,20 +58,19 @@ bool TClassInfo::InheritsFrom(const TClassInfo& Other) const
   return false;
 }
 
-const std::vector<TPropInfo>& TClassInfo::Properties() const
+const TClassInfo::TPropList& TClassInfo::Properties() const
 {
   // Built on first use; everything runs on the user-interface thread.
   if (!FAllPropsBuilt) {
-    if (FParent) FAllProps = FParent->Properties();
+    std::vector<const TPropInfo*>& all = FAllProps.FItems;
+    if (FParent) all = FParent->Properties().FItems;
     for (const auto& p : FOwnProps) {
-      auto it = std::find_if(FAllProps.begin(), FAllProps.end(),
-                             [&](const TPropInfo& q) { return SameText(q.Name, p.Name); });
-      if (it != FAllProps.end()) FAllProps.erase(it);
+      auto it = std::find_if(all.begin(), all.end(), [&](const TPropInfo* q) { return SameText(q->Name, p.Name); });
+      if (it != all.end()) all.erase(it);
       if (p.Defined)
-        FAllProps.push_back(p);
+        all.push_back(&p);
       else
-        FAllProps.insert(std::find_if(FAllProps.begin(), FAllProps.end(), [](const TPropInfo& q) { return q.Defined; }),
-                         p);
+        all.insert(std::find_if(all.begin(), all.end(), [](const TPropInfo* q) { return q->Defined; }), &p);
     }
     FAllPropsBuilt = true;
   }

@@ -2,8 +2,10 @@
 // Published-property tables and the class registry. A class's table drives the
 // form reader and writer and the designer's property list.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -78,8 +80,56 @@ class VCL_API TClassInfo {
 public:
   using Factory = std::function<TComponent*(TComponent* AOwner)>;
 
+  // The properties of a class and its bases: the entries of their tables, not copies
+  // (a copy of each base's entries in each class held a sixth of what a starting form
+  // took on the heap). Iterates as const TPropInfo&.
+  class VCL_API TPropList {
+  public:
+    class iterator {
+    public:
+      using iterator_category = std::forward_iterator_tag;
+      using value_type = TPropInfo;
+      using difference_type = std::ptrdiff_t;
+      using pointer = const TPropInfo*;
+      using reference = const TPropInfo&;
+      iterator() = default;
+      explicit iterator(const TPropInfo* const* At) : FAt(At) {}
+      reference operator*() const { return **FAt; }
+      pointer operator->() const { return *FAt; }
+      iterator& operator++()
+      {
+        ++FAt;
+        return *this;
+      }
+      iterator operator++(int)
+      {
+        iterator was = *this;
+        ++FAt;
+        return was;
+      }
+      bool operator==(const iterator& o) const { return FAt == o.FAt; }
+      bool operator!=(const iterator& o) const { return FAt != o.FAt; }
+
+    private:
+      const TPropInfo* const* FAt = nullptr;
+    };
+    iterator begin() const { return iterator(FItems.data()); }
+    iterator end() const { return iterator(FItems.data() + FItems.size()); }
+    std::size_t size() const { return FItems.size(); }
+    bool empty() const { return FItems.empty(); }
+    const TPropInfo& operator[](std::size_t Index) const { return *FItems[Index]; }
+
+  private:
+    friend class TClassInfo;
+    std::vector<const TPropInfo*> FItems;
+  };
+
   TClassInfo(String Name, const TClassInfo* Parent, Factory Create = {}, std::vector<TPropInfo> Props = {},
              std::vector<TMethodInfo> Methods = {}, std::vector<TKeptPropInfo> Kept = {});
+
+  // Its property list points into its own table and those of its bases.
+  TClassInfo(const TClassInfo&) = delete;
+  TClassInfo& operator=(const TClassInfo&) = delete;
 
   const String& Name() const { return FName; }
   const TClassInfo* Parent() const { return FParent; }
@@ -93,7 +143,7 @@ public:
   // inherits its parent's entries; an entry of the same name in its own table replaces
   // the inherited one (another default, other accessors) and stands where the class
   // lists it, among its own.
-  const std::vector<TPropInfo>& Properties() const;
+  const TPropList& Properties() const;
   const TPropInfo* FindProperty(const String& Name) const;
   const TMethodInfo* FindMethod(const String& Name) const;
   // The kept value of this class or a base class by that name, or nullptr.
@@ -106,7 +156,7 @@ private:
   std::vector<TPropInfo> FOwnProps;
   std::vector<TMethodInfo> FMethods;
   std::vector<TKeptPropInfo> FKept;
-  mutable std::vector<TPropInfo> FAllProps;
+  mutable TPropList FAllProps;
   mutable bool FAllPropsBuilt = false;
 };
 
