@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,13 @@ std::string WriteFile()
   for (long n = 1; n <= kLines; ++n) {
     out << bench::MessageLine(n);
     out.put('\n');
+  }
+  out.close();
+  // Written back before the rounds, so that no writing back runs beside them: the file
+  // stays in the page cache, clean.
+  if (const int fd = open(path.c_str(), O_RDONLY); fd >= 0) {
+    fsync(fd);
+    close(fd);
   }
   return path;
 }
