@@ -9,33 +9,9 @@
 #include "controls_p.h"
 #include "forms.h"
 #include "vkeys.h"
+#include "vkeys_p.h"
 
 namespace {
-
-// The Qt key of a virtual-key code; 0 for one without a key of its own here.
-int QtKeyOf(Word Key)
-{
-  if ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9')) return Key; // same codes
-  if (Key >= VK_F1 && Key <= VK_F1 + 23) return Qt::Key_F1 + (Key - VK_F1);
-  switch (Key) {
-  case VK_ESCAPE: return Qt::Key_Escape;
-  case VK_RETURN: return Qt::Key_Return;
-  case VK_TAB: return Qt::Key_Tab;
-  case VK_BACK: return Qt::Key_Backspace;
-  case VK_SPACE: return Qt::Key_Space;
-  case VK_PRIOR: return Qt::Key_PageUp;
-  case VK_NEXT: return Qt::Key_PageDown;
-  case VK_END: return Qt::Key_End;
-  case VK_HOME: return Qt::Key_Home;
-  case VK_LEFT: return Qt::Key_Left;
-  case VK_UP: return Qt::Key_Up;
-  case VK_RIGHT: return Qt::Key_Right;
-  case VK_DOWN: return Qt::Key_Down;
-  case VK_INSERT: return Qt::Key_Insert;
-  case VK_DELETE: return Qt::Key_Delete;
-  default: return 0;
-  }
-}
 
 Qt::KeyboardModifiers ModifiersOf(TShiftState Shift)
 {

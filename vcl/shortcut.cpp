@@ -7,34 +7,9 @@
 #include "controls_p.h"
 #include "typinfo.h"
 #include "vkeys.h"
+#include "vkeys_p.h"
 
 namespace {
-
-// Qt's key for a virtual-key code that can make a shortcut, or 0.
-int QtKeyOf(Word Key)
-{
-  if ((Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z')) return Key; // the same codes
-  if (Key >= VK_F1 && Key <= VK_F1 + 23) return Qt::Key_F1 + (Key - VK_F1);
-  switch (Key) {
-  case VK_ESCAPE: return Qt::Key_Escape;
-  case VK_RETURN: return Qt::Key_Return;
-  case VK_TAB: return Qt::Key_Tab;
-  case VK_BACK: return Qt::Key_Backspace;
-  case VK_SPACE: return Qt::Key_Space;
-  case VK_PRIOR: return Qt::Key_PageUp;
-  case VK_NEXT: return Qt::Key_PageDown;
-  case VK_END: return Qt::Key_End;
-  case VK_HOME: return Qt::Key_Home;
-  case VK_LEFT: return Qt::Key_Left;
-  case VK_UP: return Qt::Key_Up;
-  case VK_RIGHT: return Qt::Key_Right;
-  case VK_DOWN: return Qt::Key_Down;
-  case VK_INSERT: return Qt::Key_Insert;
-  case VK_DELETE: return Qt::Key_Delete;
-  case VK_PAUSE: return Qt::Key_Pause;
-  default: return 0;
-  }
-}
 
 QKeySequence SequenceOf(TShortCut Value)
 {
