@@ -7,16 +7,25 @@
 #include "formfile.h"
 #include "typinfo.h"
 
-// unit1.dfm's bytes, generated at build time (embed.cmake).
-extern const unsigned char kUnit1Dfm[];
-extern const std::size_t kUnit1DfmSize;
+// unit1.dfm's bytes, and the same form in the binary format, generated at build time
+// (formconvert, embed.cmake).
+extern const unsigned char kUnit1DFM[];
+extern const std::size_t kUnit1DFMSize;
+extern const unsigned char kUnit1BIN[];
+extern const std::size_t kUnit1BINSize;
 
 TForm1* Form1 = nullptr;
 
 const String& Unit1FormText()
 {
-  static const String text(reinterpret_cast<const char*>(kUnit1Dfm), kUnit1DfmSize);
+  static const String text(reinterpret_cast<const char*>(kUnit1DFM), kUnit1DFMSize);
   return text;
+}
+
+const String& Unit1FormBinary()
+{
+  static const String data(reinterpret_cast<const char*>(kUnit1BIN), kUnit1BINSize);
+  return data;
 }
 
 namespace {
@@ -52,7 +61,7 @@ const TClassInfo& TForm1::StaticClassInfo()
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
 {
-  ReadForm(Unit1FormText(), "unit1.dfm");
+  ReadForm(Unit1FormBinary(), "unit1.bin");
   DoCreate();
 }
 

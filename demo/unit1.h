@@ -69,7 +69,9 @@ private:
   void PickColor(TColor (THerald::*Get)() const, void (THerald::*Set)(TColor));
 };
 
-// The text of unit1.dfm, built into the program.
+// The text of unit1.dfm, built into the program, and the same form in the binary
+// format, which the form reads.
 const String& Unit1FormText();
+const String& Unit1FormBinary();
 
 extern TForm1* Form1;

@@ -3,6 +3,7 @@
 // format, so that whatever this reads, the text writer can write.
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "formfile_p.h"
 
@@ -33,6 +34,29 @@ String FromCodePage(const char* p, std::size_t n)
   return s;
 }
 
+// What is being read, for an error message: put together only when one is raised,
+// not for every byte read. It refers to the strings it is made of, which outlive it.
+class TOf {
+public:
+  TOf(const char* Text) : FHead(Text) {}
+  TOf(const String& Text) : FHead(Text) {}
+  TOf(std::string_view Head, const String& Name) : FHead(Head), FName(&Name) {}
+  TOf(std::string_view Head, const TOf& Tail) : FHead(Head), FTail(&Tail) {}
+
+  String Text() const
+  {
+    String s(FHead);
+    if (FName) s += *FName;
+    if (FTail) s += FTail->Text();
+    return s;
+  }
+
+private:
+  std::string_view FHead;
+  const String* FName = nullptr;
+  const TOf* FTail = nullptr;
+};
+
 class TBinaryReader {
 public:
   TBinaryReader(const String& Data, const String& Source) : FData(Data), FSource(Source) {}
@@ -54,24 +78,24 @@ private:
     ThrowReadError(FSource, TFormFormat::Binary, static_cast<int>(Pos), What);
   }
 
-  void Need(std::size_t N, std::size_t Start, const String& Of) const
+  void Need(std::size_t N, std::size_t Start, const TOf& Of) const
   {
-    if (N > FData.size() - FPos) Fail(Start, "Unexpected end of the data in " + Of);
+    if (N > FData.size() - FPos) Fail(Start, "Unexpected end of the data in " + Of.Text());
   }
 
-  std::uint8_t Byte(std::size_t Start, const String& Of)
+  std::uint8_t Byte(std::size_t Start, const TOf& Of)
   {
     Need(1, Start, Of);
     return static_cast<std::uint8_t>(FData[FPos++]);
   }
 
-  std::uint8_t Peek(std::size_t Start, const String& Of) const
+  std::uint8_t Peek(std::size_t Start, const TOf& Of) const
   {
     Need(1, Start, Of);
     return static_cast<std::uint8_t>(FData[FPos]);
   }
 
-  std::uint64_t Unsigned(std::size_t Bytes, std::size_t Start, const String& Of)
+  std::uint64_t Unsigned(std::size_t Bytes, std::size_t Start, const TOf& Of)
   {
     Need(Bytes, Start, Of);
     std::uint64_t v = 0;
@@ -82,16 +106,16 @@ private:
   }
 
   // A 4-byte length and that many units of UnitSize bytes.
-  std::size_t Length(std::size_t UnitSize, std::size_t Start, const String& Of)
+  std::size_t Length(std::size_t UnitSize, std::size_t Start, const TOf& Of)
   {
     const std::uint64_t n = Unsigned(4, Start, Of);
     if (n > (FData.size() - FPos) / UnitSize)
-      Fail(Start,
-           "The length " + IntToStr(static_cast<std::int64_t>(n)) + " in " + Of + " runs past the end of the data");
+      Fail(Start, "The length " + IntToStr(static_cast<std::int64_t>(n)) + " in " + Of.Text() +
+                      " runs past the end of the data");
     return static_cast<std::size_t>(n);
   }
 
-  String ShortString(std::size_t Start, const String& Of)
+  String ShortString(std::size_t Start, const TOf& Of)
   {
     const std::size_t n = Byte(Start, Of);
     Need(n, Start, Of);
@@ -100,20 +124,20 @@ private:
     return s;
   }
 
-  String Identifier(bool Dotted, bool MayBeEmpty, const String& What)
+  String Identifier(bool Dotted, bool MayBeEmpty, const TOf& What)
   {
     const std::size_t start = FPos;
     String s = ShortString(start, What);
     if (!(MayBeEmpty && s.empty()) && !IsValidIdent(s, Dotted))
-      Fail(start, "Invalid " + What + " '" + s + "': not an identifier");
+      Fail(start, "Invalid " + What.Text() + " '" + s + "': not an identifier");
     return s;
   }
 
-  std::int64_t IntegerValue(const String& Of)
+  std::int64_t IntegerValue(const TOf& Of)
   {
     const std::size_t start = FPos;
     TValue v = ReadValue(Of, 0);
-    if (v.Type != TValue::Kind::Integer) Fail(start, "Expected an integer for " + Of);
+    if (v.Type != TValue::Kind::Integer) Fail(start, "Expected an integer for " + Of.Text());
     return v.Int;
   }
 
@@ -143,29 +167,30 @@ private:
     }
     obj.ClassName = Identifier(false, false, "class name");
     obj.Name = Identifier(false, true, "component name");
-    const String title = obj.Name.empty() ? obj.ClassName : obj.Name;
-    while (Peek(start, "the properties of " + title) != 0) obj.Properties.push_back(ReadProperty(title, 0));
+    const String& title = obj.Name.empty() ? obj.ClassName : obj.Name;
+    while (Peek(start, TOf("the properties of ", title)) != 0) obj.Properties.push_back(ReadProperty(title, 0));
     ++FPos;
-    while (Peek(start, "the objects nested in " + title) != 0) obj.Children.push_back(ReadObject(Depth + 1));
+    while (Peek(start, TOf("the objects nested in ", title)) != 0) obj.Children.push_back(ReadObject(Depth + 1));
     ++FPos;
     return obj;
   }
 
-  TFormProperty ReadProperty(const String& Of, int Depth)
+  TFormProperty ReadProperty(const TOf& Of, int Depth)
   {
     TFormProperty p;
     p.Line = static_cast<int>(FPos);
-    p.Name = Identifier(true, false, "property name in " + Of);
+    p.Name = Identifier(true, false, TOf("property name in ", Of));
     p.Value = ReadValue(p.Name, Depth);
     return p;
   }
 
-  TValue ReadValue(const String& Prop, int Depth)
+  TValue ReadValue(const TOf& Prop, int Depth)
   {
     const std::size_t start = FPos;
-    const String of = "the value of " + Prop;
+    const TOf of("the value of ", Prop);
     if (Depth > kMaxValueDepth)
-      Fail(start, "Values of " + Prop + " nested too deeply (more than " + IntToStr(kMaxValueDepth) + " levels)");
+      Fail(start,
+           "Values of " + Prop.Text() + " nested too deeply (more than " + IntToStr(kMaxValueDepth) + " levels)");
     const std::uint8_t type = Byte(start, of);
     switch (static_cast<T>(type)) {
     case T::Int8: return TValue::Integer(static_cast<std::int8_t>(Unsigned(1, start, of)));
@@ -177,14 +202,14 @@ private:
       long double v = 0;
       const bool finite = DecodeExtended(reinterpret_cast<const std::uint8_t*>(FData.data() + FPos), v);
       FPos += 10;
-      if (!finite) Fail(start, "The value of " + Prop + " is not a finite number");
+      if (!finite) Fail(start, "The value of " + Prop.Text() + " is not a finite number");
       return TValue::Float(TValue::Kind::Extended, v);
     }
     case T::Single: {
       const auto bits = static_cast<std::uint32_t>(Unsigned(4, start, of));
       float f = 0;
       std::memcpy(&f, &bits, sizeof f);
-      if (!std::isfinite(f)) Fail(start, "The value of " + Prop + " is not a finite number");
+      if (!std::isfinite(f)) Fail(start, "The value of " + Prop.Text() + " is not a finite number");
       return TValue::Float(TValue::Kind::Single, f);
     }
     case T::Double:
@@ -192,7 +217,7 @@ private:
       const std::uint64_t bits = Unsigned(8, start, of);
       double d = 0;
       std::memcpy(&d, &bits, sizeof d);
-      if (!std::isfinite(d)) Fail(start, "The value of " + Prop + " is not a finite number");
+      if (!std::isfinite(d)) Fail(start, "The value of " + Prop.Text() + " is not a finite number");
       return TValue::Float(type == std::uint8_t(T::Date) ? TValue::Kind::Date : TValue::Kind::Double, d);
     }
     case T::Currency: return TValue::Currency(static_cast<std::int64_t>(Unsigned(8, start, of)));
@@ -200,7 +225,7 @@ private:
     case T::True: return TValue::Ident("True");
     case T::Nil: return TValue::Ident("nil");
     case T::Ident: {
-      String s = Identifier(true, false, "identifier in " + of);
+      String s = Identifier(true, false, TOf("identifier in ", of));
       // Spelt as the text format's reader spells them.
       if (SameText(s, "True")) s = "True";
       if (SameText(s, "False")) s = "False";
@@ -237,7 +262,7 @@ private:
         String s = ShortString(start, of);
         if (s.empty()) break;
         if (!IsValidIdent(s, false))
-          Fail(at, "Invalid element '" + s + "' in the set of " + Prop + ": not an identifier");
+          Fail(at, "Invalid element '" + s + "' in the set of " + Prop.Text() + ": not an identifier");
         items.push_back(std::move(s));
       }
       return TValue::SetOf(std::move(items));
@@ -253,25 +278,25 @@ private:
       while (Peek(start, of) != 0) {
         TFormCollectionItem item;
         item.Line = static_cast<int>(FPos);
-        const String title = "item " + IntToStr(static_cast<std::int64_t>(items.size())) + " of " + Prop;
-        if (IsIntegerType(Peek(start, of))) item.Index = IntegerValue("the position of " + title);
+        const String title = "item " + IntToStr(static_cast<std::int64_t>(items.size())) + " of " + Prop.Text();
+        if (IsIntegerType(Peek(start, of))) item.Index = IntegerValue(TOf("the position of ", title));
         const std::size_t at = FPos;
         if (Byte(start, of) != std::uint8_t(T::List)) Fail(at, "Expected the start of the " + title);
-        while (Peek(at, "the " + title) != 0) item.Properties.push_back(ReadProperty(title, Depth + 1));
+        while (Peek(at, TOf("the ", title)) != 0) item.Properties.push_back(ReadProperty(title, Depth + 1));
         ++FPos;
         items.push_back(std::move(item));
       }
       ++FPos;
       return TValue::CollectionOf(std::move(items));
     }
-    case T::Null: Fail(start, "Expected a value for " + Prop + " but found the end of a list");
+    case T::Null: Fail(start, "Expected a value for " + Prop.Text() + " but found the end of a list");
     }
-    Fail(start, "Unknown value type " + IntToStr(type) + " for " + Prop);
+    Fail(start, "Unknown value type " + IntToStr(type) + " for " + Prop.Text());
   }
 
-  String WideString(std::size_t Start, const String& Prop)
+  String WideString(std::size_t Start, const TOf& Prop)
   {
-    const String of = "the value of " + Prop;
+    const TOf of("the value of ", Prop);
     const std::size_t n = Length(2, Start, of);
     String s;
     s.reserve(n);
@@ -287,7 +312,8 @@ private:
           continue;
         }
       }
-      if (u >= 0xD800 && u <= 0xDFFF) Fail(Start, "Unpaired surrogate " + IntToStr(u) + " in the value of " + Prop);
+      if (u >= 0xD800 && u <= 0xDFFF)
+        Fail(Start, "Unpaired surrogate " + IntToStr(u) + " in the value of " + Prop.Text());
       Utf8Append(s, u);
     }
     return s;

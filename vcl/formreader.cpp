@@ -186,16 +186,20 @@ private:
   void ReadProperty(const TFormProperty& Prop, TComponent* C, TKeptFormData& Kept)
   {
     const bool undo = Found(C);
-    const std::vector<String> parts = SplitString(Prop.Name, '.');
     const String& name = Prop.Name;
-    const String where = " (in " + Title(*C) + "." + name + ")";
+    // Most names have no dots: those are looked up as they stand.
+    const std::vector<String> parts = name.find('.') == String::npos ? std::vector<String>() : SplitString(name, '.');
+    const std::size_t count = parts.empty() ? 1 : parts.size();
+    const auto part = [&](std::size_t i) -> const String& { return parts.empty() ? name : parts[i]; };
+    // Only an error message needs it.
+    const auto where = [&] { return " (in " + Title(*C) + "." + name + ")"; };
     std::vector<const TPropInfo*> path;
     TPersistent* target = C;
     const TPropInfo* p = nullptr;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-      p = target->ClassInfo().FindProperty(parts[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+      p = target->ClassInfo().FindProperty(part(i));
       if (!p) {
-        if (parts.size() == 1) {
+        if (count == 1) {
           if (const TKeptPropInfo* k = C->ClassInfo().FindKept(name)) {
             if (!k->Accepts(Prop.Value))
               Fail(Prop.Line, "Invalid property value " + FormValueText(Prop.Value) + " for " + name + ": " +
@@ -205,16 +209,16 @@ private:
           }
         }
         Skip(TFormSkipKind::UnknownProperty, Prop.Line, Title(*C), name,
-             "Unknown property '" + parts[i] + "' of " + target->ClassName() + where);
+             "Unknown property '" + part(i) + "' of " + target->ClassName() + where());
         Kept.Properties.push_back({Kept.PropertyOrder.size() - 1, Prop});
         return;
       }
       if (undo) path.push_back(p);
-      if (i + 1 == parts.size()) break;
+      if (i + 1 == count) break;
       if (p->Kind != TPropKind::Object || !p->GetObject)
-        Fail(Prop.Line, "Property '" + p->Name + "' of " + target->ClassName() + " has no sub-properties" + where);
+        Fail(Prop.Line, "Property '" + p->Name + "' of " + target->ClassName() + " has no sub-properties" + where());
       TPersistent* sub = p->GetObject(*target);
-      if (!sub) Fail(Prop.Line, "Property '" + p->Name + "' of " + target->ClassName() + " holds no object" + where);
+      if (!sub) Fail(Prop.Line, "Property '" + p->Name + "' of " + target->ClassName() + " holds no object" + where());
       target = sub;
     }
     if (p->Kind == TPropKind::Object)
@@ -235,7 +239,7 @@ private:
         // keep the names they are bound to, without a handler to run.
         if (!FForeignRoot)
           Skip(TFormSkipKind::UnknownMethod, Prop.Line, Title(*C), method,
-               "Unknown method '" + method + "' of " + FRoot->ClassName() + " for event " + name + where);
+               "Unknown method '" + method + "' of " + FRoot->ClassName() + " for event " + name + where());
         event = TNotifyEvent(method, {});
       }
       if (undo && p->GetEvent) FUndo.push_back({C, std::move(path), {}, p->GetEvent(*target)});

@@ -16,6 +16,7 @@
 #include <vector>
 
 #if defined(__GNUC__) && defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define TEXTFILE_X86_SCAN 1
 #endif
@@ -132,7 +133,24 @@ __attribute__((target("avx2"))) std::size_t ScanAvx2(const char* Data, std::size
   return I;
 }
 
-const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
+// Asked on the first scan, not when the library is loaded: the compiler's own check
+// brings in a constructor that queries the processor at every program's start.
+bool HaveAvx2()
+{
+  static const bool have = [] {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+    const bool osxsave = (c & bit_OSXSAVE) != 0, avx = (c & bit_AVX) != 0;
+    if (!osxsave || !avx) return false;
+    // The system must save the vector registers' upper halves (XMM and YMM state).
+    unsigned lo = 0, hi = 0;
+    __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+    if ((lo & 0x6) != 0x6) return false;
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+    return (b & bit_AVX2) != 0;
+  }();
+  return have;
+}
 #endif
 
 } // namespace
@@ -321,7 +339,7 @@ void TLineSplitter::Scan(bool AtEnd)
     for (std::uint64_t e = lfs | (crs & ~lfNext); e; e &= e - 1)
       t.FStarts.PushBack(at + static_cast<std::size_t>(__builtin_ctzll(e)) + 1);
   };
-  i = kHaveAvx2 ? ScanAvx2(data, i, stop, ends, high) : ScanSse2(data, i, stop, ends, high);
+  i = HaveAvx2() ? ScanAvx2(data, i, stop, ends, high) : ScanSse2(data, i, stop, ends, high);
 #endif
   for (; i < stop; ++i) {
     const auto c = static_cast<unsigned char>(data[i]);
