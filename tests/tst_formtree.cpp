@@ -406,8 +406,8 @@ void tst_FormTree::binaryErrors_data()
   QTest::newRow("no properties' end") << head << 4 << "Unexpected end of the data in the properties of A";
   QTest::newRow("identifier cut short") << head + "0150" + "0705" + "41" << 12
                                         << "Unexpected end of the data in identifier in the value of P";
-  QTest::newRow("item position cut short") << head + "01500E" + "02" << 12
-                                           << "Unexpected end of the data in the value of the position of item 0 of P";
+  QTest::newRow("item position cut short")
+      << head + "01500E" + "02" << 12 << "Unexpected end of the data in the value of the position of item 0 of P";
   QTest::newRow("unknown value type") << head + "015016" + "0000" << 11 << "Unknown value type 22 for P";
   QTest::newRow("length past the end") << head + "01500AFF000000" + "0000" << 11 << "runs past the end";
   QTest::newRow("class name not an identifier") << QByteArray("0231310141"
