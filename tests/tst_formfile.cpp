@@ -4,6 +4,7 @@
 
 #include "bitmap.h"
 #include "button.h"
+#include "checkbox.h"
 #include "dialogs.h"
 #include "edit.h"
 #include "formfile.h"
@@ -337,6 +338,8 @@ private slots:
   void foreignRoot();
   void inheritedObjects();
   void registerComponentsOutsideADesignHost();
+  void layerClassesByName_data();
+  void layerClassesByName();
 };
 
 void tst_FormFile::initTestCase()
@@ -1371,6 +1374,41 @@ void tst_FormFile::registerComponentsOutsideADesignHost()
   }
   QVERIFY(!FindClass("TTestItem"));
   RegisterClass(TTestItem::StaticClassInfo());
+}
+
+// The layer's own classes are found by the names form files give them, in any case;
+// each is the class itself, made when first looked up.
+void tst_FormFile::layerClassesByName_data()
+{
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<const void*>("expected");
+  const std::pair<const char*, const TClassInfo*> classes[] = {
+      {"TForm", &TForm::StaticClassInfo()},
+      {"TPanel", &TPanel::StaticClassInfo()},
+      {"TEdit", &TEdit::StaticClassInfo()},
+      {"TSpeedButton", &TSpeedButton::StaticClassInfo()},
+      {"TTimer", &TTimer::StaticClassInfo()},
+      {"TLabel", &TLabel::StaticClassInfo()},
+      {"TButton", &TButton::StaticClassInfo()},
+      {"TCheckBox", &TCheckBox::StaticClassInfo()},
+      {"TMemo", &TMemo::StaticClassInfo()},
+      {"TOpenDialog", &TOpenDialog::StaticClassInfo()},
+      {"TSaveDialog", &TSaveDialog::StaticClassInfo()},
+      {"TColorDialog", &TColorDialog::StaticClassInfo()},
+      {"TFontDialog", &TFontDialog::StaticClassInfo()},
+  };
+  for (const auto& [name, cls] : classes) {
+    QTest::newRow(name) << QString(name) << static_cast<const void*>(cls);
+    QTest::newRow((String(name) + " in upper case").c_str())
+        << QString(name).toUpper() << static_cast<const void*>(cls);
+  }
+}
+
+void tst_FormFile::layerClassesByName()
+{
+  QFETCH(QString, name);
+  QFETCH(const void*, expected);
+  QCOMPARE(static_cast<const void*>(FindClass(name.toStdString())), expected);
 }
 
 QTEST_MAIN(tst_FormFile)

@@ -115,9 +115,9 @@ private:
 
 // The hidden child that says a control's announcements: readers speak an object of
 // role notification when it is shown, wherever the focus is.
-class AnnouncerHandle : public QWidget {
+class AnnouncerHandle : public TLateBound<QWidget> {
 public:
-  explicit AnnouncerHandle(QWidget* Parent) : QWidget(Parent)
+  explicit AnnouncerHandle(QWidget* Parent) : TLateBound<QWidget>(Parent)
   {
     setFocusPolicy(Qt::NoFocus);
     hide();

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "controls.h"
+#include "latebound_p.h"
 #include "vkeys_p.h"
 
 class TControlPrivate {
@@ -85,10 +86,11 @@ protected:
 };
 
 template <class Base>
-class TControlHandle : public Base, public THandleLink {
+class TControlHandle : public TLateBound<Base>, public THandleLink {
 public:
   template <class... A>
-  explicit TControlHandle(TControl* Control, A&&... Args) : Base(std::forward<A>(Args)...), FControl(Control)
+  explicit TControlHandle(TControl* Control, A&&... Args)
+      : TLateBound<Base>(std::forward<A>(Args)...), FControl(Control)
   {
     RegisterHandle(this, Control);
   }

@@ -39,9 +39,9 @@ public:
   }
 };
 
-class PopupListWidget : public QListWidget {
+class PopupListWidget : public TLateBound<QListWidget> {
 public:
-  explicit PopupListWidget(QWidget* Parent) : QListWidget(Parent)
+  explicit PopupListWidget(QWidget* Parent) : TLateBound<QListWidget>(Parent)
   {
     setWindowFlags(Qt::Popup);
     setSelectionMode(QAbstractItemView::NoSelection);

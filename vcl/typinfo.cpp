@@ -101,21 +101,40 @@ const TMethodInfo* TClassInfo::FindMethod(const String& Name) const
 }
 
 namespace {
-std::map<String, const TClassInfo*>& Registry()
+// A class registered by name only is made (its table built) when first looked up: a
+// program builds the tables of the classes its forms hold, not of all the layer has.
+struct TRegistered {
+  const TClassInfo* Class = nullptr;
+  const TClassInfo& (*Make)() = nullptr;
+
+  const TClassInfo* Get()
+  {
+    if (!Class && Make) Class = &Make();
+    return Class;
+  }
+};
+
+std::map<String, TRegistered>& Registry()
 {
-  static std::map<String, const TClassInfo*> registry;
+  static std::map<String, TRegistered> registry;
   return registry;
 }
 } // namespace
 
-void RegisterVclClasses(); // controls of the layer, registered on first lookup
+// The layer's own controls, registered by name on the first lookup.
+void RegisterVclClasses();
 
-void RegisterClass(const TClassInfo& Class) { Registry()[UpperCase(Class.Name())] = &Class; }
+void RegisterClassByName(const char* Name, const TClassInfo& (*Make)())
+{
+  Registry()[UpperCase(Name)] = TRegistered{nullptr, Make};
+}
+
+void RegisterClass(const TClassInfo& Class) { Registry()[UpperCase(Class.Name())] = TRegistered{&Class, nullptr}; }
 
 void UnRegisterClass(const TClassInfo& Class)
 {
   auto it = Registry().find(UpperCase(Class.Name()));
-  if (it != Registry().end() && it->second == &Class) Registry().erase(it);
+  if (it != Registry().end() && it->second.Get() == &Class) Registry().erase(it);
 }
 
 const TClassInfo* FindClass(const String& Name)
@@ -123,7 +142,7 @@ const TClassInfo* FindClass(const String& Name)
   static const bool once = (RegisterVclClasses(), true);
   (void)once;
   auto it = Registry().find(UpperCase(Name));
-  return it == Registry().end() ? nullptr : it->second;
+  return it == Registry().end() ? nullptr : it->second.Get();
 }
 
 namespace typinfo_detail {

@@ -11,14 +11,26 @@
 #include "timer.h"
 #include "typinfo.h"
 
+#include <utility>
+
+void RegisterClassByName(const char* Name, const TClassInfo& (*Make)());
+
 void RegisterVclClasses()
 {
-  for (const TClassInfo* c : {&TForm::StaticClassInfo(), &TPanel::StaticClassInfo(), &TEdit::StaticClassInfo(),
-                              &TSpeedButton::StaticClassInfo(), &TTimer::StaticClassInfo()})
-    RegisterClass(*c);
-  for (const TClassInfo* c :
-       {&TLabel::StaticClassInfo(), &TButton::StaticClassInfo(), &TCheckBox::StaticClassInfo(),
-        &TMemo::StaticClassInfo(), &TOpenDialog::StaticClassInfo(), &TSaveDialog::StaticClassInfo(),
-        &TColorDialog::StaticClassInfo(), &TFontDialog::StaticClassInfo()})
-    RegisterClass(*c);
+  const std::pair<const char*, const TClassInfo& (*)()> classes[] = {
+      {"TForm", &TForm::StaticClassInfo},
+      {"TPanel", &TPanel::StaticClassInfo},
+      {"TEdit", &TEdit::StaticClassInfo},
+      {"TSpeedButton", &TSpeedButton::StaticClassInfo},
+      {"TTimer", &TTimer::StaticClassInfo},
+      {"TLabel", &TLabel::StaticClassInfo},
+      {"TButton", &TButton::StaticClassInfo},
+      {"TCheckBox", &TCheckBox::StaticClassInfo},
+      {"TMemo", &TMemo::StaticClassInfo},
+      {"TOpenDialog", &TOpenDialog::StaticClassInfo},
+      {"TSaveDialog", &TSaveDialog::StaticClassInfo},
+      {"TColorDialog", &TColorDialog::StaticClassInfo},
+      {"TFontDialog", &TFontDialog::StaticClassInfo},
+  };
+  for (const auto& [name, make] : classes) RegisterClassByName(name, make);
 }
