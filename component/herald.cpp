@@ -46,33 +46,32 @@ const TClassInfo& THerald::StaticClassInfo()
   using D = THeraldDefaults;
   // What the strip shares with every panel comes with the panel's entries; these are
   // its own, in declaration order. Align is the strip's: always stored.
-  static const TClassInfo info(
-      "THerald", &TPanel::StaticClassInfo(), FactoryOf<THerald>(),
-      {
-          ObjectProp<H, TBitmap>("LockButtonGlyph", &H::GetGlyph),
-          EnumProp<H, TAlign>("Align", &H::GetAlign, &H::SetAlign, AlignNames),
-          ObjectProp<H, TStrings>("MsgText", &H::GetMsgText),
-          StrProp<H>("MsgFile", &H::GetMsgFile, &H::SetMsgFile, String()),
-          IntProp<H, THeraldInt>("LockButtonHeight", &H::GetLockButtonHeight, &H::SetLockButtonHeight),
-          IntProp<H, THeraldInt>("LockButtonWidth", &H::GetLockButtonWidth, &H::SetLockButtonWidth),
-          IntProp<H, THeraldInt>("LockButtonTop", &H::GetLockButtonTop, &H::SetLockButtonTop),
-          IntProp<H, THeraldInt>("LockButtonLeft", &H::GetLockButtonLeft, &H::SetLockButtonLeft),
-          IntProp<H, TNumGlyphs>("LockButtonNumGlyphs", &H::GetLockButtonNumGlyphs, &H::SetLockButtonNumGlyphs),
-          IntProp<H, THeraldInt>("ColorTime", &H::GetColorTime, &H::SetColorTime),
-          IntProp<H, THeraldInt>("WarningTime", &H::GetWarningTime, &H::SetWarningTime),
-          ColorProp<H>("WarningBGColor0", &H::GetWarningBGColor0, &H::SetWarningBGColor0, D::WarningBGColor),
-          ColorProp<H>("WarningFGColor0", &H::GetWarningFGColor0, &H::SetWarningFGColor0, D::WarningFGColor),
-          ColorProp<H>("WarningBGColor1", &H::GetWarningBGColor1, &H::SetWarningBGColor1, D::WarningBGColor),
-          ColorProp<H>("WarningFGColor1", &H::GetWarningFGColor1, &H::SetWarningFGColor1, D::WarningFGColor),
-          ColorProp<H>("WarningBGColor2", &H::GetWarningBGColor2, &H::SetWarningBGColor2, D::WarningBGColor),
-          ColorProp<H>("WarningFGColor2", &H::GetWarningFGColor2, &H::SetWarningFGColor2, D::WarningFGColor),
-          BoolProp<H>("DoBeep", &H::GetDoBeep, &H::SetDoBeep, D::DoBeep),
-          IntProp<H, Word>("UnlockKey", &H::GetUnlockKey, &H::SetUnlockKey, D::UnlockKey),
-          BoolProp<H>("PauseOnHover", &H::GetPauseOnHover, &H::SetPauseOnHover, D::PauseOnHover),
-          IntProp<H, THeraldInt>("HistorySize", &H::GetHistorySize, &H::SetHistorySize, D::HistorySize),
-          EventProp<H>("OnTimer", &H::GetOnTimer, &H::SetOnTimer),
-          EventProp<H>("OnUnlock", &H::GetOnUnlock, &H::SetOnUnlock),
-      });
+  static constexpr TPropInfo props[] = {
+      ObjectProp<&H::GetGlyph>("LockButtonGlyph"),
+      EnumProp<&H::GetAlign, &H::SetAlign, AlignNames>("Align"),
+      ObjectProp<&H::GetMsgText>("MsgText"),
+      StrProp<&H::GetMsgFile, &H::SetMsgFile>("MsgFile", ""),
+      IntProp<&H::GetLockButtonHeight, &H::SetLockButtonHeight>("LockButtonHeight"),
+      IntProp<&H::GetLockButtonWidth, &H::SetLockButtonWidth>("LockButtonWidth"),
+      IntProp<&H::GetLockButtonTop, &H::SetLockButtonTop>("LockButtonTop"),
+      IntProp<&H::GetLockButtonLeft, &H::SetLockButtonLeft>("LockButtonLeft"),
+      IntProp<&H::GetLockButtonNumGlyphs, &H::SetLockButtonNumGlyphs>("LockButtonNumGlyphs"),
+      IntProp<&H::GetColorTime, &H::SetColorTime>("ColorTime"),
+      IntProp<&H::GetWarningTime, &H::SetWarningTime>("WarningTime"),
+      ColorProp<&H::GetWarningBGColor0, &H::SetWarningBGColor0>("WarningBGColor0", D::WarningBGColor),
+      ColorProp<&H::GetWarningFGColor0, &H::SetWarningFGColor0>("WarningFGColor0", D::WarningFGColor),
+      ColorProp<&H::GetWarningBGColor1, &H::SetWarningBGColor1>("WarningBGColor1", D::WarningBGColor),
+      ColorProp<&H::GetWarningFGColor1, &H::SetWarningFGColor1>("WarningFGColor1", D::WarningFGColor),
+      ColorProp<&H::GetWarningBGColor2, &H::SetWarningBGColor2>("WarningBGColor2", D::WarningBGColor),
+      ColorProp<&H::GetWarningFGColor2, &H::SetWarningFGColor2>("WarningFGColor2", D::WarningFGColor),
+      BoolProp<&H::GetDoBeep, &H::SetDoBeep>("DoBeep", D::DoBeep),
+      IntProp<&H::GetUnlockKey, &H::SetUnlockKey>("UnlockKey", D::UnlockKey),
+      BoolProp<&H::GetPauseOnHover, &H::SetPauseOnHover>("PauseOnHover", D::PauseOnHover),
+      IntProp<&H::GetHistorySize, &H::SetHistorySize>("HistorySize", D::HistorySize),
+      EventProp<&H::GetOnTimer, &H::SetOnTimer>("OnTimer"),
+      EventProp<&H::GetOnUnlock, &H::SetOnUnlock>("OnUnlock"),
+  };
+  static const TClassInfo info("THerald", &TPanel::StaticClassInfo(), FactoryOf<THerald>(), props);
   return info;
 }
 

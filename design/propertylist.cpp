@@ -131,10 +131,10 @@ std::int64_t IntegerOf(const TPropInfo& Prop, const String& Text)
   switch (
       ParseInteger(Trim(Text), std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), v)) {
   case TIntParse::Ok: return v;
-  case TIntParse::OutOfRange: throw EPropertyError("'" + Text + "' is too large for property " + Prop.Name);
+  case TIntParse::OutOfRange: throw EPropertyError("'" + Text + "' is too large for property " + String(Prop.Name));
   case TIntParse::NotANumber: break;
   }
-  throw EPropertyError("'" + Text + "' is not a valid integer value for property " + Prop.Name);
+  throw EPropertyError("'" + Text + "' is not a valid integer value for property " + String(Prop.Name));
 }
 
 std::vector<String> ParseQuotedList(const TPropInfo& Prop, const String& Text)
@@ -142,7 +142,8 @@ std::vector<String> ParseQuotedList(const TPropInfo& Prop, const String& Text)
   std::vector<String> items;
   std::size_t i = 0;
   auto bad = [&] {
-    return EPropertyError("Property " + Prop.Name + " takes its lines in quotes, as 'first' 'second'; not " + Text);
+    return EPropertyError("Property " + String(Prop.Name) + " takes its lines in quotes, as 'first' 'second'; not " +
+                          Text);
   };
   for (;;) {
     while (i < Text.size() && std::isspace(static_cast<unsigned char>(Text[i]))) ++i;
@@ -181,7 +182,7 @@ TValue ParseValue(const TPropInfo& Prop, const String& Text)
     const String t = Trim(Text);
     if (SameText(t, "True")) return TValue::Ident("True");
     if (SameText(t, "False")) return TValue::Ident("False");
-    throw EPropertyError("Property " + Prop.Name + " is True or False, not " + Text);
+    throw EPropertyError("Property " + String(Prop.Name) + " is True or False, not " + Text);
   }
   case TPropKind::String: return TValue::Text(Text);
   case TPropKind::Enum: return TValue::Ident(Trim(Text));
@@ -202,7 +203,7 @@ TValue ParseValue(const TPropInfo& Prop, const String& Text)
       items.push_back(Trim(t.substr(start)));
     }
     for (const String& item : items)
-      if (item.empty()) throw EPropertyError("Property " + Prop.Name + " takes a set as [a, b]; not " + Text);
+      if (item.empty()) throw EPropertyError("Property " + String(Prop.Name) + " takes a set as [a, b]; not " + Text);
     return TValue::SetOf(std::move(items));
   }
   case TPropKind::StringList: return TValue::List(ParseQuotedList(Prop, Text));
@@ -210,7 +211,7 @@ TValue ParseValue(const TPropInfo& Prop, const String& Text)
   case TPropKind::Binary:
   case TPropKind::Event: break;
   }
-  throw EPropertyError("Property " + Prop.Name + " cannot be edited as text");
+  throw EPropertyError("Property " + String(Prop.Name) + " cannot be edited as text");
 }
 
 // The form (or other root) whose published methods an event of Instance may name.
@@ -226,7 +227,7 @@ void SetEventText(TPersistent& Instance, TPersistent& Target, const TPropInfo& P
 {
   const String name = Trim(Text);
   if (!name.empty() && !IsValidIdent(name))
-    throw EPropertyError("'" + Text + "' is not a valid method name for event " + Prop.Name);
+    throw EPropertyError("'" + Text + "' is not a valid method name for event " + String(Prop.Name));
   TNotifyEvent event;
   if (!name.empty()) {
     TPersistent* root = RootOf(Instance);
@@ -527,8 +528,8 @@ void TPropertyList::Rebuild()
         [&](TPersistent& Obj, QTreeWidgetItem* Parent, const String& Prefix, int Depth) {
           for (const TPropInfo& prop : Obj.ClassInfo().Properties()) {
             const TRowKind kind = KindOf(prop, Obj);
-            const String path = Prefix + prop.Name;
-            QTreeWidgetItem* item = addRow(Parent, path, prop.Name, kind);
+            const String path = Prefix + String(prop.Name);
+            QTreeWidgetItem* item = addRow(Parent, path, String(prop.Name), kind);
             if (kind == TRowKind::Choice) {
               QStringList choices;
               if (prop.Kind == TPropKind::Bool) choices = {QStringLiteral("True"), QStringLiteral("False")};
@@ -637,7 +638,7 @@ bool TPropertyList::EditRow(const String& Path, const String& Text)
       const String t = Trim(Text);
       const bool on = SameText(t, "True");
       if (!on && !SameText(t, "False"))
-        throw EPropertyError("Element " + element + " of " + prop->Name + " is True or False, not " + Text);
+        throw EPropertyError("Element " + element + " of " + String(prop->Name) + " is True or False, not " + Text);
       if (on == in) {
         Refresh();
         return true;

@@ -165,8 +165,8 @@ void TTestItem::SetParentComponent(TComponent* Value)
 
 const TClassInfo& TTestForm::StaticClassInfo()
 {
-  static const TClassInfo info("TTestForm", &TComponent::StaticClassInfo(), FactoryOf<TTestForm>(),
-                               {StrProp<TTestForm>("Caption", &TTestForm::GetCaption, &TTestForm::SetCaption)},
+  static constexpr TPropInfo props[] = {StrProp<&TTestForm::GetCaption, &TTestForm::SetCaption>("Caption")};
+  static const TClassInfo info("TTestForm", &TComponent::StaticClassInfo(), FactoryOf<TTestForm>(), props,
                                {Method<TTestForm>("ButtonClick", &TTestForm::ButtonClick),
                                 Method<TTestForm>("OtherClick", &TTestForm::OtherClick)});
   return info;
@@ -175,31 +175,30 @@ const TClassInfo& TTestForm::StaticClassInfo()
 const TClassInfo& TTestItem::StaticClassInfo()
 {
   using I = TTestItem;
-  static const TClassInfo info(
-      "TTestItem", &TComponent::StaticClassInfo(), FactoryOf<TTestItem>(),
-      {
-          IntProp<I, int>("Count", &I::GetCount, &I::SetCount, kDefaultCount),
-          BoolProp<I>("Enabled", &I::GetEnabled, &I::SetEnabled, kDefaultEnabled),
-          StrProp<I>("Caption", &I::GetCaption, &I::SetCaption),
-          EnumProp<I, TTestAlign>("Align", &I::GetAlign, &I::SetAlign, kAlignNames, kDefaultAlign),
-          SetProp<I, TTestOptions>("Options", &I::GetOptions, &I::SetOptions, kOptionNames, kDefaultOptions),
-          ColorProp<I>("Color", &I::GetColor, &I::SetColor, kDefaultColor),
-          ObjectProp<I, TFont>("Font", &I::GetFont),
-          ObjectProp<I, TStrings>("Lines", &I::GetLines),
-          ObjectProp<I, TBitmap>("Glyph", &I::GetGlyph),
-          StrProp<I>("LoadFile", &I::GetLoadFile, &I::SetLoadFile, String()),
-          EventProp<I>("OnClick", &I::GetOnClick, &I::SetOnClick),
-      });
+  static constexpr TPropInfo props[] = {
+      IntProp<&I::GetCount, &I::SetCount>("Count", kDefaultCount),
+      BoolProp<&I::GetEnabled, &I::SetEnabled>("Enabled", kDefaultEnabled),
+      StrProp<&I::GetCaption, &I::SetCaption>("Caption"),
+      EnumProp<&I::GetAlign, &I::SetAlign, kAlignNames>("Align", kDefaultAlign),
+      SetProp<&I::GetOptions, &I::SetOptions, kOptionNames>("Options", kDefaultOptions),
+      ColorProp<&I::GetColor, &I::SetColor>("Color", kDefaultColor),
+      ObjectProp<&I::GetFont>("Font"),
+      ObjectProp<&I::GetLines>("Lines"),
+      ObjectProp<&I::GetGlyph>("Glyph"),
+      StrProp<&I::GetLoadFile, &I::SetLoadFile>("LoadFile", ""),
+      EventProp<&I::GetOnClick, &I::SetOnClick>("OnClick"),
+  };
+  static const TClassInfo info("TTestItem", &TComponent::StaticClassInfo(), FactoryOf<TTestItem>(), props);
   return info;
 }
 
 const TClassInfo& TTestNote::StaticClassInfo()
 {
   using N = TTestNote;
-  static const TClassInfo info("TTestNote", &TComponent::StaticClassInfo(), FactoryOf<TTestNote>(),
-                               {IntProp<N, int>("Count", &N::GetCount, &N::SetCount, 0),
-                                StrProp<N>("Caption", &N::GetCaption, &N::SetCaption),
-                                EventProp<N>("OnClick", &N::GetOnClick, &N::SetOnClick)});
+  static constexpr TPropInfo props[] = {IntProp<&N::GetCount, &N::SetCount>("Count", 0),
+                                        StrProp<&N::GetCaption, &N::SetCaption>("Caption"),
+                                        EventProp<&N::GetOnClick, &N::SetOnClick>("OnClick")};
+  static const TClassInfo info("TTestNote", &TComponent::StaticClassInfo(), FactoryOf<TTestNote>(), props);
   return info;
 }
 
@@ -220,14 +219,14 @@ void DescribeValues(TPersistent& Obj, const String& Prefix, QStringList& Out)
 {
   for (const TPropInfo& p : Obj.ClassInfo().Properties()) {
     if (p.Kind == TPropKind::Object) {
-      DescribeValues(*p.GetObject(Obj), Prefix + p.Name + ".", Out);
+      DescribeValues(*p.GetObject(Obj), Prefix + String(p.Name) + ".", Out);
       continue;
     }
     const TValue v = p.Get(Obj);
     // The value's text is exact: strings outside printable ASCII in codes.
     QString text = v.Type == TValue::Kind::Ident && v.Str.empty() ? QString("(no name)")
                                                                   : QString::fromStdString(FormValueText(v));
-    Out << QString::fromStdString(Prefix + p.Name) + "=" + QString::number(int(v.Type)) + ":" + text;
+    Out << QString::fromStdString(Prefix + String(p.Name)) + "=" + QString::number(int(v.Type)) + ":" + text;
   }
 }
 

@@ -148,7 +148,7 @@ void tst_HeraldForm::roundTrip()
   QVERIFY(g);
   for (const TPropInfo& p : THerald::StaticClassInfo().Properties()) {
     if (p.Kind == TPropKind::Object || p.Kind == TPropKind::Event) continue;
-    QVERIFY2(p.Get(*h) == p.Get(*g), p.Name.c_str());
+    QVERIFY2(p.Get(*h) == p.Get(*g), String(p.Name).c_str());
   }
   QCOMPARE(g->GetMsgText()->Lines(), (std::vector<String>{"first", "it's second"}));
   QCOMPARE(g->GetGlyph()->GetPixel(3, 3), clBlack);
@@ -197,12 +197,13 @@ void tst_HeraldForm::publishesEveryPropertyOfThePanel()
   QVERIFY(strip.InheritsFrom(TPanel::StaticClassInfo()));
   for (const TPropInfo& p : TPanel::StaticClassInfo().Properties()) {
     const TPropInfo* q = strip.FindProperty(p.Name);
-    QVERIFY2(q, p.Name.c_str());
-    QVERIFY2(q->Kind == p.Kind, p.Name.c_str());
+    QVERIFY2(q, String(p.Name).c_str());
+    QVERIFY2(q->Kind == p.Kind, String(p.Name).c_str());
     if (p.Name == "Align")
       QVERIFY(!q->Default);
     else
-      QVERIFY2(q->Default == p.Default, p.Name.c_str());
+      QVERIFY2(bool(q->Default) == bool(p.Default) && (!p.Default || *q->Default == *p.Default),
+               String(p.Name).c_str());
   }
 }
 

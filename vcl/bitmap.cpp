@@ -13,37 +13,45 @@
 
 namespace {
 
-TPropInfo DataProp()
+TValue DataGet(const TPersistent& o)
 {
-  // A 4-byte little-endian length, then the BMP file. One design environment counts the
-  // length's own four bytes in it; such data is written back so while unchanged.
+  const auto& bitmap = static_cast<const TBitmap&>(o);
+  const auto bmp = bitmap.SaveToBMP();
+  std::vector<std::uint8_t> out(4);
+  const bool countsItself = bitmap.Private()->LengthCountsItself && !bitmap.Private()->Source.empty();
+  const auto n = static_cast<std::uint32_t>(bmp.size() + (countsItself ? 4 : 0));
+  for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(n >> (8 * i));
+  out.insert(out.end(), bmp.begin(), bmp.end());
+  return TValue::Binary(std::move(out));
+}
+
+void DataSet(std::string_view, TPersistent& o, const TValue& v)
+{
+  if (v.Type != TValue::Kind::Binary) throw EPropertyError("Invalid property value: Data expects binary data");
+  if (v.Bytes.size() < 4) throw EPropertyError("Bitmap data is too short");
+  std::uint32_t n = 0;
+  for (int i = 0; i < 4; ++i) n |= static_cast<std::uint32_t>(v.Bytes[static_cast<std::size_t>(i)]) << (8 * i);
+  const bool countsItself = n == v.Bytes.size();
+  if (n != v.Bytes.size() - 4 && !countsItself)
+    throw EPropertyError("Bitmap data length " + IntToStr(n) + " does not match its " +
+                         IntToStr(static_cast<std::int64_t>(v.Bytes.size()) - 4) + " bytes");
+  auto& bitmap = static_cast<TBitmap&>(o);
+  bitmap.LoadFromBMP(std::vector<std::uint8_t>(v.Bytes.begin() + 4, v.Bytes.end()));
+  bitmap.Private()->LengthCountsItself = countsItself;
+}
+
+bool DataStored(const TPropInfo&, const TPersistent& o) { return !static_cast<const TBitmap&>(o).Empty(); }
+
+// A 4-byte little-endian length, then the BMP file. One design environment counts the
+// length's own four bytes in it; such data is written back so while unchanged.
+constexpr TPropInfo DataProp()
+{
   TPropInfo p;
   p.Name = "Data";
   p.Kind = TPropKind::Binary;
-  p.Get = [](const TPersistent& o) {
-    const auto& bitmap = static_cast<const TBitmap&>(o);
-    const auto bmp = bitmap.SaveToBMP();
-    std::vector<std::uint8_t> out(4);
-    const bool countsItself = bitmap.Private()->LengthCountsItself && !bitmap.Private()->Source.empty();
-    const auto n = static_cast<std::uint32_t>(bmp.size() + (countsItself ? 4 : 0));
-    for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(n >> (8 * i));
-    out.insert(out.end(), bmp.begin(), bmp.end());
-    return TValue::Binary(std::move(out));
-  };
-  p.Set = [](TPersistent& o, const TValue& v) {
-    if (v.Type != TValue::Kind::Binary) throw EPropertyError("Invalid property value: Data expects binary data");
-    if (v.Bytes.size() < 4) throw EPropertyError("Bitmap data is too short");
-    std::uint32_t n = 0;
-    for (int i = 0; i < 4; ++i) n |= static_cast<std::uint32_t>(v.Bytes[static_cast<std::size_t>(i)]) << (8 * i);
-    const bool countsItself = n == v.Bytes.size();
-    if (n != v.Bytes.size() - 4 && !countsItself)
-      throw EPropertyError("Bitmap data length " + IntToStr(n) + " does not match its " +
-                           IntToStr(static_cast<std::int64_t>(v.Bytes.size()) - 4) + " bytes");
-    auto& bitmap = static_cast<TBitmap&>(o);
-    bitmap.LoadFromBMP(std::vector<std::uint8_t>(v.Bytes.begin() + 4, v.Bytes.end()));
-    bitmap.Private()->LengthCountsItself = countsItself;
-  };
-  p.Stored = [](const TPersistent& o) { return !static_cast<const TBitmap&>(o).Empty(); };
+  p.Get = &DataGet;
+  p.Set = {&DataSet, "Data"};
+  p.Stored = &DataStored;
   return p;
 }
 
@@ -104,7 +112,8 @@ bool ReadPlainBmp(const std::vector<std::uint8_t>& B, QImage& Out)
 
 const TClassInfo& TBitmap::StaticClassInfo()
 {
-  static const TClassInfo info("TBitmap", &TPersistent::StaticClassInfo(), {}, {DataProp()});
+  static constexpr TPropInfo props[] = {DataProp()};
+  static const TClassInfo info("TBitmap", &TPersistent::StaticClassInfo(), {}, props);
   return info;
 }
 

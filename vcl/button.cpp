@@ -8,10 +8,11 @@
 
 const TClassInfo& TButton::StaticClassInfo()
 {
-  static const TClassInfo info("TButton", &TWinControl::StaticClassInfo(), FactoryOf<TButton>(),
-                               {publish::Hint(), publish::Caption(), publish::Enabled(), publish::Font(),
-                                publish::ParentFont(), publish::ParentShowHint(), publish::ShowHint(),
-                                publish::TabOrder(), publish::TabStop(true), publish::Visible(), publish::OnClick()});
+  static constexpr TPropInfo props[] = {publish::Hint(),     publish::Caption(),    publish::Enabled(),
+                                        publish::Font(),     publish::ParentFont(), publish::ParentShowHint(),
+                                        publish::ShowHint(), publish::TabOrder(),   publish::TabStop(true),
+                                        publish::Visible(),  publish::OnClick()};
+  static const TClassInfo info("TButton", &TWinControl::StaticClassInfo(), FactoryOf<TButton>(), props);
   return info;
 }
 

@@ -8,12 +8,19 @@
 
 const TClassInfo& TCheckBox::StaticClassInfo()
 {
-  static const TClassInfo info("TCheckBox", &TWinControl::StaticClassInfo(), FactoryOf<TCheckBox>(),
-                               {publish::Hint(), publish::Caption(),
-                                BoolProp<TCheckBox>("Checked", &TCheckBox::GetChecked, &TCheckBox::SetChecked, false),
-                                publish::Enabled(), publish::Font(), publish::ParentFont(), publish::ParentShowHint(),
-                                publish::ShowHint(), publish::TabOrder(), publish::TabStop(true), publish::Visible(),
-                                publish::OnClick()});
+  static constexpr TPropInfo props[] = {publish::Hint(),
+                                        publish::Caption(),
+                                        BoolProp<&TCheckBox::GetChecked, &TCheckBox::SetChecked>("Checked", false),
+                                        publish::Enabled(),
+                                        publish::Font(),
+                                        publish::ParentFont(),
+                                        publish::ParentShowHint(),
+                                        publish::ShowHint(),
+                                        publish::TabOrder(),
+                                        publish::TabStop(true),
+                                        publish::Visible(),
+                                        publish::OnClick()};
+  static const TClassInfo info("TCheckBox", &TWinControl::StaticClassInfo(), FactoryOf<TCheckBox>(), props);
   return info;
 }
 

@@ -29,24 +29,30 @@ void TPersistent::Assign(const TPersistent& Source)
   throw EConvertError("Cannot assign a " + Source.ClassName() + " to a " + ClassName());
 }
 
+namespace {
+bool DesignPlaceStored(const TPropInfo&, const TPersistent& o)
+{
+  const auto& c = static_cast<const TComponent&>(o);
+  return c.GetDesignLeft() != 0 || c.GetDesignTop() != 0;
+}
+
+constexpr TPropInfo Defined(TPropInfo p)
+{
+  p.Defined = true;
+  p.Stored = &DesignPlaceStored;
+  return p;
+}
+} // namespace
+
 const TClassInfo& TComponent::StaticClassInfo()
 {
   // The name is written in the object header of a form file, not as a property. A
   // component's place on its design form is stored as Left and Top, after its own
   // properties, and only when it has one (controls have Left and Top of their own).
-  static const TClassInfo info("TComponent", &TPersistent::StaticClassInfo(), {}, [] {
-    std::vector<TPropInfo> props{
-        IntProp<TComponent, int>("Left", &TComponent::GetDesignLeft, &TComponent::SetDesignLeft),
-        IntProp<TComponent, int>("Top", &TComponent::GetDesignTop, &TComponent::SetDesignTop)};
-    for (TPropInfo& p : props) {
-      p.Defined = true;
-      p.Stored = [](const TPersistent& o) {
-        const auto& c = static_cast<const TComponent&>(o);
-        return c.GetDesignLeft() != 0 || c.GetDesignTop() != 0;
-      };
-    }
-    return props;
-  }());
+  static constexpr TPropInfo props[] = {
+      Defined(IntProp<&TComponent::GetDesignLeft, &TComponent::SetDesignLeft>("Left")),
+      Defined(IntProp<&TComponent::GetDesignTop, &TComponent::SetDesignTop>("Top"))};
+  static const TClassInfo info("TComponent", &TPersistent::StaticClassInfo(), {}, props);
   return info;
 }
 

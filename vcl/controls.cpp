@@ -224,14 +224,13 @@ const TClassInfo& TControl::StaticClassInfo()
 {
   // The bounds a control had before an alignment or anchors moved it, as design
   // environments store them, are kept as read.
-  static const TClassInfo info("TControl", &TComponent::StaticClassInfo(), {},
-                               {
-                                   IntProp<TControl, int>("Left", &TControl::GetLeft, &TControl::SetLeft),
-                                   IntProp<TControl, int>("Top", &TControl::GetTop, &TControl::SetTop),
-                                   IntProp<TControl, int>("Width", &TControl::GetWidth, &TControl::SetWidth),
-                                   IntProp<TControl, int>("Height", &TControl::GetHeight, &TControl::SetHeight),
-                               },
-                               {},
+  static constexpr TPropInfo props[] = {
+      IntProp<&TControl::GetLeft, &TControl::SetLeft>("Left"),
+      IntProp<&TControl::GetTop, &TControl::SetTop>("Top"),
+      IntProp<&TControl::GetWidth, &TControl::SetWidth>("Width"),
+      IntProp<&TControl::GetHeight, &TControl::SetHeight>("Height"),
+  };
+  static const TClassInfo info("TControl", &TComponent::StaticClassInfo(), {}, props, {},
                                {TKeptPropInfo::Integer("ExplicitLeft"), TKeptPropInfo::Integer("ExplicitTop"),
                                 TKeptPropInfo::Integer("ExplicitWidth"), TKeptPropInfo::Integer("ExplicitHeight")});
   return info;

@@ -73,13 +73,13 @@ bool CanShowDialogs() { return qobject_cast<QApplication*>(QCoreApplication::ins
 const TClassInfo& TOpenDialog::StaticClassInfo()
 {
   using D = TOpenDialog;
-  static const TClassInfo info("TOpenDialog", &TComponent::StaticClassInfo(), FactoryOf<TOpenDialog>(),
-                               {StrProp<D>("DefaultExt", &D::GetDefaultExt, &D::SetDefaultExt, String()),
-                                StrProp<D>("FileName", &D::GetFileName, &D::SetFileName, String()),
-                                StrProp<D>("Filter", &D::GetFilter, &D::SetFilter, String()),
-                                IntProp<D, int>("FilterIndex", &D::GetFilterIndex, &D::SetFilterIndex, 1),
-                                StrProp<D>("InitialDir", &D::GetInitialDir, &D::SetInitialDir, String()),
-                                StrProp<D>("Title", &D::GetTitle, &D::SetTitle, String())});
+  static constexpr TPropInfo props[] = {StrProp<&D::GetDefaultExt, &D::SetDefaultExt>("DefaultExt", ""),
+                                        StrProp<&D::GetFileName, &D::SetFileName>("FileName", ""),
+                                        StrProp<&D::GetFilter, &D::SetFilter>("Filter", ""),
+                                        IntProp<&D::GetFilterIndex, &D::SetFilterIndex>("FilterIndex", 1),
+                                        StrProp<&D::GetInitialDir, &D::SetInitialDir>("InitialDir", ""),
+                                        StrProp<&D::GetTitle, &D::SetTitle>("Title", "")};
+  static const TClassInfo info("TOpenDialog", &TComponent::StaticClassInfo(), FactoryOf<TOpenDialog>(), props);
   return info;
 }
 
@@ -170,9 +170,8 @@ bool TSaveDialog::Execute()
 
 const TClassInfo& TColorDialog::StaticClassInfo()
 {
-  static const TClassInfo info(
-      "TColorDialog", &TComponent::StaticClassInfo(), FactoryOf<TColorDialog>(),
-      {ColorProp<TColorDialog>("Color", &TColorDialog::GetColor, &TColorDialog::SetColor, clBlack)});
+  static constexpr TPropInfo props[] = {ColorProp<&TColorDialog::GetColor, &TColorDialog::SetColor>("Color", clBlack)};
+  static const TClassInfo info("TColorDialog", &TComponent::StaticClassInfo(), FactoryOf<TColorDialog>(), props);
   return info;
 }
 
@@ -200,8 +199,8 @@ bool TColorDialog::Execute()
 
 const TClassInfo& TFontDialog::StaticClassInfo()
 {
-  static const TClassInfo info("TFontDialog", &TComponent::StaticClassInfo(), FactoryOf<TFontDialog>(),
-                               {ObjectProp<TFontDialog, TFont>("Font", &TFontDialog::GetFont)});
+  static constexpr TPropInfo props[] = {ObjectProp<&TFontDialog::GetFont>("Font")};
+  static const TClassInfo info("TFontDialog", &TComponent::StaticClassInfo(), FactoryOf<TFontDialog>(), props);
   return info;
 }
 

@@ -14,12 +14,21 @@ const TClassInfo& TCustomEdit::StaticClassInfo()
 
 const TClassInfo& TEdit::StaticClassInfo()
 {
-  static const TClassInfo info(
-      "TEdit", &TCustomEdit::StaticClassInfo(), FactoryOf<TEdit>(),
-      {publish::Color(clWindow), publish::Enabled(), publish::Font(), publish::ParentColor(false),
-       publish::ParentFont(), publish::ParentShowHint(), publish::ShowHint(), publish::Hint(),
-       BoolProp<TCustomEdit>("ReadOnly", &TCustomEdit::GetReadOnly, &TCustomEdit::SetReadOnly, false),
-       publish::TabOrder(), publish::TabStop(true), publish::Text(), publish::Visible()});
+  static constexpr TPropInfo props[] = {
+      publish::Color(clWindow),
+      publish::Enabled(),
+      publish::Font(),
+      publish::ParentColor(false),
+      publish::ParentFont(),
+      publish::ParentShowHint(),
+      publish::ShowHint(),
+      publish::Hint(),
+      BoolProp<&TCustomEdit::GetReadOnly, &TCustomEdit::SetReadOnly>("ReadOnly", false),
+      publish::TabOrder(),
+      publish::TabStop(true),
+      publish::Text(),
+      publish::Visible()};
+  static const TClassInfo info("TEdit", &TCustomEdit::StaticClassInfo(), FactoryOf<TEdit>(), props);
   return info;
 }
 

@@ -216,9 +216,11 @@ private:
       if (undo) path.push_back(p);
       if (i + 1 == count) break;
       if (p->Kind != TPropKind::Object || !p->GetObject)
-        Fail(Prop.Line, "Property '" + p->Name + "' of " + target->ClassName() + " has no sub-properties" + where());
+        Fail(Prop.Line,
+             "Property '" + String(p->Name) + "' of " + target->ClassName() + " has no sub-properties" + where());
       TPersistent* sub = p->GetObject(*target);
-      if (!sub) Fail(Prop.Line, "Property '" + p->Name + "' of " + target->ClassName() + " holds no object" + where());
+      if (!sub)
+        Fail(Prop.Line, "Property '" + String(p->Name) + "' of " + target->ClassName() + " holds no object" + where());
       target = sub;
     }
     if (p->Kind == TPropKind::Object)
@@ -275,7 +277,7 @@ private:
         if (inFile->Value.Type != TValue::Kind::Integer) continue;
         TValue now = p.Get(*c);
         if (now.Type == TValue::Kind::Integer && now != inFile->Value)
-          kept->AsRead.push_back({p.Name, inFile->Value, std::move(now)});
+          kept->AsRead.push_back({String(p.Name), inFile->Value, std::move(now)});
       }
       c->SetKeptFormData(std::move(kept));
     }

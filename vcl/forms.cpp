@@ -53,30 +53,34 @@ const TClassInfo& TForm::StaticClassInfo()
 {
   // Form files hold either the outer or the client size, and older design environments
   // values newer ones leave out: a form read from one writes back what it held.
-  auto asRead = [](TPropInfo p) {
+  constexpr auto asRead = [](TPropInfo p) {
     p.StoredAsRead = true;
     return p;
   };
   // A form's colour is stored whatever it is, as design environments store it.
-  auto color = [](TPropInfo p) {
+  constexpr auto color = [](TPropInfo p) {
     p.Default.reset();
     p.Stored = nullptr;
     return p;
   };
-  static const TClassInfo info(
-      "TForm", &TWinControl::StaticClassInfo(), FactoryOf<TForm>(),
-      {asRead(IntProp<TControl, int>("Width", &TControl::GetWidth, &TControl::SetWidth)),
-       asRead(IntProp<TControl, int>("Height", &TControl::GetHeight, &TControl::SetHeight)), publish::Caption(),
-       asRead(IntProp<TForm, int>("ClientHeight", &TForm::GetClientHeight, &TForm::SetClientHeight)),
-       asRead(IntProp<TForm, int>("ClientWidth", &TForm::GetClientWidth, &TForm::SetClientWidth)),
-       color(publish::Color(clBtnFace)), publish::Font(), publish::ParentFont(false),
-       EnumProp<TForm, TPosition>("Position", &TForm::GetPosition, &TForm::SetPosition, PositionNames, poDesigned),
-       publish::ShowHint(), publish::Visible(false),
-       EventProp<TForm>("OnCreate", &TForm::GetOnCreate, &TForm::SetOnCreate),
-       EventProp<TForm>("OnDestroy", &TForm::GetOnDestroy, &TForm::SetOnDestroy),
-       asRead(IntProp<TForm, int>("PixelsPerInch", &TForm::GetPixelsPerInch, &TForm::SetPixelsPerInch)),
-       asRead(IntProp<TForm, int>("TextHeight", &TForm::GetTextHeight, &TForm::SetTextHeight))},
-      {}, {TKeptPropInfo::Boolean("OldCreateOrder")});
+  static constexpr TPropInfo props[] = {
+      asRead(IntProp<&TControl::GetWidth, &TControl::SetWidth>("Width")),
+      asRead(IntProp<&TControl::GetHeight, &TControl::SetHeight>("Height")),
+      publish::Caption(),
+      asRead(IntProp<&TForm::GetClientHeight, &TForm::SetClientHeight>("ClientHeight")),
+      asRead(IntProp<&TForm::GetClientWidth, &TForm::SetClientWidth>("ClientWidth")),
+      color(publish::Color(clBtnFace)),
+      publish::Font(),
+      publish::ParentFont(false),
+      EnumProp<&TForm::GetPosition, &TForm::SetPosition, PositionNames>("Position", poDesigned),
+      publish::ShowHint(),
+      publish::Visible(false),
+      EventProp<&TForm::GetOnCreate, &TForm::SetOnCreate>("OnCreate"),
+      EventProp<&TForm::GetOnDestroy, &TForm::SetOnDestroy>("OnDestroy"),
+      asRead(IntProp<&TForm::GetPixelsPerInch, &TForm::SetPixelsPerInch>("PixelsPerInch")),
+      asRead(IntProp<&TForm::GetTextHeight, &TForm::SetTextHeight>("TextHeight"))};
+  static const TClassInfo info("TForm", &TWinControl::StaticClassInfo(), FactoryOf<TForm>(), props, {},
+                               {TKeptPropInfo::Boolean("OldCreateOrder")});
   return info;
 }
 

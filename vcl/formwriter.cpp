@@ -149,7 +149,7 @@ private:
       if (!p.IsStored(Obj)) continue;
       if (p.Kind == TPropKind::Object) {
         if (TPersistent* sub = p.GetObject ? p.GetObject(Obj) : nullptr)
-          WriteProperties(*sub, nullptr, Prefix + p.Name + ".", Depth + 1, Out);
+          WriteProperties(*sub, nullptr, Prefix + String(p.Name) + ".", Depth + 1, Out);
         continue;
       }
       if (!p.Get || (Depth == 0 && StillAbsent(p, Obj, Kept))) continue;
@@ -159,7 +159,7 @@ private:
           if (r.Name == p.Name && r.AfterRead == v) v = r.InFile;
       // An enumeration value without a name has nothing a reader could take back.
       if (v.Type == TValue::Kind::Ident && v.Str.empty()) continue;
-      Out.emplace_back(std::nullopt, TFormProperty{Prefix + p.Name, std::move(v), 0});
+      Out.emplace_back(std::nullopt, TFormProperty{Prefix + String(p.Name), std::move(v), 0});
     }
   }
 

@@ -190,6 +190,32 @@ std::optional<int> IdentToCharset(const String& Ident)
   return std::nullopt;
 }
 
+namespace typinfo_detail {
+
+TValue ColorValue(TColor c)
+{
+  const String ident = ColorToIdent(c);
+  return ident.empty() ? TValue::Integer(c) : TValue::Ident(ident);
+}
+
+TColor ColorOf(std::string_view Prop, const TValue& v)
+{
+  if (v.Type == TValue::Kind::Ident) {
+    const auto c = IdentToColor(v.Str);
+    if (!c) InvalidName(Prop, v.Str);
+    return *c;
+  }
+  if (v.Type == TValue::Kind::Integer) {
+    if (v.Int < INT32_MIN || v.Int > INT32_MAX) OutOfRange(Prop, v.Int, INT32_MIN, INT32_MAX);
+    return static_cast<TColor>(v.Int);
+  }
+  WrongType(Prop, "a colour", v);
+}
+
+TValue ColorDefault(const TPropDefault& d) { return ColorValue(static_cast<TColor>(d.Int)); }
+
+} // namespace typinfo_detail
+
 void GetColorValues(const std::function<void(const String& Name)>& Proc)
 {
   // A second name of a colour (one that reads but is not written) is no entry of its own.
@@ -236,45 +262,50 @@ const TEnumNames kFontStyleNames{
     {{fsBold, "fsBold"}, {fsItalic, "fsItalic"}, {fsUnderline, "fsUnderline"}, {fsStrikeOut, "fsStrikeOut"}}};
 
 // By name when it has one, as design environments write it; a number otherwise.
-TPropInfo CharsetProp()
+TValue CharsetGet(const TPersistent& o)
+{
+  const int c = static_cast<const TFont&>(o).GetCharset();
+  const String ident = CharsetToIdent(c);
+  return ident.empty() ? TValue::Integer(c) : TValue::Ident(ident);
+}
+
+void CharsetSet(std::string_view, TPersistent& o, const TValue& v)
+{
+  if (v.Type == TValue::Kind::Ident) {
+    const auto c = IdentToCharset(v.Str);
+    if (!c) throw EPropertyError("Invalid value " + v.Str + " for property Charset");
+    static_cast<TFont&>(o).SetCharset(*c);
+  } else if (v.Type == TValue::Kind::Integer) {
+    if (v.Int < 0 || v.Int > 255) typinfo_detail::OutOfRange("Charset", v.Int, 0, 255);
+    static_cast<TFont&>(o).SetCharset(static_cast<int>(v.Int));
+  } else {
+    typinfo_detail::WrongType("Charset", "a character set", v);
+  }
+}
+
+constexpr TPropInfo CharsetProp()
 {
   TPropInfo p;
   p.Name = "Charset";
   p.Kind = TPropKind::Integer;
   p.Min = 0;
   p.Max = 255;
-  p.Get = [](const TPersistent& o) {
-    const int c = static_cast<const TFont&>(o).GetCharset();
-    const String ident = CharsetToIdent(c);
-    return ident.empty() ? TValue::Integer(c) : TValue::Ident(ident);
-  };
-  p.Set = [](TPersistent& o, const TValue& v) {
-    if (v.Type == TValue::Kind::Ident) {
-      const auto c = IdentToCharset(v.Str);
-      if (!c) throw EPropertyError("Invalid value " + v.Str + " for property Charset");
-      static_cast<TFont&>(o).SetCharset(*c);
-    } else if (v.Type == TValue::Kind::Integer) {
-      if (v.Int < 0 || v.Int > 255) typinfo_detail::OutOfRange("Charset", v.Int, 0, 255);
-      static_cast<TFont&>(o).SetCharset(static_cast<int>(v.Int));
-    } else {
-      typinfo_detail::WrongType("Charset", "a character set", v);
-    }
-  };
+  p.Get = &CharsetGet;
+  p.Set = {&CharsetSet, "Charset"};
   return p;
 }
 } // namespace
 
 const TClassInfo& TFont::StaticClassInfo()
 {
-  static const TClassInfo info(
-      "TFont", &TPersistent::StaticClassInfo(), {},
-      {
-          CharsetProp(),
-          ColorProp<TFont>("Color", &TFont::GetColor, &TFont::SetColor),
-          IntProp<TFont, int>("Height", &TFont::GetHeight, &TFont::SetHeight),
-          StrProp<TFont>("Name", &TFont::GetName, &TFont::SetName),
-          SetProp<TFont, TFontStyles>("Style", &TFont::GetStyle, &TFont::SetStyle, kFontStyleNames),
-      });
+  static constexpr TPropInfo props[] = {
+      CharsetProp(),
+      ColorProp<&TFont::GetColor, &TFont::SetColor>("Color"),
+      IntProp<&TFont::GetHeight, &TFont::SetHeight>("Height"),
+      StrProp<&TFont::GetName, &TFont::SetName>("Name"),
+      SetProp<&TFont::GetStyle, &TFont::SetStyle, kFontStyleNames>("Style"),
+  };
+  static const TClassInfo info("TFont", &TPersistent::StaticClassInfo(), {}, props);
   return info;
 }
 

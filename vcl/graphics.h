@@ -84,31 +84,34 @@ VCL_API std::optional<TColor> IdentToColor(const String& Ident);
 // the named colours, then the system colours, then clNone and the other special ones.
 VCL_API void GetColorValues(const std::function<void(const String& Name)>& Proc);
 
-template <class C>
-TPropInfo ColorProp(const char* Name, TColor (C::*Get)() const, void (C::*Set)(TColor),
-                    std::optional<TColor> Default = {})
+namespace typinfo_detail {
+// By name when it has one, as design environments write it; a number otherwise.
+VCL_API TValue ColorValue(TColor c);
+// Raises EPropertyError for what is not a colour.
+VCL_API TColor ColorOf(std::string_view Prop, const TValue& v);
+VCL_API TValue ColorDefault(const TPropDefault& d);
+template <auto Get>
+TValue ColorGet(const TPersistent& o)
 {
-  auto toValue = [](TColor c) {
-    const String ident = ColorToIdent(c);
-    return ident.empty() ? TValue::Integer(c) : TValue::Ident(ident);
-  };
+  return ColorValue(Call<Get>(o));
+}
+template <auto Set>
+void ColorSet(std::string_view n, TPersistent& o, const TValue& v)
+{
+  Call<Set>(o, ColorOf(n, v));
+}
+} // namespace typinfo_detail
+
+template <auto Get, auto Set>
+constexpr TPropInfo ColorProp(std::string_view Name, std::optional<TColor> Default = {})
+{
+  typinfo_detail::CheckPair<Get, Set>();
   TPropInfo p;
   p.Name = Name;
   p.Kind = TPropKind::Color;
-  p.Get = [Get, toValue](const TPersistent& o) { return toValue((static_cast<const C&>(o).*Get)()); };
-  p.Set = [Set, n = p.Name](TPersistent& o, const TValue& v) {
-    if (v.Type == TValue::Kind::Ident) {
-      const auto c = IdentToColor(v.Str);
-      if (!c) throw EPropertyError("Invalid value " + v.Str + " for property " + n);
-      (static_cast<C&>(o).*Set)(*c);
-    } else if (v.Type == TValue::Kind::Integer) {
-      if (v.Int < INT32_MIN || v.Int > INT32_MAX) typinfo_detail::OutOfRange(n, v.Int, INT32_MIN, INT32_MAX);
-      (static_cast<C&>(o).*Set)(static_cast<TColor>(v.Int));
-    } else {
-      typinfo_detail::WrongType(n, "a colour", v);
-    }
-  };
-  if (Default) p.Default = toValue(*Default);
+  p.Get = &typinfo_detail::ColorGet<Get>;
+  p.Set = {&typinfo_detail::ColorSet<Set>, Name};
+  if (Default) p.Default = {&typinfo_detail::ColorDefault, *Default};
   return p;
 }
 

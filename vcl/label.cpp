@@ -11,12 +11,19 @@ const TClassInfo& TLabel::StaticClassInfo()
 {
   // A label's own colour is stored against the plain control default, so that a label
   // with ParentColor off keeps clBtnFace through a form file.
-  static const TClassInfo info("TLabel", &TGraphicControl::StaticClassInfo(), FactoryOf<TLabel>(),
-                               {publish::Hint(), publish::Align(),
-                                BoolProp<TLabel>("AutoSize", &TLabel::GetAutoSize, &TLabel::SetAutoSize, true),
-                                publish::Caption(), publish::Color(clWindow), publish::Enabled(), publish::Font(),
-                                publish::ParentColor(true), publish::ParentFont(), publish::ParentShowHint(),
-                                publish::ShowHint(), publish::Visible()});
+  static constexpr TPropInfo props[] = {publish::Hint(),
+                                        publish::Align(),
+                                        BoolProp<&TLabel::GetAutoSize, &TLabel::SetAutoSize>("AutoSize", true),
+                                        publish::Caption(),
+                                        publish::Color(clWindow),
+                                        publish::Enabled(),
+                                        publish::Font(),
+                                        publish::ParentColor(true),
+                                        publish::ParentFont(),
+                                        publish::ParentShowHint(),
+                                        publish::ShowHint(),
+                                        publish::Visible()};
+  static const TClassInfo info("TLabel", &TGraphicControl::StaticClassInfo(), FactoryOf<TLabel>(), props);
   return info;
 }
 

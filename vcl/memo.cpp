@@ -8,14 +8,22 @@
 
 const TClassInfo& TMemo::StaticClassInfo()
 {
-  static const TClassInfo info("TMemo", &TWinControl::StaticClassInfo(), FactoryOf<TMemo>(),
-                               {publish::Hint(), publish::Align(), publish::Color(clWindow), publish::Enabled(),
-                                publish::Font(), ObjectProp<TMemo, TStrings>("Lines", &TMemo::GetLines),
-                                publish::ParentColor(false), publish::ParentFont(), publish::ParentShowHint(),
-                                publish::ShowHint(),
-                                BoolProp<TMemo>("ReadOnly", &TMemo::GetReadOnly, &TMemo::SetReadOnly, false),
-                                publish::TabOrder(), publish::TabStop(true), publish::Visible(),
-                                BoolProp<TMemo>("WordWrap", &TMemo::GetWordWrap, &TMemo::SetWordWrap, true)});
+  static constexpr TPropInfo props[] = {publish::Hint(),
+                                        publish::Align(),
+                                        publish::Color(clWindow),
+                                        publish::Enabled(),
+                                        publish::Font(),
+                                        ObjectProp<&TMemo::GetLines>("Lines"),
+                                        publish::ParentColor(false),
+                                        publish::ParentFont(),
+                                        publish::ParentShowHint(),
+                                        publish::ShowHint(),
+                                        BoolProp<&TMemo::GetReadOnly, &TMemo::SetReadOnly>("ReadOnly", false),
+                                        publish::TabOrder(),
+                                        publish::TabStop(true),
+                                        publish::Visible(),
+                                        BoolProp<&TMemo::GetWordWrap, &TMemo::SetWordWrap>("WordWrap", true)};
+  static const TClassInfo info("TMemo", &TWinControl::StaticClassInfo(), FactoryOf<TMemo>(), props);
   return info;
 }
 

@@ -152,16 +152,24 @@ const TClassInfo& TCustomPanel::StaticClassInfo()
 const TClassInfo& TPanel::StaticClassInfo()
 {
   using P = TCustomPanel;
-  static const TClassInfo info(
-      "TPanel", &TCustomPanel::StaticClassInfo(), FactoryOf<TPanel>(),
-      {publish::Align(),
-       EnumProp<P, TBevelCut>("BevelInner", &P::GetBevelInner, &P::SetBevelInner, BevelCutNames, bvNone),
-       EnumProp<P, TBevelCut>("BevelOuter", &P::GetBevelOuter, &P::SetBevelOuter, BevelCutNames, bvRaised),
-       IntProp<P, int>("BevelWidth", &P::GetBevelWidth, &P::SetBevelWidth, 1),
-       IntProp<P, int>("BorderWidth", &P::GetBorderWidth, &P::SetBorderWidth, 0), publish::Caption(),
-       publish::Color(clBtnFace), publish::Font(), publish::ParentColor(false), publish::ParentFont(),
-       publish::ParentShowHint(), publish::ShowHint(), publish::Hint(), publish::TabOrder(), publish::Visible(),
-       publish::OnClick()});
+  static constexpr TPropInfo props[] = {
+      publish::Align(),
+      EnumProp<&P::GetBevelInner, &P::SetBevelInner, BevelCutNames>("BevelInner", bvNone),
+      EnumProp<&P::GetBevelOuter, &P::SetBevelOuter, BevelCutNames>("BevelOuter", bvRaised),
+      IntProp<&P::GetBevelWidth, &P::SetBevelWidth>("BevelWidth", 1),
+      IntProp<&P::GetBorderWidth, &P::SetBorderWidth>("BorderWidth", 0),
+      publish::Caption(),
+      publish::Color(clBtnFace),
+      publish::Font(),
+      publish::ParentColor(false),
+      publish::ParentFont(),
+      publish::ParentShowHint(),
+      publish::ShowHint(),
+      publish::Hint(),
+      publish::TabOrder(),
+      publish::Visible(),
+      publish::OnClick()};
+  static const TClassInfo info("TPanel", &TCustomPanel::StaticClassInfo(), FactoryOf<TPanel>(), props);
   return info;
 }
 

@@ -9,61 +9,78 @@
 
 namespace publish {
 
-inline TPropInfo Caption() { return StrProp<TControl>("Caption", &TControl::GetCaption, &TControl::SetCaption); }
-inline TPropInfo Text() { return StrProp<TControl>("Text", &TControl::GetText, &TControl::SetText); }
-inline TPropInfo Align(std::optional<TAlign> Default = alNone)
+namespace detail {
+// A colour taken from the parent is not the control's own.
+inline bool ColorStored(const TPropInfo& p, const TPersistent& o)
 {
-  return EnumProp<TControl, TAlign>("Align", &TControl::GetAlign, &TControl::SetAlign, AlignNames, Default);
+  return !static_cast<const TControl&>(o).GetParentColor() && p.Get(o) != *p.Default;
 }
-inline TPropInfo Color(TColor Default)
+inline bool FontStored(const TPropInfo&, const TPersistent& o)
 {
-  TPropInfo p = ColorProp<TControl>("Color", &TControl::GetColor, &TControl::SetColor, Default);
-  // A colour taken from the parent is not the control's own.
-  p.Stored = [d = *p.Default, g = p.Get](const TPersistent& o) {
-    return !static_cast<const TControl&>(o).GetParentColor() && g(o) != d;
-  };
+  return !static_cast<const TControl&>(o).GetParentFont();
+}
+inline bool ShowHintStored(const TPropInfo&, const TPersistent& o)
+{
+  return !static_cast<const TControl&>(o).GetParentShowHint();
+}
+inline bool TabOrderStored(const TPropInfo&, const TPersistent& o)
+{
+  return static_cast<const TWinControl&>(o).GetParent() != nullptr;
+}
+} // namespace detail
+
+constexpr TPropInfo Caption() { return StrProp<&TControl::GetCaption, &TControl::SetCaption>("Caption"); }
+constexpr TPropInfo Text() { return StrProp<&TControl::GetText, &TControl::SetText>("Text"); }
+constexpr TPropInfo Align(std::optional<TAlign> Default = alNone)
+{
+  return EnumProp<&TControl::GetAlign, &TControl::SetAlign, AlignNames>("Align", Default);
+}
+constexpr TPropInfo Color(TColor Default)
+{
+  TPropInfo p = ColorProp<&TControl::GetColor, &TControl::SetColor>("Color", Default);
+  p.Stored = &detail::ColorStored;
   return p;
 }
-inline TPropInfo ParentColor(bool Default)
+constexpr TPropInfo ParentColor(bool Default)
 {
-  return BoolProp<TControl>("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor, Default);
+  return BoolProp<&TControl::GetParentColor, &TControl::SetParentColor>("ParentColor", Default);
 }
-inline TPropInfo Font()
+constexpr TPropInfo Font()
 {
-  TPropInfo p = ObjectProp<TControl, TFont>("Font", &TControl::GetFont);
-  p.Stored = [](const TPersistent& o) { return !static_cast<const TControl&>(o).GetParentFont(); };
+  TPropInfo p = ObjectProp<&TControl::GetFont>("Font");
+  p.Stored = &detail::FontStored;
   return p;
 }
-inline TPropInfo ParentFont(bool Default = true)
+constexpr TPropInfo ParentFont(bool Default = true)
 {
-  return BoolProp<TControl>("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont, Default);
+  return BoolProp<&TControl::GetParentFont, &TControl::SetParentFont>("ParentFont", Default);
 }
-inline TPropInfo Visible(bool Default = true)
+constexpr TPropInfo Visible(bool Default = true)
 {
-  return BoolProp<TControl>("Visible", &TControl::GetVisible, &TControl::SetVisible, Default);
+  return BoolProp<&TControl::GetVisible, &TControl::SetVisible>("Visible", Default);
 }
-inline TPropInfo Enabled() { return BoolProp<TControl>("Enabled", &TControl::GetEnabled, &TControl::SetEnabled, true); }
-inline TPropInfo Hint() { return StrProp<TControl>("Hint", &TControl::GetHint, &TControl::SetHint, String()); }
-inline TPropInfo ShowHint()
+constexpr TPropInfo Enabled() { return BoolProp<&TControl::GetEnabled, &TControl::SetEnabled>("Enabled", true); }
+constexpr TPropInfo Hint() { return StrProp<&TControl::GetHint, &TControl::SetHint>("Hint", ""); }
+constexpr TPropInfo ShowHint()
 {
-  TPropInfo p = BoolProp<TControl>("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint);
-  p.Stored = [](const TPersistent& o) { return !static_cast<const TControl&>(o).GetParentShowHint(); };
+  TPropInfo p = BoolProp<&TControl::GetShowHint, &TControl::SetShowHint>("ShowHint");
+  p.Stored = &detail::ShowHintStored;
   return p;
 }
-inline TPropInfo ParentShowHint()
+constexpr TPropInfo ParentShowHint()
 {
-  return BoolProp<TControl>("ParentShowHint", &TControl::GetParentShowHint, &TControl::SetParentShowHint, true);
+  return BoolProp<&TControl::GetParentShowHint, &TControl::SetParentShowHint>("ParentShowHint", true);
 }
-inline TPropInfo TabOrder()
+constexpr TPropInfo TabOrder()
 {
-  TPropInfo p = IntProp<TWinControl, int>("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder);
-  p.Stored = [](const TPersistent& o) { return static_cast<const TWinControl&>(o).GetParent() != nullptr; };
+  TPropInfo p = IntProp<&TWinControl::GetTabOrder, &TWinControl::SetTabOrder>("TabOrder");
+  p.Stored = &detail::TabOrderStored;
   return p;
 }
-inline TPropInfo TabStop(bool Default)
+constexpr TPropInfo TabStop(bool Default)
 {
-  return BoolProp<TWinControl>("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop, Default);
+  return BoolProp<&TWinControl::GetTabStop, &TWinControl::SetTabStop>("TabStop", Default);
 }
-inline TPropInfo OnClick() { return EventProp<TControl>("OnClick", &TControl::GetOnClick, &TControl::SetOnClick); }
+constexpr TPropInfo OnClick() { return EventProp<&TControl::GetOnClick, &TControl::SetOnClick>("OnClick"); }
 
 } // namespace publish

@@ -94,13 +94,19 @@ private:
 
 const TClassInfo& TSpeedButton::StaticClassInfo()
 {
-  static const TClassInfo info(
-      "TSpeedButton", &TGraphicControl::StaticClassInfo(), FactoryOf<TSpeedButton>(),
-      {publish::Caption(), publish::Enabled(), publish::Font(),
-       ObjectProp<TSpeedButton, TBitmap>("Glyph", &TSpeedButton::GetGlyph),
-       IntProp<TSpeedButton, int>("NumGlyphs", &TSpeedButton::GetNumGlyphs, &TSpeedButton::SetNumGlyphs, 1),
-       publish::ParentFont(), publish::ParentShowHint(), publish::ShowHint(), publish::Hint(), publish::Visible(),
-       publish::OnClick()});
+  static constexpr TPropInfo props[] = {
+      publish::Caption(),
+      publish::Enabled(),
+      publish::Font(),
+      ObjectProp<&TSpeedButton::GetGlyph>("Glyph"),
+      IntProp<&TSpeedButton::GetNumGlyphs, &TSpeedButton::SetNumGlyphs>("NumGlyphs", 1),
+      publish::ParentFont(),
+      publish::ParentShowHint(),
+      publish::ShowHint(),
+      publish::Hint(),
+      publish::Visible(),
+      publish::OnClick()};
+  static const TClassInfo info("TSpeedButton", &TGraphicControl::StaticClassInfo(), FactoryOf<TSpeedButton>(), props);
   return info;
 }
 

@@ -5,17 +5,24 @@
 
 namespace {
 
-TPropInfo StringsProp()
+TValue StringsGet(const TPersistent& o) { return TValue::List(static_cast<const TStrings&>(o).Lines()); }
+
+void StringsSet(std::string_view, TPersistent& o, const TValue& v)
+{
+  if (!v.IsStringList()) typinfo_detail::WrongType("Strings", "a list of strings", v);
+  static_cast<TStrings&>(o).Assign(v.Strings());
+}
+
+bool StringsStored(const TPropInfo&, const TPersistent& o) { return static_cast<const TStrings&>(o).Count() > 0; }
+
+constexpr TPropInfo StringsProp()
 {
   TPropInfo p;
   p.Name = "Strings";
   p.Kind = TPropKind::StringList;
-  p.Get = [](const TPersistent& o) { return TValue::List(static_cast<const TStrings&>(o).Lines()); };
-  p.Set = [](TPersistent& o, const TValue& v) {
-    if (!v.IsStringList()) typinfo_detail::WrongType("Strings", "a list of strings", v);
-    static_cast<TStrings&>(o).Assign(v.Strings());
-  };
-  p.Stored = [](const TPersistent& o) { return static_cast<const TStrings&>(o).Count() > 0; };
+  p.Get = &StringsGet;
+  p.Set = {&StringsSet, "Strings"};
+  p.Stored = &StringsStored;
   return p;
 }
 
@@ -23,7 +30,8 @@ TPropInfo StringsProp()
 
 const TClassInfo& TStrings::StaticClassInfo()
 {
-  static const TClassInfo info("TStrings", &TPersistent::StaticClassInfo(), {}, {StringsProp()});
+  static constexpr TPropInfo props[] = {StringsProp()};
+  static const TClassInfo info("TStrings", &TPersistent::StaticClassInfo(), {}, props);
   return info;
 }
 

@@ -9,13 +9,12 @@
 
 const TClassInfo& TTimer::StaticClassInfo()
 {
-  static const TClassInfo info(
-      "TTimer", &TComponent::StaticClassInfo(), FactoryOf<TTimer>(),
-      {
-          BoolProp<TTimer>("Enabled", &TTimer::GetEnabled, &TTimer::SetEnabled, true),
-          IntProp<TTimer, Cardinal>("Interval", &TTimer::GetInterval, &TTimer::SetInterval, 1000),
-          EventProp<TTimer>("OnTimer", &TTimer::GetOnTimer, &TTimer::SetOnTimer),
-      });
+  static constexpr TPropInfo props[] = {
+      BoolProp<&TTimer::GetEnabled, &TTimer::SetEnabled>("Enabled", true),
+      IntProp<&TTimer::GetInterval, &TTimer::SetInterval>("Interval", 1000),
+      EventProp<&TTimer::GetOnTimer, &TTimer::SetOnTimer>("OnTimer"),
+  };
+  static const TClassInfo info("TTimer", &TComponent::StaticClassInfo(), FactoryOf<TTimer>(), props);
   return info;
 }
 

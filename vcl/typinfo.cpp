@@ -19,7 +19,7 @@ std::optional<int> TEnumNames::ValueOf(const String& name) const
 
 bool TPropInfo::IsStored(const TPersistent& Instance) const
 {
-  if (Stored) return Stored(Instance);
+  if (Stored) return Stored(*this, Instance);
   if (Default) return Get(Instance) != *Default;
   return Kind != TPropKind::Object;
 }
@@ -45,9 +45,9 @@ TKeptPropInfo TKeptPropInfo::IntegerPair(const char* Name)
           "a list of two integers"};
 }
 
-TClassInfo::TClassInfo(String Name, const TClassInfo* Parent, Factory Create, std::vector<TPropInfo> Props,
+TClassInfo::TClassInfo(String Name, const TClassInfo* Parent, Factory Create, TPropTable Props,
                        std::vector<TMethodInfo> Methods, std::vector<TKeptPropInfo> Kept)
-    : FName(std::move(Name)), FParent(Parent), FCreate(std::move(Create)), FOwnProps(std::move(Props)),
+    : FName(std::move(Name)), FParent(Parent), FCreate(std::move(Create)), FOwnProps(Props),
       FMethods(std::move(Methods)), FKept(std::move(Kept))
 {}
 
@@ -77,7 +77,7 @@ const TClassInfo::TPropList& TClassInfo::Properties() const
   return FAllProps;
 }
 
-const TPropInfo* TClassInfo::FindProperty(const String& Name) const
+const TPropInfo* TClassInfo::FindProperty(std::string_view Name) const
 {
   for (const auto& p : Properties())
     if (SameText(p.Name, Name)) return &p;
@@ -147,7 +147,7 @@ const TClassInfo* FindClass(const String& Name)
 
 namespace typinfo_detail {
 
-void WrongType(const String& Prop, const char* Expected, const TValue& Value)
+void WrongType(std::string_view Prop, const char* Expected, const TValue& Value)
 {
   String shown;
   try {
@@ -156,13 +156,65 @@ void WrongType(const String& Prop, const char* Expected, const TValue& Value)
     shown = "(a value text cannot show)";
   }
   if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
-  throw EPropertyError("Invalid property value " + shown + " for " + Prop + ": " + Expected + " expected");
+  throw EPropertyError("Invalid property value " + shown + " for " + String(Prop) + ": " + Expected + " expected");
 }
 
-void OutOfRange(const String& Prop, std::int64_t v, std::int64_t Min, std::int64_t Max)
+void OutOfRange(std::string_view Prop, std::int64_t v, std::int64_t Min, std::int64_t Max)
 {
   throw EPropertyError(IntToStr(v) + " is not within the valid range " + IntToStr(Min) + ".." + IntToStr(Max) +
-                       " of property " + Prop);
+                       " of property " + String(Prop));
 }
+
+void InvalidName(std::string_view Prop, const String& Value)
+{
+  throw EPropertyError("Invalid value " + Value + " for property " + String(Prop));
+}
+
+TValue BoolValue(bool b) { return TValue::Ident(b ? "True" : "False"); }
+
+TValue SetValue(std::uint64_t Bits, const TEnumNames& Names)
+{
+  std::vector<String> items;
+  for (const auto& [bit, name] : Names.Names)
+    if (bit >= 0 && bit < 64 && (Bits & (std::uint64_t(1) << bit))) items.emplace_back(name);
+  return TValue::SetOf(std::move(items));
+}
+
+std::uint64_t SetBits(std::string_view Prop, const TValue& v, const TEnumNames& Names)
+{
+  if (v.Type != TValue::Kind::Set) WrongType(Prop, "a set", v);
+  std::uint64_t bits = 0;
+  for (const auto& item : v.Items) {
+    const auto e = Names.ValueOf(item);
+    if (!e) InvalidName(Prop, item);
+    bits |= std::uint64_t(1) << *e;
+  }
+  return bits;
+}
+
+int EnumOrdinal(std::string_view Prop, const TValue& v, const TEnumNames& Names)
+{
+  if (v.Type != TValue::Kind::Ident) WrongType(Prop, "an identifier", v);
+  const auto e = Names.ValueOf(v.Str);
+  if (!e) InvalidName(Prop, v.Str);
+  return *e;
+}
+
+TValue IntDefault(const TPropDefault& d) { return TValue::Integer(d.Int); }
+TValue BoolDefault(const TPropDefault& d) { return BoolValue(d.Int != 0); }
+TValue TextDefault(const TPropDefault& d) { return TValue::Text(String(d.Text)); }
+TValue EnumDefault(const TPropDefault& d) { return TValue::Ident(d.Names->NameOf(static_cast<int>(d.Int))); }
+TValue SetDefault(const TPropDefault& d) { return SetValue(static_cast<std::uint64_t>(d.Int), *d.Names); }
+
+bool ObjectStored(const TPropInfo& p, const TPersistent& o)
+{
+  TPersistent* sub = p.GetObject(const_cast<TPersistent&>(o));
+  if (!sub) return false;
+  for (const auto& q : sub->ClassInfo().Properties())
+    if (q.IsStored(*sub)) return true;
+  return false;
+}
+
+bool EventStored(const TPropInfo& p, const TPersistent& o) { return !p.GetEvent(o).MethodName().empty(); }
 
 } // namespace typinfo_detail

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -25,21 +26,54 @@ struct VCL_API TEnumNames {
   std::optional<int> ValueOf(const String& name) const;
 };
 
-struct VCL_API TPropInfo {
-  String Name;
+// A property's setter. It carries the property's name for the messages of the errors it
+// raises; it is called as a function of the instance and the value.
+struct TPropSetter {
+  using Function = void (*)(std::string_view Prop, TPersistent& Instance, const TValue& Value);
+  Function Call = nullptr;
+  std::string_view Prop;
+
+  constexpr TPropSetter() = default;
+  constexpr TPropSetter(std::nullptr_t) {}
+  constexpr TPropSetter(Function F, std::string_view P) : Call(F), Prop(P) {}
+  constexpr explicit operator bool() const { return Call != nullptr; }
+  void operator()(TPersistent& Instance, const TValue& Value) const { Call(Prop, Instance, Value); }
+};
+
+// A property's default as constant data: the value is made when asked for.
+struct TPropDefault {
+  using Maker = TValue (*)(const TPropDefault& Default);
+  Maker Make = nullptr;
+  std::int64_t Int = 0;  // a number, a Boolean, an ordinal, a set's bits, a colour
+  std::string_view Text; // a string
+  const TEnumNames* Names = nullptr;
+
+  constexpr TPropDefault() = default;
+  constexpr TPropDefault(Maker M, std::int64_t I, std::string_view T = {}, const TEnumNames* N = nullptr)
+      : Make(M), Int(I), Text(T), Names(N)
+  {}
+  constexpr explicit operator bool() const { return Make != nullptr; }
+  TValue operator*() const { return Make(*this); }
+  constexpr void reset() { Make = nullptr; }
+};
+
+// One entry of a class's property table. Entries are constant data: the builders below
+// are constexpr, and a class keeps its table in a static constexpr array.
+struct TPropInfo {
+  std::string_view Name;
   TPropKind Kind = TPropKind::Integer;
   // Value as stored; for Event the method name (empty when unassigned or unnamed).
-  std::function<TValue(const TPersistent&)> Get;
+  TValue (*Get)(const TPersistent& Instance) = nullptr;
   // Raises EPropertyError for a value of the wrong type or out of range.
-  std::function<void(TPersistent&, const TValue&)> Set;
+  TPropSetter Set;
   // For Object: the nested persistent whose own properties are stored as Name.Sub.
-  std::function<TPersistent*(TPersistent&)> GetObject;
-  std::function<TNotifyEvent(const TPersistent&)> GetEvent;
-  std::function<void(TPersistent&, TNotifyEvent)> SetEvent;
+  TPersistent* (*GetObject)(TPersistent& Instance) = nullptr;
+  TNotifyEvent (*GetEvent)(const TPersistent& Instance) = nullptr;
+  void (*SetEvent)(TPersistent& Instance, TNotifyEvent Event) = nullptr;
   // Written only when it differs from Default; with neither Default nor Stored it is
   // always written.
-  std::optional<TValue> Default;
-  std::function<bool(const TPersistent&)> Stored;
+  TPropDefault Default;
+  bool (*Stored)(const TPropInfo& Prop, const TPersistent& Instance) = nullptr;
   const TEnumNames* Enum = nullptr;
   std::int64_t Min = std::numeric_limits<std::int64_t>::min();
   std::int64_t Max = std::numeric_limits<std::int64_t>::max();
@@ -52,7 +86,7 @@ struct VCL_API TPropInfo {
   // and older environments some values newer ones leave out.
   bool StoredAsRead = false;
 
-  bool IsStored(const TPersistent& Instance) const;
+  VCL_API bool IsStored(const TPersistent& Instance) const;
 };
 
 // A value that design environments store for objects of a class and that the layer
@@ -74,6 +108,22 @@ struct VCL_API TKeptPropInfo {
 struct VCL_API TMethodInfo {
   String Name;
   std::function<TNotifyEvent(TPersistent& Root)> Bind;
+};
+
+// A class's own entries: a constant array that lives as long as the program (a static
+// constexpr array in the class's StaticClassInfo).
+class TPropTable {
+public:
+  constexpr TPropTable() = default;
+  template <std::size_t N>
+  constexpr TPropTable(const TPropInfo (&Entries)[N]) : FData(Entries), FSize(N)
+  {}
+  const TPropInfo* begin() const { return FData; }
+  const TPropInfo* end() const { return FData + FSize; }
+
+private:
+  const TPropInfo* FData = nullptr;
+  std::size_t FSize = 0;
 };
 
 class VCL_API TClassInfo {
@@ -124,7 +174,7 @@ public:
     std::vector<const TPropInfo*> FItems;
   };
 
-  TClassInfo(String Name, const TClassInfo* Parent, Factory Create = {}, std::vector<TPropInfo> Props = {},
+  TClassInfo(String Name, const TClassInfo* Parent, Factory Create = {}, TPropTable Props = {},
              std::vector<TMethodInfo> Methods = {}, std::vector<TKeptPropInfo> Kept = {});
 
   // Its property list points into its own table and those of its bases.
@@ -144,7 +194,7 @@ public:
   // the inherited one (another default, other accessors) and stands where the class
   // lists it, among its own.
   const TPropList& Properties() const;
-  const TPropInfo* FindProperty(const String& Name) const;
+  const TPropInfo* FindProperty(std::string_view Name) const;
   const TMethodInfo* FindMethod(const String& Name) const;
   // The kept value of this class or a base class by that name, or nullptr.
   const TKeptPropInfo* FindKept(const String& Name) const;
@@ -153,7 +203,7 @@ private:
   String FName;
   const TClassInfo* FParent;
   Factory FCreate;
-  std::vector<TPropInfo> FOwnProps;
+  TPropTable FOwnProps;
   std::vector<TMethodInfo> FMethods;
   std::vector<TKeptPropInfo> FKept;
   mutable TPropList FAllProps;
@@ -169,142 +219,236 @@ VCL_API const TClassInfo* FindClass(const String& Name);
 
 namespace typinfo_detail {
 // "Invalid property value 'x' for Count: an integer expected".
-[[noreturn]] VCL_API void WrongType(const String& Prop, const char* Expected, const TValue& Value);
-[[noreturn]] VCL_API void OutOfRange(const String& Prop, std::int64_t v, std::int64_t Min, std::int64_t Max);
+[[noreturn]] VCL_API void WrongType(std::string_view Prop, const char* Expected, const TValue& Value);
+[[noreturn]] VCL_API void OutOfRange(std::string_view Prop, std::int64_t v, std::int64_t Min, std::int64_t Max);
+[[noreturn]] VCL_API void InvalidName(std::string_view Prop, const String& Value);
 VCL_API String ValueText(const TValue& v);
+
+// The class and value type of a getter (V (C::*)() const) and a setter (void (C::*)(V)).
+template <class M>
+struct TGetterOf;
+template <class C, class V>
+struct TGetterOf<V (C::*)() const> {
+  using Class = C;
+  using Value = V;
+};
+template <class M>
+struct TSetterOf;
+template <class C, class V>
+struct TSetterOf<void (C::*)(V)> {
+  using Class = C;
+  using Value = std::decay_t<V>;
+};
+
+template <auto Get>
+decltype(auto) Call(const TPersistent& o)
+{
+  return (static_cast<const typename TGetterOf<decltype(Get)>::Class&>(o).*Get)();
+}
+template <auto Set, class V>
+void Call(TPersistent& o, V&& v)
+{
+  (static_cast<typename TSetterOf<decltype(Set)>::Class&>(o).*Set)(std::forward<V>(v));
+}
+
+template <auto Get, auto Set>
+constexpr void CheckPair()
+{
+  static_assert(std::is_same_v<typename TGetterOf<decltype(Get)>::Value, typename TSetterOf<decltype(Set)>::Value>,
+                "the getter and the setter of a property take the same type");
+}
+
+VCL_API TValue BoolValue(bool b);
+VCL_API TValue SetValue(std::uint64_t Bits, const TEnumNames& Names);
+VCL_API std::uint64_t SetBits(std::string_view Prop, const TValue& v, const TEnumNames& Names);
+VCL_API int EnumOrdinal(std::string_view Prop, const TValue& v, const TEnumNames& Names);
+VCL_API TValue IntDefault(const TPropDefault& d);
+VCL_API TValue BoolDefault(const TPropDefault& d);
+VCL_API TValue TextDefault(const TPropDefault& d);
+VCL_API TValue EnumDefault(const TPropDefault& d);
+VCL_API TValue SetDefault(const TPropDefault& d);
+
+template <auto Get>
+TValue IntGet(const TPersistent& o)
+{
+  return TValue::Integer(Call<Get>(o));
+}
+template <auto Set>
+void IntSet(std::string_view n, TPersistent& o, const TValue& v)
+{
+  using V = typename TSetterOf<decltype(Set)>::Value;
+  constexpr std::int64_t lo = std::numeric_limits<V>::min(),
+                         hi = static_cast<std::int64_t>(std::numeric_limits<V>::max());
+  if (v.Type != TValue::Kind::Integer) WrongType(n, "an integer", v);
+  if (v.Int < lo || v.Int > hi) OutOfRange(n, v.Int, lo, hi);
+  Call<Set>(o, static_cast<V>(v.Int));
+}
+template <auto Get>
+TValue BoolGet(const TPersistent& o)
+{
+  return BoolValue(Call<Get>(o));
+}
+template <auto Set>
+void BoolSet(std::string_view n, TPersistent& o, const TValue& v)
+{
+  if (v.Type == TValue::Kind::Ident && (v.Str == "True" || v.Str == "False"))
+    Call<Set>(o, v.Str == "True");
+  else
+    WrongType(n, "True or False", v);
+}
+template <auto Get>
+TValue StrGet(const TPersistent& o)
+{
+  return TValue::Text(Call<Get>(o));
+}
+template <auto Set>
+void StrSet(std::string_view n, TPersistent& o, const TValue& v)
+{
+  if (v.Type != TValue::Kind::String) WrongType(n, "a string", v);
+  Call<Set>(o, v.Str);
+}
+template <auto Get, const TEnumNames& Names>
+TValue EnumGet(const TPersistent& o)
+{
+  return TValue::Ident(Names.NameOf(static_cast<int>(Call<Get>(o))));
+}
+template <auto Set, const TEnumNames& Names>
+void EnumSet(std::string_view n, TPersistent& o, const TValue& v)
+{
+  Call<Set>(o, static_cast<typename TSetterOf<decltype(Set)>::Value>(EnumOrdinal(n, v, Names)));
+}
+template <auto Get, const TEnumNames& Names>
+TValue SetGet(const TPersistent& o)
+{
+  return SetValue(static_cast<std::uint64_t>(Call<Get>(o)), Names);
+}
+template <auto Set, const TEnumNames& Names>
+void SetSet(std::string_view n, TPersistent& o, const TValue& v)
+{
+  Call<Set>(o, static_cast<typename TSetterOf<decltype(Set)>::Value>(SetBits(n, v, Names)));
+}
+template <auto Get>
+TPersistent* ObjectGet(TPersistent& o)
+{
+  return Call<Get>(o);
+}
+VCL_API bool ObjectStored(const TPropInfo& p, const TPersistent& o);
+template <auto Get>
+TNotifyEvent EventGet(const TPersistent& o)
+{
+  return Call<Get>(o);
+}
+template <auto Set>
+void EventSet(TPersistent& o, TNotifyEvent e)
+{
+  Call<Set>(o, std::move(e));
+}
+template <auto Get>
+TValue EventName(const TPersistent& o)
+{
+  return TValue::Ident(Call<Get>(o).MethodName());
+}
+VCL_API bool EventStored(const TPropInfo& p, const TPersistent& o);
 } // namespace typinfo_detail
 
-template <class C, class V>
-TPropInfo IntProp(const char* Name, V (C::*Get)() const, void (C::*Set)(V), std::optional<std::int64_t> Default = {})
+// The builders take the getter and the setter as template arguments, so that an entry
+// is constant data: IntProp<&TButton::GetWidth, &TButton::SetWidth>("Width").
+
+template <auto Get, auto Set>
+constexpr TPropInfo IntProp(std::string_view Name, std::optional<std::int64_t> Default = {})
 {
+  typinfo_detail::CheckPair<Get, Set>();
+  using V = typename typinfo_detail::TSetterOf<decltype(Set)>::Value;
   static_assert(std::is_integral_v<V>);
   TPropInfo p;
   p.Name = Name;
   p.Kind = TPropKind::Integer;
   p.Min = std::numeric_limits<V>::min();
   p.Max = static_cast<std::int64_t>(std::numeric_limits<V>::max());
-  p.Get = [Get](const TPersistent& o) { return TValue::Integer((static_cast<const C&>(o).*Get)()); };
-  const std::int64_t lo = p.Min, hi = p.Max;
-  p.Set = [Set, lo, hi, n = p.Name](TPersistent& o, const TValue& v) {
-    if (v.Type != TValue::Kind::Integer) typinfo_detail::WrongType(n, "an integer", v);
-    if (v.Int < lo || v.Int > hi) typinfo_detail::OutOfRange(n, v.Int, lo, hi);
-    (static_cast<C&>(o).*Set)(static_cast<V>(v.Int));
-  };
-  if (Default) p.Default = TValue::Integer(*Default);
+  p.Get = &typinfo_detail::IntGet<Get>;
+  p.Set = {&typinfo_detail::IntSet<Set>, Name};
+  if (Default) p.Default = {&typinfo_detail::IntDefault, *Default};
   return p;
 }
 
-template <class C>
-TPropInfo BoolProp(const char* Name, bool (C::*Get)() const, void (C::*Set)(bool), std::optional<bool> Default = {})
+template <auto Get, auto Set>
+constexpr TPropInfo BoolProp(std::string_view Name, std::optional<bool> Default = {})
 {
+  typinfo_detail::CheckPair<Get, Set>();
   TPropInfo p;
   p.Name = Name;
   p.Kind = TPropKind::Bool;
-  p.Get = [Get](const TPersistent& o) { return TValue::Ident((static_cast<const C&>(o).*Get)() ? "True" : "False"); };
-  p.Set = [Set, n = p.Name](TPersistent& o, const TValue& v) {
-    if (v.Type == TValue::Kind::Ident && (v.Str == "True" || v.Str == "False"))
-      (static_cast<C&>(o).*Set)(v.Str == "True");
-    else
-      typinfo_detail::WrongType(n, "True or False", v);
-  };
-  if (Default) p.Default = TValue::Ident(*Default ? "True" : "False");
+  p.Get = &typinfo_detail::BoolGet<Get>;
+  p.Set = {&typinfo_detail::BoolSet<Set>, Name};
+  if (Default) p.Default = {&typinfo_detail::BoolDefault, *Default ? 1 : 0};
   return p;
 }
 
-template <class C>
-TPropInfo StrProp(const char* Name, String (C::*Get)() const, void (C::*Set)(const String&),
-                  std::optional<String> Default = {})
+// The setter takes const String&; a default is given as text ("" for the empty string).
+template <auto Get, auto Set>
+constexpr TPropInfo StrProp(std::string_view Name, std::optional<const char*> Default = {})
 {
   TPropInfo p;
   p.Name = Name;
   p.Kind = TPropKind::String;
-  p.Get = [Get](const TPersistent& o) { return TValue::Text((static_cast<const C&>(o).*Get)()); };
-  p.Set = [Set, n = p.Name](TPersistent& o, const TValue& v) {
-    if (v.Type != TValue::Kind::String) typinfo_detail::WrongType(n, "a string", v);
-    (static_cast<C&>(o).*Set)(v.Str);
-  };
-  if (Default) p.Default = TValue::Text(*Default);
+  p.Get = &typinfo_detail::StrGet<Get>;
+  p.Set = {&typinfo_detail::StrSet<Set>, Name};
+  if (Default) p.Default = {&typinfo_detail::TextDefault, 0, *Default};
   return p;
 }
 
-template <class C, class E>
-TPropInfo EnumProp(const char* Name, E (C::*Get)() const, void (C::*Set)(E), const TEnumNames& Names,
-                   std::optional<E> Default = {})
+template <auto Get, auto Set, const TEnumNames& Names>
+constexpr TPropInfo EnumProp(std::string_view Name,
+                             std::optional<typename typinfo_detail::TSetterOf<decltype(Set)>::Value> Default = {})
 {
+  typinfo_detail::CheckPair<Get, Set>();
   TPropInfo p;
   p.Name = Name;
   p.Kind = TPropKind::Enum;
   p.Enum = &Names;
-  p.Get = [Get, &Names](const TPersistent& o) {
-    return TValue::Ident(Names.NameOf(static_cast<int>((static_cast<const C&>(o).*Get)())));
-  };
-  p.Set = [Set, &Names, n = p.Name](TPersistent& o, const TValue& v) {
-    if (v.Type != TValue::Kind::Ident) typinfo_detail::WrongType(n, "an identifier", v);
-    const auto e = Names.ValueOf(v.Str);
-    if (!e) throw EPropertyError("Invalid value " + v.Str + " for property " + n);
-    (static_cast<C&>(o).*Set)(static_cast<E>(*e));
-  };
-  if (Default) p.Default = TValue::Ident(Names.NameOf(static_cast<int>(*Default)));
+  p.Get = &typinfo_detail::EnumGet<Get, Names>;
+  p.Set = {&typinfo_detail::EnumSet<Set, Names>, Name};
+  if (Default) p.Default = {&typinfo_detail::EnumDefault, static_cast<std::int64_t>(*Default), {}, &Names};
   return p;
 }
 
 // A set stored as a bit mask whose bit i is element i of Names.
-template <class C, class S>
-TPropInfo SetProp(const char* Name, S (C::*Get)() const, void (C::*Set)(S), const TEnumNames& Names,
-                  std::optional<S> Default = {})
+template <auto Get, auto Set, const TEnumNames& Names>
+constexpr TPropInfo SetProp(std::string_view Name,
+                            std::optional<typename typinfo_detail::TSetterOf<decltype(Set)>::Value> Default = {})
 {
-  auto toValue = [&Names](S s) {
-    std::vector<String> items;
-    for (const auto& [bit, name] : Names.Names)
-      if (s & (S(1) << bit)) items.emplace_back(name);
-    return TValue::SetOf(items);
-  };
+  typinfo_detail::CheckPair<Get, Set>();
   TPropInfo p;
   p.Name = Name;
   p.Kind = TPropKind::Set;
   p.Enum = &Names;
-  p.Get = [Get, toValue](const TPersistent& o) { return toValue((static_cast<const C&>(o).*Get)()); };
-  p.Set = [Set, &Names, n = p.Name](TPersistent& o, const TValue& v) {
-    if (v.Type != TValue::Kind::Set) typinfo_detail::WrongType(n, "a set", v);
-    S s = 0;
-    for (const auto& item : v.Items) {
-      const auto e = Names.ValueOf(item);
-      if (!e) throw EPropertyError("Invalid value " + item + " for property " + n);
-      s = static_cast<S>(s | (S(1) << *e));
-    }
-    (static_cast<C&>(o).*Set)(s);
-  };
-  if (Default) p.Default = toValue(*Default);
+  p.Get = &typinfo_detail::SetGet<Get, Names>;
+  p.Set = {&typinfo_detail::SetSet<Set, Names>, Name};
+  if (Default) p.Default = {&typinfo_detail::SetDefault, static_cast<std::int64_t>(*Default), {}, &Names};
   return p;
 }
 
-template <class C, class T>
-TPropInfo ObjectProp(const char* Name, T* (C::*Get)() const)
+template <auto Get>
+constexpr TPropInfo ObjectProp(std::string_view Name)
 {
   TPropInfo p;
   p.Name = Name;
   p.Kind = TPropKind::Object;
-  p.GetObject = [Get](TPersistent& o) -> TPersistent* { return (static_cast<C&>(o).*Get)(); };
-  p.Stored = [Get](const TPersistent& o) {
-    TPersistent* sub = (static_cast<const C&>(o).*Get)();
-    if (!sub) return false;
-    for (const auto& q : sub->ClassInfo().Properties())
-      if (q.IsStored(*sub)) return true;
-    return false;
-  };
+  p.GetObject = &typinfo_detail::ObjectGet<Get>;
+  p.Stored = &typinfo_detail::ObjectStored;
   return p;
 }
 
-template <class C>
-TPropInfo EventProp(const char* Name, TNotifyEvent (C::*Get)() const, void (C::*Set)(TNotifyEvent))
+template <auto Get, auto Set>
+constexpr TPropInfo EventProp(std::string_view Name)
 {
   TPropInfo p;
   p.Name = Name;
   p.Kind = TPropKind::Event;
-  p.GetEvent = [Get](const TPersistent& o) { return (static_cast<const C&>(o).*Get)(); };
-  p.SetEvent = [Set](TPersistent& o, TNotifyEvent e) { (static_cast<C&>(o).*Set)(std::move(e)); };
-  p.Get = [Get](const TPersistent& o) { return TValue::Ident((static_cast<const C&>(o).*Get)().MethodName()); };
-  p.Stored = [Get](const TPersistent& o) { return !(static_cast<const C&>(o).*Get)().MethodName().empty(); };
+  p.GetEvent = &typinfo_detail::EventGet<Get>;
+  p.SetEvent = &typinfo_detail::EventSet<Set>;
+  p.Get = &typinfo_detail::EventName<Get>;
+  p.Stored = &typinfo_detail::EventStored;
   return p;
 }
 
