@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStringList>
 #include <QToolButton>
 #include <QWidget>
 
@@ -132,7 +133,11 @@ int main(int argc, char** argv)
   w.Button(368, 33, 81, 25, "Set Color", kColorHint);
   w.Button(368, 63, 81, 25, "Set color", kColorHint);
   auto* memo = w.Add<QPlainTextEdit>(8, 184, 537, 169);
-  for (const char* line : kHelp) memo->appendPlainText(QString::fromUtf8(line));
+  // All the lines at once, as Showcase's memo takes them from its form: the view stays at
+  // the first line (appended one by one, it follows the last and shows fewer).
+  QStringList help;
+  for (const char* line : kHelp) help << QString::fromUtf8(line);
+  memo->setPlainText(help.join(QLatin1Char('\n')));
   w.TabOrder.push_back(memo);
 
   auto* bar = w.Add<QStatusBar>(0, 357, 549, 20);
