@@ -46,33 +46,41 @@ int RunStartup(int&, char**)
   CPU_ZERO(&one);
   CPU_SET(std::max(0, sched_getcpu()), &one);
   sched_setaffinity(0, sizeof one, &one);
-  std::vector<double> msShowcase, msQt, kibShowcase, kibQt, windowShowcase, windowQt;
+  struct TSeries {
+    std::vector<double> Ms, WindowMs, PeakKiB;
+  } ofShowcase, ofQt;
   Run r;
   // The first of each only brings the libraries and fonts into the page cache.
   if (!RunOnce(showcase, r) || !RunOnce(qt, r)) {
     std::fprintf(stderr, "startup: cannot run %s or %s\n", showcase.c_str(), qt.c_str());
     return 1;
   }
-  for (int i = 0; i < 25; ++i) {
-    if (!RunOnce(showcase, r)) return 1;
-    msShowcase.push_back(r.Ms);
-    windowShowcase.push_back(r.WindowMs);
-    kibShowcase.push_back(r.PeakKiB);
-    if (!RunOnce(qt, r)) return 1;
-    msQt.push_back(r.Ms);
-    windowQt.push_back(r.WindowMs);
-    kibQt.push_back(r.PeakKiB);
+  const auto once = [&r](const std::string& Program, TSeries& Into) {
+    if (!RunOnce(Program, r)) return false;
+    Into.Ms.push_back(r.Ms);
+    Into.WindowMs.push_back(r.WindowMs);
+    Into.PeakKiB.push_back(r.PeakKiB);
+    return true;
+  };
+  // Pairs of runs, each program first in every other pair, so that what one run leaves
+  // in the caches falls on both alike. 60 pairs: with 25, two runs of the same trees
+  // could differ by 0.02.
+  for (int i = 0; i < 60; ++i) {
+    const bool ran =
+        i % 2 == 0 ? once(showcase, ofShowcase) && once(qt, ofQt) : once(qt, ofQt) && once(showcase, ofShowcase);
+    if (!ran) return 1;
   }
-  // Each Showcase run against the Qt run right after it: a processor that is busier
-  // for a while slows both of a pair alike.
+  // Each Showcase run against the Qt run of its pair: a processor that is busier for a
+  // while slows both of a pair alike.
   std::vector<double> pairs;
-  for (std::size_t i = 0; i < msShowcase.size(); ++i) pairs.push_back(msShowcase[i] / msQt[i]);
+  for (std::size_t i = 0; i < ofShowcase.Ms.size(); ++i) pairs.push_back(ofShowcase.Ms[i] / ofQt.Ms[i]);
   bench::Figure("startup_ratio", bench::Median(pairs), 3);
-  bench::Figure("rss_ratio", bench::Median(kibShowcase) / bench::Median(kibQt), 3);
+  bench::Figure("rss_ratio", bench::Median(ofShowcase.PeakKiB) / bench::Median(ofQt.PeakKiB), 3);
   std::fprintf(stderr,
                "  startup: Showcase %.1f ms, %.0f KiB peak; Qt widgets %.1f ms, %.0f KiB peak (medians; their ratio "
                "%.3f); of that, from the Qt application to the first paint %.1f ms against %.1f ms\n",
-               bench::Median(msShowcase), bench::Median(kibShowcase), bench::Median(msQt), bench::Median(kibQt),
-               bench::Median(msShowcase) / bench::Median(msQt), bench::Median(windowShowcase), bench::Median(windowQt));
+               bench::Median(ofShowcase.Ms), bench::Median(ofShowcase.PeakKiB), bench::Median(ofQt.Ms),
+               bench::Median(ofQt.PeakKiB), bench::Median(ofShowcase.Ms) / bench::Median(ofQt.Ms),
+               bench::Median(ofShowcase.WindowMs), bench::Median(ofQt.WindowMs));
   return 0;
 }
