@@ -60,7 +60,7 @@ struct TPropDefault {
 // One entry of a class's property table. Entries are constant data: the builders below
 // are constexpr, and a class keeps its table in a static constexpr array.
 struct TPropInfo {
-  std::string_view Name;
+  std::string_view Name; // a literal: the entry keeps no copy of it
   TPropKind Kind = TPropKind::Integer;
   // Value as stored; for Event the method name (empty when unassigned or unnamed).
   TValue (*Get)(const TPersistent& Instance) = nullptr;
