@@ -34,7 +34,6 @@ struct TPropSetter {
   std::string_view Prop;
 
   constexpr TPropSetter() = default;
-  constexpr TPropSetter(std::nullptr_t) {}
   constexpr TPropSetter(Function F, std::string_view P) : Call(F), Prop(P) {}
   constexpr explicit operator bool() const { return Call != nullptr; }
   void operator()(TPersistent& Instance, const TValue& Value) const { Call(Prop, Instance, Value); }
