@@ -16,15 +16,16 @@
 
 #include "controls_p.h"
 #include "graphics_p.h"
+#include "latebound_list_p.h"
 #include "typinfo.h"
 
 namespace {
 
 // Every row keeps its own colours, the current one too: a selection would paint it in
 // the highlight colours instead, so the current row is framed in its font colour.
-class RowDelegate : public QStyledItemDelegate {
+class RowDelegate : public TLateBoundDelegate {
 public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  using TLateBoundDelegate::TLateBoundDelegate;
   void paint(QPainter* p, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
   {
     QStyleOptionViewItem o(Option);
@@ -39,9 +40,9 @@ public:
   }
 };
 
-class PopupListWidget : public TLateBound<QListWidget> {
+class PopupListWidget : public TLateBoundList {
 public:
-  explicit PopupListWidget(QWidget* Parent) : TLateBound<QListWidget>(Parent)
+  explicit PopupListWidget(QWidget* Parent) : TLateBoundList(Parent)
   {
     setWindowFlags(Qt::Popup);
     setSelectionMode(QAbstractItemView::NoSelection);
