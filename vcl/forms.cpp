@@ -137,9 +137,10 @@ void TForm::TextChanged()
 void TForm::ColorChanged()
 {
   if (QWidget* h = TControlAccess::Handle(this)) {
-    QPalette pal = h->palette();
-    pal.setColor(QPalette::Window, ToQColor(GetColor()));
-    h->setPalette(pal);
+    // A window inherits the application's palette, so in the colour it shows already
+    // (clBtnFace) it keeps none of its own: one of its own is resolved again into each
+    // control put on it, a form's worth of palettes copied and compared.
+    SetRoleColor(h, QPalette::Window, ToQColor(GetColor()));
     h->setAutoFillBackground(true);
   }
   TWinControl::ColorChanged();
