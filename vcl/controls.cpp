@@ -750,6 +750,9 @@ void TWinControl::SetTabOrder(int Value)
 
 void TWinControl::UpdateTabOrder()
 {
+  // While its stored properties are read, the chain is made once, in Loaded: made
+  // anew for each control put on it, a form's chain was made once per control.
+  if (ComponentState() & csLoading) return;
   QWidget* prev = nullptr;
   for (TWinControl* c : FTabList) {
     QWidget* h = TControlAccess::Handle(c);
