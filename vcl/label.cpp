@@ -38,7 +38,8 @@ TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner)
   h->resize(65, 17);
   TControlAccess::SetHandle(this, h);
   SetParentColor(true);
-  ApplyPalette();
+  // No palette yet: the font waits until the label is on a window (SetHandle), and the
+  // font, once given, gives the palette too (FontChanged).
 }
 
 void TLabel::SetAutoSize(bool Value)
