@@ -269,7 +269,7 @@ private:
         // The last one counts when a file gives a property twice.
         const TFormProperty* inFile = nullptr;
         for (const TFormProperty& f : *FNodes[i])
-          if (f.Name.size() == p.Name.size() && SameText(f.Name, p.Name)) inFile = &f;
+          if (SameText(f.Name, p.Name)) inFile = &f;
         if (!inFile) {
           if (p.StoredAsRead) kept->Absent.emplace_back(p.Name, p.Get(*c));
           continue;

@@ -58,11 +58,6 @@ bool TClassInfo::InheritsFrom(const TClassInfo& Other) const
   return false;
 }
 
-namespace {
-// Most names differ in length: those need no comparison of their letters.
-inline bool SameName(std::string_view A, std::string_view B) { return A.size() == B.size() && SameText(A, B); }
-} // namespace
-
 const TClassInfo::TPropList& TClassInfo::Properties() const
 {
   // Built on first use; everything runs on the user-interface thread.
@@ -70,7 +65,7 @@ const TClassInfo::TPropList& TClassInfo::Properties() const
     std::vector<const TPropInfo*>& all = FAllProps.FItems;
     if (FParent) all = FParent->Properties().FItems;
     for (const auto& p : FOwnProps) {
-      auto it = std::find_if(all.begin(), all.end(), [&](const TPropInfo* q) { return SameName(q->Name, p.Name); });
+      auto it = std::find_if(all.begin(), all.end(), [&](const TPropInfo* q) { return SameText(q->Name, p.Name); });
       if (it != all.end()) all.erase(it);
       if (p.Defined)
         all.push_back(&p);
@@ -85,7 +80,7 @@ const TClassInfo::TPropList& TClassInfo::Properties() const
 const TPropInfo* TClassInfo::FindProperty(std::string_view Name) const
 {
   for (const auto& p : Properties())
-    if (SameName(p.Name, Name)) return &p;
+    if (SameText(p.Name, Name)) return &p;
   return nullptr;
 }
 
