@@ -13,6 +13,7 @@
 #include "forms.h"
 #include "herald.h"
 #include "herald_p.h"
+#include "showform.h"
 #include "sound.h"
 #include "ticks.h"
 
@@ -45,9 +46,6 @@ struct HeraldFixture {
   }
   void Show()
   {
-    Form->Show();
-    QWidget* w = TControlAccess::Handle(Form.get());
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(ShowActive(Form.get()));
   }
 };

@@ -7,6 +7,7 @@
 #include "forms.h"
 #include "memo.h"
 #include "panel.h"
+#include "showform.h"
 
 // A shown form with a text box that has the focus and a second one to move it to.
 struct ControlsFixture {
@@ -20,9 +21,7 @@ struct ControlsFixture {
     Second = new TEdit(Form.get());
     Second->SetParent(Form.get());
     Second->SetTop(40);
-    Form->Show();
-    TControlAccess::Handle(Form.get())->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(Form.get())));
+    QVERIFY(ShowActive(Form.get()));
     First->SetFocus();
     QTRY_VERIFY(First->Focused());
   }
@@ -73,9 +72,7 @@ void tst_Controls::handlerFreesItsControl()
   } else if (event == "activate") {
     // The window gives the focus back to the control that last had it.
     TForm other(nullptr);
-    other.Show();
-    TControlAccess::Handle(&other)->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(&other)));
+    QVERIFY(ShowActive(&other));
     victim = f.First;
     f.First->OnEnter = [&](TObject*) { free(); };
     TControlAccess::Handle(f.Form.get())->activateWindow();

@@ -1375,31 +1375,21 @@ void tst_FormFile::registerComponentsOutsideADesignHost()
   RegisterClass(TTestItem::StaticClassInfo());
 }
 
-// The layer's own classes are found by the names form files give them, in any case;
-// each is the class itself, made when first looked up.
+// The layer's own classes are found by the names form files give them, in any case.
 void tst_FormFile::layerClassesByName_data()
 {
   QTest::addColumn<QString>("name");
   QTest::addColumn<const void*>("expected");
-  const std::pair<const char*, const TClassInfo*> classes[] = {
-      {"TForm", &TForm::StaticClassInfo()},
-      {"TPanel", &TPanel::StaticClassInfo()},
-      {"TEdit", &TEdit::StaticClassInfo()},
-      {"TSpeedButton", &TSpeedButton::StaticClassInfo()},
-      {"TTimer", &TTimer::StaticClassInfo()},
-      {"TLabel", &TLabel::StaticClassInfo()},
-      {"TButton", &TButton::StaticClassInfo()},
-      {"TCheckBox", &TCheckBox::StaticClassInfo()},
-      {"TMemo", &TMemo::StaticClassInfo()},
-      {"TOpenDialog", &TOpenDialog::StaticClassInfo()},
-      {"TSaveDialog", &TSaveDialog::StaticClassInfo()},
-      {"TColorDialog", &TColorDialog::StaticClassInfo()},
-      {"TFontDialog", &TFontDialog::StaticClassInfo()},
-  };
-  for (const auto& [name, cls] : classes) {
-    QTest::newRow(name) << QString(name) << static_cast<const void*>(cls);
-    QTest::newRow((String(name) + " in upper case").c_str())
-        << QString(name).toUpper() << static_cast<const void*>(cls);
+  for (const TClassInfo* cls :
+       {&TForm::StaticClassInfo(), &TPanel::StaticClassInfo(), &TEdit::StaticClassInfo(),
+        &TSpeedButton::StaticClassInfo(), &TTimer::StaticClassInfo(), &TLabel::StaticClassInfo(),
+        &TButton::StaticClassInfo(), &TCheckBox::StaticClassInfo(), &TMemo::StaticClassInfo(),
+        &TOpenDialog::StaticClassInfo(), &TSaveDialog::StaticClassInfo(), &TColorDialog::StaticClassInfo(),
+        &TFontDialog::StaticClassInfo()}) {
+    const String name = cls->Name();
+    QTest::newRow(name.c_str()) << QString::fromStdString(name) << static_cast<const void*>(cls);
+    QTest::newRow((name + " in upper case").c_str())
+        << QString::fromStdString(UpperCase(name)) << static_cast<const void*>(cls);
   }
 }
 

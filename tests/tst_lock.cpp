@@ -7,6 +7,7 @@
 #include "controls_p.h"
 #include "edit.h"
 #include "heraldfixture.h"
+#include "showform.h"
 #include "speedbutton.h"
 #include "timer.h"
 #include "vkeys.h"
@@ -487,15 +488,12 @@ void tst_Lock::windowDeactivationIsNoExit()
   bool focusStayedAway = false;
   bool focusCameBack = false;
   TClock::At(100, [&] {
-    other.Show();
-    TControlAccess::Handle(&other)->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(&other)));
+    QVERIFY(ShowActive(&other));
   });
   TClock::At(200, [&] {
     focusStayedAway =
         QApplication::activeWindow() == TControlAccess::Handle(&other) && !Inside(f.Herald).KeyEdit()->Focused();
-    TControlAccess::Handle(f.Form.get())->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(f.Form.get())));
+    QVERIFY(ShowActive(f.Form.get()));
   });
   TClock::At(300, [&] {
     focusCameBack = Inside(f.Herald).KeyEdit()->Focused();
@@ -559,9 +557,7 @@ void tst_Lock::virtualKeyCodes()
   edit->SetParent(&form);
   std::vector<std::pair<int, unsigned>> seen;
   edit->OnKeyDown = [&](TObject*, Word& k, TShiftState s) { seen.emplace_back(k, s); };
-  form.Show();
-  TControlAccess::Handle(&form)->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(&form)));
+  QVERIFY(ShowActive(&form));
   edit->SetFocus();
   QTest::keyClick(TControlAccess::Handle(edit), static_cast<Qt::Key>(key),
                   static_cast<Qt::KeyboardModifiers>(modifiers));
@@ -580,9 +576,7 @@ void tst_Lock::zeroedKeyGoesNoFurther()
   edit->OnKeyDown = [](TObject*, Word& k, TShiftState) {
     if (k == 'X') k = 0;
   };
-  form.Show();
-  TControlAccess::Handle(&form)->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(&form)));
+  QVERIFY(ShowActive(&form));
   edit->SetFocus();
   QTest::keyClicks(TControlAccess::Handle(edit), "axb");
   QCOMPARE(QString::fromStdString(edit->GetText()), QString("ab"));

@@ -11,6 +11,7 @@
 #include "controls_p.h"
 #include "forms.h"
 #include "panel.h"
+#include "showform.h"
 #include "speedbutton.h"
 
 // A shown panel on a form, in a colour no bevel has.
@@ -65,10 +66,7 @@ struct PanelForm {
   }
   void Show()
   {
-    Form->Show();
-    QWidget* w = TControlAccess::Handle(Form.get());
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(ShowActive(Form.get()));
   }
   QWidget* Handle() const { return TControlAccess::Handle(Panel); }
   QImage Picture() const { return Handle()->grab().toImage(); }

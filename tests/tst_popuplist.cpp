@@ -11,6 +11,7 @@
 #include "forms.h"
 #include "panel.h"
 #include "popuplist.h"
+#include "showform.h"
 
 namespace {
 
@@ -35,10 +36,7 @@ struct ListForm {
   }
   void Show()
   {
-    Form->Show();
-    QWidget* w = TControlAccess::Handle(Form.get());
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(ShowActive(Form.get()));
     Edit->SetFocus();
     QTRY_VERIFY(Edit->Focused());
   }

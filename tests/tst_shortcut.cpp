@@ -7,6 +7,7 @@
 #include "forms.h"
 #include "panel.h"
 #include "shortcut.h"
+#include "showform.h"
 #include "vkeys.h"
 
 namespace {
@@ -42,10 +43,7 @@ struct ShortCutForm {
   }
   void Show()
   {
-    Form->Show();
-    QWidget* w = TControlAccess::Handle(Form.get());
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(ShowActive(Form.get()));
     Edit->SetFocus();
     QTRY_VERIFY(Edit->Focused());
   }
@@ -146,9 +144,7 @@ void tst_ShortCut::notInAnotherWindow()
   TForm other(nullptr);
   auto* edit = new TEdit(&other);
   edit->SetParent(&other);
-  other.Show();
-  TControlAccess::Handle(&other)->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(TControlAccess::Handle(&other)));
+  QVERIFY(ShowActive(&other));
   edit->SetFocus();
   QTest::keyClick(TControlAccess::Handle(edit), Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
   QCoreApplication::processEvents();

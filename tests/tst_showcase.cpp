@@ -21,6 +21,7 @@
 #include "controls_p.h"
 #include "formfile.h"
 #include "herald_p.h"
+#include "showform.h"
 #include "sound.h"
 #include "speedbutton.h"
 #include "ticks.h"
@@ -58,10 +59,7 @@ struct ShowcaseFixture {
   }
   void Show()
   {
-    Form->Show();
-    QWidget* w = TControlAccess::Handle(Form.get());
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(ShowActive(Form.get()));
   }
   THerald* Herald() const { return Form->Herald1; }
   QString Caption() const { return Q(Herald()->GetCaption()); }

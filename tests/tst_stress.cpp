@@ -19,6 +19,7 @@
 #include "button.h"
 #include "edit.h"
 #include "heraldfixture.h"
+#include "showform.h"
 #include "speedbutton.h"
 #include "timer.h"
 #include "vkeys.h"
@@ -121,9 +122,7 @@ public:
     if (Chance(50)) Application->SetMainForm(FForm.get());
     NewStrip();
     for (int i = 0; i < 3; ++i) NewOther();
-    FForm->Show();
-    TControlAccess::Handle(FForm.get())->activateWindow();
-    if (!QTest::qWaitForWindowActive(TControlAccess::Handle(FForm.get()))) return false;
+    if (!ShowActive(FForm.get())) return false;
     FOthers.front().Get()->SetFocus();
     return true;
   }

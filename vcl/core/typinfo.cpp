@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "vclclasses_p.h"
+
 const char* TEnumNames::NameOf(int v) const
 {
   for (const auto& [value, name] : Names)
@@ -101,40 +103,19 @@ const TMethodInfo* TClassInfo::FindMethod(const String& Name) const
 }
 
 namespace {
-// A class registered by name only is made (its table built) when first looked up: a
-// program builds the tables of the classes its forms hold, not of all the layer has.
-struct TRegistered {
-  const TClassInfo* Class = nullptr;
-  const TClassInfo& (*Make)() = nullptr;
-
-  const TClassInfo* Get()
-  {
-    if (!Class && Make) Class = &Make();
-    return Class;
-  }
-};
-
-std::map<String, TRegistered>& Registry()
+std::map<String, const TClassInfo*>& Registry()
 {
-  static std::map<String, TRegistered> registry;
+  static std::map<String, const TClassInfo*> registry;
   return registry;
 }
 } // namespace
 
-// The layer's own controls, registered by name on the first lookup.
-void RegisterVclClasses();
-
-void RegisterClassByName(const char* Name, const TClassInfo& (*Make)())
-{
-  Registry()[UpperCase(Name)] = TRegistered{nullptr, Make};
-}
-
-void RegisterClass(const TClassInfo& Class) { Registry()[UpperCase(Class.Name())] = TRegistered{&Class, nullptr}; }
+void RegisterClass(const TClassInfo& Class) { Registry()[UpperCase(Class.Name())] = &Class; }
 
 void UnRegisterClass(const TClassInfo& Class)
 {
   auto it = Registry().find(UpperCase(Class.Name()));
-  if (it != Registry().end() && it->second.Get() == &Class) Registry().erase(it);
+  if (it != Registry().end() && it->second == &Class) Registry().erase(it);
 }
 
 const TClassInfo* FindClass(const String& Name)
@@ -142,7 +123,7 @@ const TClassInfo* FindClass(const String& Name)
   static const bool once = (RegisterVclClasses(), true);
   (void)once;
   auto it = Registry().find(UpperCase(Name));
-  return it == Registry().end() ? nullptr : it->second.Get();
+  return it == Registry().end() ? nullptr : it->second;
 }
 
 namespace typinfo_detail {

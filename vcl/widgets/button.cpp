@@ -10,7 +10,7 @@ const TClassInfo& TButton::StaticClassInfo()
 {
   static constexpr TPropInfo props[] = {publish::Hint(),     publish::Caption(),    publish::Enabled(),
                                         publish::Font(),     publish::ParentFont(), publish::ParentShowHint(),
-                                        publish::ShowHint(), publish::TabOrder(),   publish::TabStop(true),
+                                        publish::ShowHint(), publish::TabOrder(),   publish::TabStop(TButtonDefaults::TabStop),
                                         publish::Visible(),  publish::OnClick()};
   static const TClassInfo info("TButton", &TWinControl::StaticClassInfo(), FactoryOf<TButton>(), props);
   return info;
@@ -20,13 +20,13 @@ TButton::TButton(TComponent* AOwner) : TWinControl(AOwner)
 {
   auto* h = new TControlHandle<QPushButton>(this, TControlAccess::BirthParent(this));
   h->setAutoDefault(false);
-  h->resize(75, 25);
+  h->resize(TButtonDefaults::Width, TButtonDefaults::Height);
   // The handler may free the button: Click runs it through CallHandler and touches
   // nothing afterwards, and Qt checks its own widget before going on.
   QObject::connect(h, &QPushButton::clicked, [this] { Click(); });
   TControlAccess::SetHandle(this, h);
   SetAcceptsClickFocus(true);
-  SetTabStop(true);
+  SetTabStop(TButtonDefaults::TabStop);
   FontChanged();
 }
 

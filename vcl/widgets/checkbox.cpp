@@ -10,14 +10,14 @@ const TClassInfo& TCheckBox::StaticClassInfo()
 {
   static constexpr TPropInfo props[] = {publish::Hint(),
                                         publish::Caption(),
-                                        BoolProp<&TCheckBox::GetChecked, &TCheckBox::SetChecked>("Checked", false),
+                                        BoolProp<&TCheckBox::GetChecked, &TCheckBox::SetChecked>("Checked", TCheckBoxDefaults::Checked),
                                         publish::Enabled(),
                                         publish::Font(),
                                         publish::ParentFont(),
                                         publish::ParentShowHint(),
                                         publish::ShowHint(),
                                         publish::TabOrder(),
-                                        publish::TabStop(true),
+                                        publish::TabStop(TCheckBoxDefaults::TabStop),
                                         publish::Visible(),
                                         publish::OnClick()};
   static const TClassInfo info("TCheckBox", &TWinControl::StaticClassInfo(), FactoryOf<TCheckBox>(), props);
@@ -27,7 +27,7 @@ const TClassInfo& TCheckBox::StaticClassInfo()
 TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner)
 {
   auto* h = new TControlHandle<QCheckBox>(this, TControlAccess::BirthParent(this));
-  h->resize(97, 17);
+  h->resize(TCheckBoxDefaults::Width, TCheckBoxDefaults::Height);
   // clicked comes from the user only (mouse or space key); setChecked does not send it.
   QObject::connect(h, &QCheckBox::clicked, [this](bool checked) {
     FChecked = checked;
@@ -35,7 +35,7 @@ TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner)
   });
   TControlAccess::SetHandle(this, h);
   SetAcceptsClickFocus(true);
-  SetTabStop(true);
+  SetTabStop(TCheckBoxDefaults::TabStop);
   FontChanged();
 }
 

@@ -4,10 +4,19 @@
 #include "controls.h"
 #include "vclexport.h"
 
+// The creation values of every check box: the constructor, the fields and the
+// property table's defaults take them from here.
+struct TCheckBoxDefaults {
+  static constexpr int Width = 97;
+  static constexpr int Height = 17;
+  static constexpr bool Checked = false;
+  static constexpr bool TabStop = true;
+};
+
 class VCL_API TCheckBox : public TWinControl {
   VCL_CLASS_INFO
 public:
-  // 97 x 17, unchecked, a tab stop.
+  // Created with TCheckBoxDefaults.
   explicit TCheckBox(TComponent* AOwner);
 
   bool GetChecked() const { return FChecked; }
@@ -20,5 +29,5 @@ protected:
   void FontChanged() override;
 
 private:
-  bool FChecked = false;
+  bool FChecked = TCheckBoxDefaults::Checked;
 };

@@ -14,8 +14,9 @@ const TClassInfo& TCustomEdit::StaticClassInfo()
 
 const TClassInfo& TEdit::StaticClassInfo()
 {
+  using D = TEditDefaults;
   static constexpr TPropInfo props[] = {
-      publish::Color(clWindow),
+      publish::Color(D::Color),
       publish::Enabled(),
       publish::Font(),
       publish::ParentColor(false),
@@ -23,9 +24,9 @@ const TClassInfo& TEdit::StaticClassInfo()
       publish::ParentShowHint(),
       publish::ShowHint(),
       publish::Hint(),
-      BoolProp<&TCustomEdit::GetReadOnly, &TCustomEdit::SetReadOnly>("ReadOnly", false),
+      BoolProp<&TCustomEdit::GetReadOnly, &TCustomEdit::SetReadOnly>("ReadOnly", D::ReadOnly),
       publish::TabOrder(),
-      publish::TabStop(true),
+      publish::TabStop(D::TabStop),
       publish::Text(),
       publish::Visible()};
   static const TClassInfo info("TEdit", &TCustomEdit::StaticClassInfo(), FactoryOf<TEdit>(), props);
@@ -35,16 +36,16 @@ const TClassInfo& TEdit::StaticClassInfo()
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner)
 {
   auto* h = new TControlHandle<QLineEdit>(this, TControlAccess::BirthParent(this));
-  h->resize(121, 21);
+  h->resize(TEditDefaults::Width, TEditDefaults::Height);
   QObject::connect(h, &QLineEdit::textEdited, [this](const QString& text) {
     TextFromHandle(text.toStdString());
     const TNotifyEvent handler = OnChange;
     if (handler) CallHandler([&] { handler(this); });
   });
   TControlAccess::SetHandle(this, h);
-  SetColor(clWindow);
+  SetColor(TEditDefaults::Color);
   SetAcceptsClickFocus(true);
-  SetTabStop(true);
+  SetTabStop(TEditDefaults::TabStop);
 }
 
 void TCustomEdit::SetReadOnly(bool Value)

@@ -4,10 +4,20 @@
 #include "controls.h"
 #include "vclexport.h"
 
+// The creation values of every edit: the constructor, the fields and the property
+// table's defaults take them from here.
+struct TEditDefaults {
+  static constexpr int Width = 121;
+  static constexpr int Height = 21;
+  static constexpr TColor Color = clWindow;
+  static constexpr bool TabStop = true;
+  static constexpr bool ReadOnly = false;
+};
+
 class VCL_API TCustomEdit : public TWinControl {
   VCL_CLASS_INFO
 public:
-  // 121 x 21, clWindow, a tab stop.
+  // Created with TEditDefaults.
   explicit TCustomEdit(TComponent* AOwner);
 
   bool GetReadOnly() const { return FReadOnly; }
@@ -21,7 +31,7 @@ protected:
   void ColorChanged() override;
 
 private:
-  bool FReadOnly = false;
+  bool FReadOnly = TEditDefaults::ReadOnly;
 };
 
 class VCL_API TEdit : public TCustomEdit {

@@ -9,16 +9,15 @@
 
 const TClassInfo& TLabel::StaticClassInfo()
 {
-  // A label's own colour is stored against the plain control default, so that a label
-  // with ParentColor off keeps clBtnFace through a form file.
+  using D = TLabelDefaults;
   static constexpr TPropInfo props[] = {publish::Hint(),
                                         publish::Align(),
-                                        BoolProp<&TLabel::GetAutoSize, &TLabel::SetAutoSize>("AutoSize", true),
+                                        BoolProp<&TLabel::GetAutoSize, &TLabel::SetAutoSize>("AutoSize", D::AutoSize),
                                         publish::Caption(),
-                                        publish::Color(clWindow),
+                                        publish::Color(D::UnstoredColor),
                                         publish::Enabled(),
                                         publish::Font(),
-                                        publish::ParentColor(true),
+                                        publish::ParentColor(D::ParentColor),
                                         publish::ParentFont(),
                                         publish::ParentShowHint(),
                                         publish::ShowHint(),
@@ -35,9 +34,9 @@ TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner)
   h->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   h->setFocusPolicy(Qt::NoFocus);
   h->setAutoFillBackground(true);
-  h->resize(65, 17);
+  h->resize(TLabelDefaults::Width, TLabelDefaults::Height);
   TControlAccess::SetHandle(this, h);
-  SetParentColor(true);
+  SetParentColor(TLabelDefaults::ParentColor);
   // No palette yet: the font waits until the label is on a window (SetHandle), and the
   // font, once given, gives the palette too (FontChanged).
 }

@@ -4,10 +4,23 @@
 #include "controls.h"
 #include "vclexport.h"
 
+// The creation values of every label: the constructor, the fields and the property
+// table's defaults take them from here.
+struct TLabelDefaults {
+  static constexpr int Width = 65;
+  static constexpr int Height = 17;
+  static constexpr bool AutoSize = true;
+  static constexpr bool ParentColor = true; // shows the parent's colour
+  // Not a creation value: the colour of its own (ParentColor off) that a label does
+  // not write to a form file. Every other one is written, clBtnFace too, which a
+  // label has before it takes its parent's.
+  static constexpr TColor UnstoredColor = clWindow;
+};
+
 class VCL_API TLabel : public TGraphicControl {
   VCL_CLASS_INFO
 public:
-  // 65 x 17, the parent's colour, AutoSize on, text at the top left.
+  // Created with TLabelDefaults; the text sits at the top left.
   explicit TLabel(TComponent* AOwner);
 
   // While on, a change of caption or font fits the label's size to its text. A label
@@ -24,5 +37,5 @@ protected:
 private:
   void AdjustBounds();
   void ApplyPalette();
-  bool FAutoSize = true;
+  bool FAutoSize = TLabelDefaults::AutoSize;
 };

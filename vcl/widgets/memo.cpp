@@ -8,9 +8,10 @@
 
 const TClassInfo& TMemo::StaticClassInfo()
 {
+  using D = TMemoDefaults;
   static constexpr TPropInfo props[] = {publish::Hint(),
                                         publish::Align(),
-                                        publish::Color(clWindow),
+                                        publish::Color(D::Color),
                                         publish::Enabled(),
                                         publish::Font(),
                                         ObjectProp<&TMemo::GetLines>("Lines"),
@@ -18,11 +19,11 @@ const TClassInfo& TMemo::StaticClassInfo()
                                         publish::ParentFont(),
                                         publish::ParentShowHint(),
                                         publish::ShowHint(),
-                                        BoolProp<&TMemo::GetReadOnly, &TMemo::SetReadOnly>("ReadOnly", false),
+                                        BoolProp<&TMemo::GetReadOnly, &TMemo::SetReadOnly>("ReadOnly", D::ReadOnly),
                                         publish::TabOrder(),
-                                        publish::TabStop(true),
+                                        publish::TabStop(D::TabStop),
                                         publish::Visible(),
-                                        BoolProp<&TMemo::GetWordWrap, &TMemo::SetWordWrap>("WordWrap", true)};
+                                        BoolProp<&TMemo::GetWordWrap, &TMemo::SetWordWrap>("WordWrap", D::WordWrap)};
   static const TClassInfo info("TMemo", &TWinControl::StaticClassInfo(), FactoryOf<TMemo>(), props);
   return info;
 }
@@ -34,8 +35,8 @@ QPlainTextEdit* Editor(const TMemo* Memo) { return static_cast<QPlainTextEdit*>(
 TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner), FLines(std::make_unique<TStringList>())
 {
   auto* h = new TControlHandle<QPlainTextEdit>(this, TControlAccess::BirthParent(this));
-  h->resize(185, 89);
-  h->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  h->resize(TMemoDefaults::Width, TMemoDefaults::Height);
+  h->setLineWrapMode(FWordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   // Tab moves to the next control, as in every other control of a form.
   h->setTabChangesFocus(true);
   QObject::connect(h, &QPlainTextEdit::textChanged, [this] {
@@ -43,9 +44,9 @@ TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner), FLines(std::make_unique<
   });
   TControlAccess::SetHandle(this, h);
   FLines->OnChange = [this](TObject*) { LinesToHandle(); };
-  SetColor(clWindow);
+  SetColor(TMemoDefaults::Color);
   SetAcceptsClickFocus(true);
-  SetTabStop(true);
+  SetTabStop(TMemoDefaults::TabStop);
   FontChanged();
 }
 

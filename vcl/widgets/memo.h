@@ -7,11 +7,22 @@
 #include "stringlist.h"
 #include "vclexport.h"
 
+// The creation values of every memo: the constructor, the fields and the property
+// table's defaults take them from here. A memo is also created with no lines.
+struct TMemoDefaults {
+  static constexpr int Width = 185;
+  static constexpr int Height = 89;
+  static constexpr TColor Color = clWindow;
+  static constexpr bool TabStop = true;
+  static constexpr bool ReadOnly = false;
+  static constexpr bool WordWrap = true; // long lines wrap at the edge
+};
+
 class VCL_API TMemo : public TWinControl {
   VCL_CLASS_INFO
 public:
-  // 185 x 89, clWindow, no lines, long lines wrapped at the edge, a tab stop. The
-  // tab key moves the focus on rather than typing a tab.
+  // Created with TMemoDefaults. The tab key moves the focus on rather than typing a
+  // tab.
   explicit TMemo(TComponent* AOwner);
   ~TMemo() override;
 
@@ -39,8 +50,8 @@ protected:
 private:
   void LinesToHandle();
   std::unique_ptr<TStringList> FLines;
-  bool FReadOnly = false;
-  bool FWordWrap = true;
+  bool FReadOnly = TMemoDefaults::ReadOnly;
+  bool FWordWrap = TMemoDefaults::WordWrap;
   // Set while one side copies into the other, so that the copy does not come back.
   bool FSyncing = false;
 };

@@ -152,14 +152,15 @@ const TClassInfo& TCustomPanel::StaticClassInfo()
 const TClassInfo& TPanel::StaticClassInfo()
 {
   using P = TCustomPanel;
+  using D = TPanelDefaults;
   static constexpr TPropInfo props[] = {
       publish::Align(),
-      EnumProp<&P::GetBevelInner, &P::SetBevelInner, BevelCutNames>("BevelInner", bvNone),
-      EnumProp<&P::GetBevelOuter, &P::SetBevelOuter, BevelCutNames>("BevelOuter", bvRaised),
-      IntProp<&P::GetBevelWidth, &P::SetBevelWidth>("BevelWidth", 1),
-      IntProp<&P::GetBorderWidth, &P::SetBorderWidth>("BorderWidth", 0),
+      EnumProp<&P::GetBevelInner, &P::SetBevelInner, BevelCutNames>("BevelInner", D::BevelInner),
+      EnumProp<&P::GetBevelOuter, &P::SetBevelOuter, BevelCutNames>("BevelOuter", D::BevelOuter),
+      IntProp<&P::GetBevelWidth, &P::SetBevelWidth>("BevelWidth", D::BevelWidth),
+      IntProp<&P::GetBorderWidth, &P::SetBorderWidth>("BorderWidth", D::BorderWidth),
       publish::Caption(),
-      publish::Color(clBtnFace),
+      publish::Color(D::Color),
       publish::Font(),
       publish::ParentColor(false),
       publish::ParentFont(),
@@ -176,8 +177,9 @@ const TClassInfo& TPanel::StaticClassInfo()
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TWinControl(AOwner)
 {
   auto* h = new PanelHandle(this);
-  h->resize(185, 41);
+  h->resize(TPanelDefaults::Width, TPanelDefaults::Height);
   TControlAccess::SetHandle(this, h);
+  SetColor(TPanelDefaults::Color);
 }
 
 void TCustomPanel::SetBevelOuter(TBevelCut Value)

@@ -8,11 +8,24 @@
 enum TBevelCut { bvNone, bvLowered, bvRaised };
 VCL_API extern const TEnumNames BevelCutNames;
 
+// The creation values of every panel: the constructor, the fields and the property
+// table's defaults take them from here.
+struct TPanelDefaults {
+  static constexpr int Width = 185;
+  static constexpr int Height = 41;
+  static constexpr TColor Color = clBtnFace;
+  static constexpr TBevelCut BevelOuter = bvRaised;
+  static constexpr TBevelCut BevelInner = bvNone;
+  static constexpr int BevelWidth = 1;  // pixels
+  static constexpr int BorderWidth = 0; // pixels
+  static constexpr bool ElideCaption = false;
+  static constexpr int CaptionMargin = 0; // pixels
+};
+
 class VCL_API TCustomPanel : public TWinControl {
   VCL_CLASS_INFO
 public:
-  // 185 x 41, clBtnFace, raised outer bevel, no inner bevel, bevels 1 pixel wide, no
-  // border.
+  // Created with TPanelDefaults.
   explicit TCustomPanel(TComponent* AOwner);
 
   // Painted from the edge inwards: the outer bevel, the border in the panel's colour,
@@ -28,14 +41,14 @@ public:
   int GetBorderWidth() const { return FBorderWidth; }
   void SetBorderWidth(int Value);
 
-  // A caption wider than its room is cut off at both edges (false, the default), or
-  // drawn cut at its end with "…" (true), the whole caption then being the panel's
-  // tooltip in place of its Hint. A caption that fits is drawn the same either way.
+  // A caption wider than its room is cut off at both edges (false), or drawn cut at its
+  // end with "…" (true), the whole caption then being the panel's tooltip in place of
+  // its Hint. A caption that fits is drawn the same either way.
   bool GetElideCaption() const { return FElideCaption; }
   void SetElideCaption(bool Value);
   // Pixels at each side of the panel that an elided caption keeps clear of, at both
-  // sides alike so that it stays centred (the room of a control on the panel); 0 by
-  // default; a value below 0 counts as 0.
+  // sides alike so that it stays centred (the room of a control on the panel); a value
+  // below 0 counts as 0.
   int GetCaptionMargin() const { return FCaptionMargin; }
   void SetCaptionMargin(int Value);
   // The caption as it is drawn now: the whole caption, or its start and "…".
@@ -47,12 +60,12 @@ protected:
   void FontChanged() override;
 
 private:
-  TBevelCut FBevelOuter = bvRaised;
-  TBevelCut FBevelInner = bvNone;
-  int FBevelWidth = 1;
-  int FBorderWidth = 0;
-  bool FElideCaption = false;
-  int FCaptionMargin = 0;
+  TBevelCut FBevelOuter = TPanelDefaults::BevelOuter;
+  TBevelCut FBevelInner = TPanelDefaults::BevelInner;
+  int FBevelWidth = TPanelDefaults::BevelWidth;
+  int FBorderWidth = TPanelDefaults::BorderWidth;
+  bool FElideCaption = TPanelDefaults::ElideCaption;
+  int FCaptionMargin = TPanelDefaults::CaptionMargin;
 };
 
 class VCL_API TPanel : public TCustomPanel {

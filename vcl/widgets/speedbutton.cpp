@@ -99,7 +99,7 @@ const TClassInfo& TSpeedButton::StaticClassInfo()
       publish::Enabled(),
       publish::Font(),
       ObjectProp<&TSpeedButton::GetGlyph>("Glyph"),
-      IntProp<&TSpeedButton::GetNumGlyphs, &TSpeedButton::SetNumGlyphs>("NumGlyphs", 1),
+      IntProp<&TSpeedButton::GetNumGlyphs, &TSpeedButton::SetNumGlyphs>("NumGlyphs", TSpeedButtonDefaults::NumGlyphs),
       publish::ParentFont(),
       publish::ParentShowHint(),
       publish::ShowHint(),
@@ -113,7 +113,7 @@ const TClassInfo& TSpeedButton::StaticClassInfo()
 TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), FGlyph(std::make_unique<TBitmap>())
 {
   auto* h = new SpeedButtonHandle(this);
-  h->resize(25, 25);
+  h->resize(TSpeedButtonDefaults::Width, TSpeedButtonDefaults::Height);
   h->setFocusPolicy(Qt::NoFocus);
   TControlAccess::SetHandle(this, h);
   FGlyph->OnChange = [this](TObject*) { Invalidate(); };

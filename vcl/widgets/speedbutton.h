@@ -7,10 +7,19 @@
 #include "controls.h"
 #include "vclexport.h"
 
+// The creation values of every speed button: the constructor, the fields and the
+// property table's defaults take them from here. A speed button is also created
+// without a glyph.
+struct TSpeedButtonDefaults {
+  static constexpr int Width = 25;
+  static constexpr int Height = 25;
+  static constexpr int NumGlyphs = 1;
+};
+
 class VCL_API TSpeedButton : public TGraphicControl {
   VCL_CLASS_INFO
 public:
-  // 25 x 25, no glyph, one image.
+  // Created with TSpeedButtonDefaults.
   explicit TSpeedButton(TComponent* AOwner);
   ~TSpeedButton() override;
 
@@ -32,6 +41,6 @@ protected:
 
 private:
   std::unique_ptr<TBitmap> FGlyph;
-  int FNumGlyphs = 1;
+  int FNumGlyphs = TSpeedButtonDefaults::NumGlyphs;
   bool FPressed = false;
 };

@@ -1,4 +1,5 @@
-// The layer's own classes that form files may name.
+#include "vclclasses_p.h"
+
 #include "button.h"
 #include "checkbox.h"
 #include "dialogs.h"
@@ -11,26 +12,12 @@
 #include "timer.h"
 #include "typinfo.h"
 
-#include <utility>
-
-void RegisterClassByName(const char* Name, const TClassInfo& (*Make)());
-
 void RegisterVclClasses()
 {
-  const std::pair<const char*, const TClassInfo& (*)()> classes[] = {
-      {"TForm", &TForm::StaticClassInfo},
-      {"TPanel", &TPanel::StaticClassInfo},
-      {"TEdit", &TEdit::StaticClassInfo},
-      {"TSpeedButton", &TSpeedButton::StaticClassInfo},
-      {"TTimer", &TTimer::StaticClassInfo},
-      {"TLabel", &TLabel::StaticClassInfo},
-      {"TButton", &TButton::StaticClassInfo},
-      {"TCheckBox", &TCheckBox::StaticClassInfo},
-      {"TMemo", &TMemo::StaticClassInfo},
-      {"TOpenDialog", &TOpenDialog::StaticClassInfo},
-      {"TSaveDialog", &TSaveDialog::StaticClassInfo},
-      {"TColorDialog", &TColorDialog::StaticClassInfo},
-      {"TFontDialog", &TFontDialog::StaticClassInfo},
-  };
-  for (const auto& [name, make] : classes) RegisterClassByName(name, make);
+  for (const TClassInfo* c : {&TForm::StaticClassInfo(), &TPanel::StaticClassInfo(), &TEdit::StaticClassInfo(),
+                              &TSpeedButton::StaticClassInfo(), &TTimer::StaticClassInfo(), &TLabel::StaticClassInfo(),
+                              &TButton::StaticClassInfo(), &TCheckBox::StaticClassInfo(), &TMemo::StaticClassInfo(),
+                              &TOpenDialog::StaticClassInfo(), &TSaveDialog::StaticClassInfo(),
+                              &TColorDialog::StaticClassInfo(), &TFontDialog::StaticClassInfo()})
+    RegisterClass(*c);
 }
