@@ -1,17 +1,10 @@
 #include "propertylist.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLineEdit>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 
-#include <algorithm>
-#include <cctype>
-#include <limits>
 #include <set>
-#include <utility>
 
 #include "application.h"
 #include "bitmap.h"
@@ -19,275 +12,15 @@
 #include "dialogs.h"
 #include "propertyeditors_p.h"
 #include "propertylist_p.h"
+#include "propertytext_p.h"
 #include "stringlist.h"
 #include "treeview_p.h"
+#include "valuedelegate_p.h"
 
 namespace {
 
 constexpr int kMaxDepth = 8; // nested objects shown; deeper ones would only be cycles
 constexpr const char* kNameRow = "Name";
-constexpr const char* kCustomColor = "Custom...";
-
-String Trim(const String& s)
-{
-  std::size_t a = 0, b = s.size();
-  while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
-  while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
-  return s.substr(a, b - a);
-}
-
-// The object that holds the last part of Path, and that part's property.
-std::pair<TPersistent*, const TPropInfo*> Resolve(TPersistent& Instance, const String& Path)
-{
-  TPersistent* target = &Instance;
-  const std::vector<String> parts = SplitString(Path, '.');
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    const TPropInfo* p = target->ClassInfo().FindProperty(parts[i]);
-    if (!p) throw EPropertyError(target->ClassName() + " has no property " + parts[i] + " (in " + Path + ")");
-    if (i + 1 == parts.size()) return {target, p};
-    TPersistent* sub = p->Kind == TPropKind::Object && p->GetObject ? p->GetObject(*target) : nullptr;
-    if (!sub) throw EPropertyError("Property " + parts[i] + " of " + target->ClassName() + " has no sub-properties");
-    target = sub;
-  }
-  return {nullptr, nullptr}; // not reached: SplitString gives at least one part
-}
-
-// The nested object a row of kind Object stands for.
-TPersistent* ObjectAt(TPersistent& Instance, const String& Path)
-{
-  const auto [target, prop] = Resolve(Instance, Path);
-  if (prop->Kind != TPropKind::Object || !prop->GetObject) return nullptr;
-  return prop->GetObject(*target);
-}
-
-bool IsNameRow(const TPersistent& Instance, const String& Path)
-{
-  return Path == kNameRow && Instance.InheritsFrom(TComponent::StaticClassInfo()) &&
-         !Instance.ClassInfo().FindProperty(kNameRow);
-}
-
-String Quoted(const String& s)
-{
-  String out = "'";
-  for (char c : s) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out + "'";
-}
-
-String HexColor(std::int64_t v)
-{
-  static const char digits[] = "0123456789ABCDEF";
-  String out = "$";
-  for (int shift = 28; shift >= 0; shift -= 4) out += digits[(static_cast<std::uint32_t>(v) >> shift) & 0xF];
-  return out;
-}
-
-String ValueText(const TPropInfo& Prop, const TPersistent& Instance)
-{
-  switch (Prop.Kind) {
-  case TPropKind::Object: {
-    TPersistent* sub = Prop.GetObject ? Prop.GetObject(const_cast<TPersistent&>(Instance)) : nullptr;
-    if (sub && sub->InheritsFrom(TStrings::StaticClassInfo())) {
-      const int n = static_cast<const TStrings*>(sub)->Count();
-      return n == 1 ? String("(1 line)") : "(" + IntToStr(n) + " lines)";
-    }
-    if (sub && sub->InheritsFrom(TBitmap::StaticClassInfo())) {
-      const auto* b = static_cast<const TBitmap*>(sub);
-      return b->Empty() ? String("(none)") : "(" + IntToStr(b->Width()) + " x " + IntToStr(b->Height()) + ")";
-    }
-    return "(" + (sub ? sub->ClassName() : String("none")) + ")";
-  }
-  case TPropKind::Event: return Prop.GetEvent ? Prop.GetEvent(Instance).MethodName() : String();
-  default: break;
-  }
-  if (!Prop.Get) return String();
-  const TValue v = Prop.Get(Instance);
-  switch (v.Type) {
-  case TValue::Kind::Integer: return Prop.Kind == TPropKind::Color ? HexColor(v.Int) : IntToStr(v.Int);
-  case TValue::Kind::Ident:
-  case TValue::Kind::String: return v.Str;
-  case TValue::Kind::Set: {
-    String out = "[";
-    for (std::size_t i = 0; i < v.Items.size(); ++i) out += (i ? ", " : "") + v.Items[i];
-    return out + "]";
-  }
-  case TValue::Kind::List: {
-    if (!v.IsStringList()) return FormValueText(v);
-    String out;
-    for (std::size_t i = 0; i < v.Elements.size(); ++i) out += (i ? " " : "") + Quoted(v.Elements[i].Str);
-    return out;
-  }
-  case TValue::Kind::Binary:
-    return v.Bytes.empty() ? "(empty)" : "(" + IntToStr(static_cast<std::int64_t>(v.Bytes.size())) + " bytes)";
-  default: return FormValueText(v);
-  }
-}
-
-std::int64_t IntegerOf(const TPropInfo& Prop, const String& Text)
-{
-  std::int64_t v = 0;
-  switch (
-      ParseInteger(Trim(Text), std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), v)) {
-  case TIntParse::Ok: return v;
-  case TIntParse::OutOfRange: throw EPropertyError("'" + Text + "' is too large for property " + String(Prop.Name));
-  case TIntParse::NotANumber: break;
-  }
-  throw EPropertyError("'" + Text + "' is not a valid integer value for property " + String(Prop.Name));
-}
-
-std::vector<String> ParseQuotedList(const TPropInfo& Prop, const String& Text)
-{
-  std::vector<String> items;
-  std::size_t i = 0;
-  auto bad = [&] {
-    return EPropertyError("Property " + String(Prop.Name) + " takes its lines in quotes, as 'first' 'second'; not " +
-                          Text);
-  };
-  for (;;) {
-    while (i < Text.size() && std::isspace(static_cast<unsigned char>(Text[i]))) ++i;
-    if (i >= Text.size()) break;
-    if (Text[i] != '\'') throw bad();
-    String item;
-    for (++i;; ++i) {
-      if (i >= Text.size()) throw bad();
-      if (Text[i] == '\'') {
-        if (i + 1 < Text.size() && Text[i + 1] == '\'') {
-          item += '\'';
-          ++i;
-          continue;
-        }
-        ++i;
-        break;
-      }
-      item += Text[i];
-    }
-    items.push_back(std::move(item));
-  }
-  return items;
-}
-
-TValue ParseValue(const TPropInfo& Prop, const String& Text)
-{
-  switch (Prop.Kind) {
-  case TPropKind::Integer: {
-    // Some integers go by names as well (a font's DEFAULT_CHARSET): the property takes
-    // or refuses the name.
-    const String t = Trim(Text);
-    if (IsValidIdent(t)) return TValue::Ident(t);
-    return TValue::Integer(IntegerOf(Prop, Text));
-  }
-  case TPropKind::Bool: {
-    const String t = Trim(Text);
-    if (SameText(t, "True")) return TValue::Ident("True");
-    if (SameText(t, "False")) return TValue::Ident("False");
-    throw EPropertyError("Property " + String(Prop.Name) + " is True or False, not " + Text);
-  }
-  case TPropKind::String: return TValue::Text(Text);
-  case TPropKind::Enum: return TValue::Ident(Trim(Text));
-  case TPropKind::Color: {
-    const String t = Trim(Text);
-    if (!t.empty() && (std::isalpha(static_cast<unsigned char>(t[0])) || t[0] == '_')) return TValue::Ident(t);
-    return TValue::Integer(IntegerOf(Prop, t));
-  }
-  case TPropKind::Set: {
-    String t = Trim(Text);
-    if (!t.empty() && t.front() == '[') t.erase(0, 1);
-    if (!t.empty() && t.back() == ']') t.pop_back();
-    std::vector<String> items;
-    if (!Trim(t).empty()) {
-      std::size_t start = 0;
-      for (std::size_t comma; (comma = t.find(',', start)) != String::npos; start = comma + 1)
-        items.push_back(Trim(t.substr(start, comma - start)));
-      items.push_back(Trim(t.substr(start)));
-    }
-    for (const String& item : items)
-      if (item.empty()) throw EPropertyError("Property " + String(Prop.Name) + " takes a set as [a, b]; not " + Text);
-    return TValue::SetOf(std::move(items));
-  }
-  case TPropKind::StringList: return TValue::List(ParseQuotedList(Prop, Text));
-  case TPropKind::Object:
-  case TPropKind::Binary:
-  case TPropKind::Event: break;
-  }
-  throw EPropertyError("Property " + String(Prop.Name) + " cannot be edited as text");
-}
-
-// The form (or other root) whose published methods an event of Instance may name.
-TPersistent* RootOf(TPersistent& Instance)
-{
-  if (!Instance.InheritsFrom(TComponent::StaticClassInfo())) return nullptr;
-  auto* c = static_cast<TComponent*>(&Instance);
-  while (c->GetOwner() && c->GetOwner() != static_cast<TComponent*>(Application)) c = c->GetOwner();
-  return c;
-}
-
-void SetEventText(TPersistent& Instance, TPersistent& Target, const TPropInfo& Prop, const String& Text)
-{
-  const String name = Trim(Text);
-  if (!name.empty() && !IsValidIdent(name))
-    throw EPropertyError("'" + Text + "' is not a valid method name for event " + String(Prop.Name));
-  TNotifyEvent event;
-  if (!name.empty()) {
-    TPersistent* root = RootOf(Instance);
-    const TMethodInfo* method = root ? root->ClassInfo().FindMethod(name) : nullptr;
-    event = method ? method->Bind(*root) : TNotifyEvent(name, {});
-  }
-  Prop.SetEvent(Target, std::move(event));
-}
-
-} // namespace
-
-bool IsEditableProperty(const TPropInfo& Prop)
-{
-  if (Prop.Kind == TPropKind::Event) return static_cast<bool>(Prop.SetEvent);
-  return Prop.Set && Prop.Kind != TPropKind::Object && Prop.Kind != TPropKind::Binary;
-}
-
-String GetPropertyText(TPersistent& Instance, const String& Path)
-{
-  if (IsNameRow(Instance, Path)) return static_cast<const TComponent&>(Instance).GetName();
-  const auto [target, prop] = Resolve(Instance, Path);
-  return ValueText(*prop, *target);
-}
-
-void SetPropertyText(TPersistent& Instance, const String& Path, const String& Text)
-{
-  if (IsNameRow(Instance, Path)) {
-    static_cast<TComponent&>(Instance).SetName(Trim(Text));
-    return;
-  }
-  const auto [target, prop] = Resolve(Instance, Path);
-  if (!IsEditableProperty(*prop)) throw EPropertyError("Property " + Path + " cannot be edited as text");
-  if (prop->Kind == TPropKind::Event) {
-    SetEventText(Instance, *target, *prop, Text);
-    return;
-  }
-  prop->Set(*target, ParseValue(*prop, Text));
-}
-
-// ---- TPropertyList ----------------------------------------------------------------
-
-namespace {
-
-constexpr int kPathRole = Qt::UserRole;
-constexpr int kChoicesRole = Qt::UserRole + 1;
-constexpr int kKindRole = Qt::UserRole + 2;
-
-// What a row edits, and so which editor it has.
-enum class TRowKind {
-  Text,       // typed in place: integers, strings, events, the name
-  Choice,     // chosen from the names of an enumeration, or True / False
-  Color,      // chosen from the colours, or typed, or Custom... through the dialog
-  Set,        // typed as [a, b]; its elements are rows of their own
-  SetElement, // a check box: the element is in the set or not
-  Font,       // the font dialog; its sub-properties are rows of their own
-  Strings,    // the lines, in the multi-line editor
-  Picture,    // the picture editor
-  Object,     // its sub-properties are rows of their own
-  ReadOnly,
-};
 
 bool HasDialogKind(TRowKind K) { return K == TRowKind::Font || K == TRowKind::Strings || K == TRowKind::Picture; }
 
@@ -310,83 +43,6 @@ TRowKind KindOf(const TPropInfo& Prop, TPersistent& Owner)
   default: return IsEditableProperty(Prop) ? TRowKind::Text : TRowKind::ReadOnly;
   }
 }
-
-QStringList ColorNames()
-{
-  QStringList names;
-  GetColorValues([&](const String& Name) { names << QString::fromStdString(Name); });
-  return names;
-}
-
-// The editors of the value column, by the kind of row. A choice from a list is taken
-// at once; a typed value when the editor closes.
-class ValueDelegate : public QStyledItemDelegate {
-public:
-  ValueDelegate(QObject* Parent, std::function<void(const String& Path)> CustomColor)
-      : QStyledItemDelegate(Parent), FCustomColor(std::move(CustomColor))
-  {}
-
-  QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
-  {
-    if (Index.column() != 1) return nullptr;
-    const auto kind = static_cast<TRowKind>(Index.sibling(Index.row(), 0).data(kKindRole).toInt());
-    if (kind == TRowKind::Choice || kind == TRowKind::Color) {
-      auto* combo = new QComboBox(Parent);
-      if (kind == TRowKind::Choice) {
-        combo->addItems(Index.sibling(Index.row(), 0).data(kChoicesRole).toStringList());
-      } else {
-        combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        for (const QString& name : ColorNames()) {
-          const auto color = IdentToColor(name.toStdString());
-          combo->addItem(ColorSwatch(color ? *color : clNone), name);
-        }
-        combo->addItem(QString::fromLatin1(kCustomColor));
-      }
-      combo->setMaxVisibleItems(16);
-      // Picking an entry takes it at once, as typing and Enter do.
-      connect(combo, &QComboBox::activated, this, [this, combo] {
-        auto* self = const_cast<ValueDelegate*>(this);
-        emit self->commitData(combo);
-        emit self->closeEditor(combo);
-      });
-      return combo;
-    }
-    return QStyledItemDelegate::createEditor(Parent, Option, Index);
-  }
-
-  void setEditorData(QWidget* Editor, const QModelIndex& Index) const override
-  {
-    if (auto* combo = qobject_cast<QComboBox*>(Editor)) {
-      const QString value = Index.data(Qt::EditRole).toString();
-      const int at = combo->findText(value);
-      if (at >= 0) combo->setCurrentIndex(at);
-      if (combo->isEditable()) combo->setEditText(value);
-      return;
-    }
-    QStyledItemDelegate::setEditorData(Editor, Index);
-  }
-
-  void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override
-  {
-    if (auto* combo = qobject_cast<QComboBox*>(Editor)) {
-      const QString text = combo->currentText();
-      if (combo->isEditable() && text == QString::fromLatin1(kCustomColor)) {
-        const String path = Index.sibling(Index.row(), 0).data(kPathRole).toString().toStdString();
-        // Once the editor has closed: the dialog is modal.
-        QMetaObject::invokeMethod(
-            const_cast<ValueDelegate*>(this), [f = FCustomColor, path] { f(path); }, Qt::QueuedConnection);
-        return;
-      }
-      Model->setData(Index, text, Qt::EditRole);
-      return;
-    }
-    QStyledItemDelegate::setModelData(Editor, Model, Index);
-  }
-
-private:
-  std::function<void(const String& Path)> FCustomColor;
-};
 
 // A row of the list. A type of this file only: a list of pairs with a Qt type in them
 // would be a template instance the library exports.
@@ -560,13 +216,9 @@ void TPropertyList::Refresh()
   p->Updating = true;
   for (const TRow& r : p->Rows) {
     if (r.Kind == TRowKind::SetElement) {
-      // The element's name ends the path; the set is the rest.
-      const auto dot = r.Path.rfind('.');
       bool in = false;
       if (instance) try {
-          const auto [target, prop] = Resolve(*instance, r.Path.substr(0, dot));
-          const TValue v = prop->Get(*target);
-          in = std::find(v.Items.begin(), v.Items.end(), r.Path.substr(dot + 1)) != v.Items.end();
+          in = InPropertySet(*instance, r.Path);
         } catch (const Exception&) {
         }
       r.Item->setCheckState(1, in ? Qt::Checked : Qt::Unchecked);
@@ -578,14 +230,10 @@ void TPropertyList::Refresh()
     if (instance) {
       try {
         text = GetPropertyText(*instance, r.Path);
-        if (r.Kind == TRowKind::Color) {
-          const auto [target, prop] = Resolve(*instance, r.Path);
-          const TValue v = prop->Get(*target);
-          const auto named = v.Type == TValue::Kind::Ident ? IdentToColor(v.Str) : std::nullopt;
-          icon = ColorSwatch(named ? *named : static_cast<TColor>(v.Int));
-        } else if (r.Kind == TRowKind::Picture) {
-          if (auto* b = static_cast<TBitmap*>(ObjectAt(*instance, r.Path))) icon = PicturePreview(*b, 16);
-        }
+        if (r.Kind == TRowKind::Color)
+          icon = ColorSwatch(PropertyColor(*instance, r.Path));
+        else if (r.Kind == TRowKind::Picture)
+          if (auto* b = static_cast<TBitmap*>(PropertyObject(*instance, r.Path))) icon = PicturePreview(*b, 16);
       } catch (const Exception& e) {
         text = "(" + e.Message() + ")";
       }
@@ -630,24 +278,10 @@ bool TPropertyList::EditRow(const String& Path, const String& Text)
   const TRow* row = p->Find(Path);
   try {
     if (row && row->Kind == TRowKind::SetElement) {
-      const auto dot = Path.rfind('.');
-      const String element = Path.substr(dot + 1);
-      const auto [target, prop] = Resolve(*instance, Path.substr(0, dot));
-      TValue v = prop->Get(*target);
-      const bool in = std::find(v.Items.begin(), v.Items.end(), element) != v.Items.end();
-      const String t = Trim(Text);
-      const bool on = SameText(t, "True");
-      if (!on && !SameText(t, "False"))
-        throw EPropertyError("Element " + element + " of " + String(prop->Name) + " is True or False, not " + Text);
-      if (on == in) {
+      if (!SetPropertySetElement(*instance, Path, Text)) {
         Refresh();
         return true;
       }
-      if (on)
-        v.Items.push_back(element);
-      else
-        v.Items.erase(std::remove(v.Items.begin(), v.Items.end(), element), v.Items.end());
-      prop->Set(*target, v);
     } else {
       SetPropertyText(*instance, Path, Text);
     }
@@ -673,40 +307,37 @@ bool TPropertyList::EditRowInDialog(const String& Path)
   try {
     switch (kind) {
     case TRowKind::Color: {
-      const auto [owner, prop] = Resolve(*instance, Path);
-      const TValue v = prop->Get(*owner);
-      const auto named = v.Type == TValue::Kind::Ident ? IdentToColor(v.Str) : std::nullopt;
       TColorDialog dialog(nullptr);
-      dialog.SetColor(ColorToRGB(named ? *named : static_cast<TColor>(v.Int)));
+      dialog.SetColor(ColorToRGB(PropertyColor(*instance, Path)));
       if (!dialog.Execute() || !self.Get() || !target.Get()) return false;
-      SetPropertyText(*target.Get(), Path, HexColor(dialog.GetColor()));
+      SetPropertyText(*target.Get(), Path, ColorNumberText(dialog.GetColor()));
       break;
     }
     case TRowKind::Font: {
-      auto* font = static_cast<TFont*>(ObjectAt(*instance, Path));
+      auto* font = static_cast<TFont*>(PropertyObject(*instance, Path));
       TFontDialog dialog(nullptr);
       dialog.SetFont(font);
       if (!dialog.Execute() || !self.Get() || !target.Get()) return false;
       // The component may have been changed meanwhile: find the font again.
-      font = static_cast<TFont*>(ObjectAt(*target.Get(), Path));
+      font = static_cast<TFont*>(PropertyObject(*target.Get(), Path));
       if (!font || *font == *dialog.GetFont()) return false;
       // A control's own font is no longer its parent's: the font's change says so.
       font->Assign(*dialog.GetFont());
       break;
     }
     case TRowKind::Strings: {
-      std::vector<String> lines = static_cast<TStrings*>(ObjectAt(*instance, Path))->Lines();
+      std::vector<String> lines = static_cast<TStrings*>(PropertyObject(*instance, Path))->Lines();
       if (!EditStringsDialog(parent, title, lines) || !self.Get() || !target.Get()) return false;
-      auto* strings = static_cast<TStrings*>(ObjectAt(*target.Get(), Path));
+      auto* strings = static_cast<TStrings*>(PropertyObject(*target.Get(), Path));
       if (!strings || strings->Lines() == lines) return false;
       strings->Assign(lines);
       break;
     }
     case TRowKind::Picture: {
       TBitmap picture;
-      picture.Assign(*static_cast<TBitmap*>(ObjectAt(*instance, Path)));
+      picture.Assign(*static_cast<TBitmap*>(PropertyObject(*instance, Path)));
       if (!EditPictureDialog(parent, title, picture) || !self.Get() || !target.Get()) return false;
-      auto* bitmap = static_cast<TBitmap*>(ObjectAt(*target.Get(), Path));
+      auto* bitmap = static_cast<TBitmap*>(PropertyObject(*target.Get(), Path));
       if (!bitmap) return false;
       if (picture.Empty())
         bitmap->Clear();

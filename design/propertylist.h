@@ -1,11 +1,6 @@
 #pragma once
 // The property list of a design host: the published properties of one component as
-// an editable two-column list, and the text form of property values it edits in.
-//
-// Text forms, by kind: integers in decimal (or $hex); True / False; strings as they
-// are; enumerations by name; colours by name (clRed) or as a number ($00FF8000 shows
-// for a colour without a name); sets as [a, b]; string lists in form-file quotes,
-// 'first' 'second'; events as the name of the handler method (empty: none). A nested
+// an editable two-column list, each value in its text form (propertytext.h). A nested
 // object's properties are rows of their own, named by their path ("Font.Color").
 //
 // The editors, by kind of row: integers, strings, events and the name are edited in
@@ -21,19 +16,7 @@
 
 #include "controls.h"
 #include "designexport.h"
-#include "typinfo.h"
-
-// The text the list shows for property Path ("Caption", "Font.Color") of Instance.
-// Raises EPropertyError for a path the class does not publish.
-VCL_DESIGN_API String GetPropertyText(TPersistent& Instance, const String& Path);
-// Sets property Path of Instance from Text. Raises EPropertyError (or the setter's
-// own error) for a path the class does not publish, a property that cannot be edited
-// as text, or a Text the property cannot take; the property is then left unchanged.
-// An event takes the name of a handler method (an identifier), bound when the
-// component's root class publishes that method and kept as a name otherwise.
-VCL_DESIGN_API void SetPropertyText(TPersistent& Instance, const String& Path, const String& Text);
-// Whether the property list lets the user edit Prop as text.
-VCL_DESIGN_API bool IsEditableProperty(const TPropInfo& Prop);
+#include "propertytext.h"
 
 class TPropertyListPrivate;
 

@@ -9,7 +9,7 @@
 #include "designerwindow.h"
 #include "designhost.h"
 #include "designsurface.h"
-#include "propertylist.h"
+#include "propertytext.h"
 
 namespace {
 
