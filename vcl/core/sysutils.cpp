@@ -34,7 +34,7 @@ int DigitValue(char c, int Base)
 
 } // namespace
 
-bool SameLetters(std::string_view A, std::string_view B)
+bool SameText(std::string_view A, std::string_view B)
 {
   if (A.size() != B.size()) return false;
   for (std::size_t i = 0; i < A.size(); ++i)

@@ -67,12 +67,9 @@ public:
 // layer's exceptions, what() of any other.
 VCL_API String ExceptionMessage(const std::exception& Error);
 
-// SameText's comparison of the letters, for texts of the same length.
-VCL_API bool SameLetters(std::string_view A, std::string_view B);
 // Whether A and B are the same text but for the case of ASCII letters, as names of
-// classes, components, properties and identifiers compare. Most names compared differ
-// in length: those cost no call.
-inline bool SameText(std::string_view A, std::string_view B) { return A.size() == B.size() && SameLetters(A, B); }
+// classes, components, properties and identifiers compare.
+VCL_API bool SameText(std::string_view A, std::string_view B);
 // S with its ASCII letters in upper or lower case; other bytes stay as they are.
 VCL_API String UpperCase(std::string_view S);
 VCL_API String LowerCase(std::string_view S);

@@ -38,8 +38,8 @@ String FromCodePage(const char* p, std::size_t n)
 // not for every byte read. It refers to the strings it is made of, which outlive it.
 class TOf {
 public:
-  TOf(const char* Text) : FHead(Text) {}
-  TOf(const String& Text) : FHead(Text) {}
+  explicit TOf(const char* Text) : FHead(Text) {}
+  explicit TOf(const String& Text) : FHead(Text) {}
   TOf(std::string_view Head, const String& Name) : FHead(Head), FName(&Name) {}
   TOf(std::string_view Head, const TOf& Tail) : FHead(Head), FTail(&Tail) {}
 
@@ -154,7 +154,7 @@ private:
     obj.Line = static_cast<int>(start);
     if (Depth > kMaxObjectDepth)
       Fail(start, "Objects nested too deeply (more than " + IntToStr(kMaxObjectDepth) + " levels)");
-    const std::uint8_t first = Peek(start, "an object");
+    const std::uint8_t first = Peek(start, TOf("an object"));
     if ((first & 0xF0) == 0xF0) {
       ++FPos;
       const unsigned flags = first & 0x0F;
@@ -163,12 +163,12 @@ private:
       obj.Kind = (flags & 1)   ? TFormObjectKind::Inherited
                  : (flags & 4) ? TFormObjectKind::Inline
                                : TFormObjectKind::Object;
-      if (flags & 2) obj.ChildPos = IntegerValue("the child position of an object");
+      if (flags & 2) obj.ChildPos = IntegerValue(TOf("the child position of an object"));
     }
-    obj.ClassName = Identifier(false, false, "class name");
-    obj.Name = Identifier(false, true, "component name");
+    obj.ClassName = Identifier(false, false, TOf("class name"));
+    obj.Name = Identifier(false, true, TOf("component name"));
     const String& title = obj.Name.empty() ? obj.ClassName : obj.Name;
-    while (Peek(start, TOf("the properties of ", title)) != 0) obj.Properties.push_back(ReadProperty(title, 0));
+    while (Peek(start, TOf("the properties of ", title)) != 0) obj.Properties.push_back(ReadProperty(TOf(title), 0));
     ++FPos;
     while (Peek(start, TOf("the objects nested in ", title)) != 0) obj.Children.push_back(ReadObject(Depth + 1));
     ++FPos;
@@ -180,7 +180,7 @@ private:
     TFormProperty p;
     p.Line = static_cast<int>(FPos);
     p.Name = Identifier(true, false, TOf("property name in ", Of));
-    p.Value = ReadValue(p.Name, Depth);
+    p.Value = ReadValue(TOf(p.Name), Depth);
     return p;
   }
 
@@ -282,7 +282,7 @@ private:
         if (IsIntegerType(Peek(start, of))) item.Index = IntegerValue(TOf("the position of ", title));
         const std::size_t at = FPos;
         if (Byte(start, of) != std::uint8_t(T::List)) Fail(at, "Expected the start of the " + title);
-        while (Peek(at, TOf("the ", title)) != 0) item.Properties.push_back(ReadProperty(title, Depth + 1));
+        while (Peek(at, TOf("the ", title)) != 0) item.Properties.push_back(ReadProperty(TOf(title), Depth + 1));
         ++FPos;
         items.push_back(std::move(item));
       }

@@ -8,55 +8,9 @@
 
 namespace {
 
-// QAccessibleWidget with its virtual functions overridden by ones that call Qt's own.
-// Qt makes the interface of a control with a role of its own while the form is made,
-// so both classes below are in every program, and each entry of their vtables that
-// points at Qt is a symbol the loader looks up at start (see latebound_p.h). Left
-// pointing at Qt: isValid and object, which Qt calls as it takes an interface in.
-class TLateBoundAccessible : public QAccessibleWidget {
+class ControlAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-  using QAccessibleWidget::QAccessibleWidget;
-
-  QWindow* window() const override { return QAccessibleWidget::window(); }
-  int childCount() const override { return QAccessibleWidget::childCount(); }
-  QAccessibleInterface* child(int Index) const override { return QAccessibleWidget::child(Index); }
-  int indexOfChild(const QAccessibleInterface* Child) const override { return QAccessibleWidget::indexOfChild(Child); }
-  QString text(QAccessible::Text t) const override { return QAccessibleWidget::text(t); }
-  QAccessible::Role role() const override { return QAccessibleWidget::role(); }
-  void* interface_cast(QAccessible::InterfaceType t) override { return QAccessibleWidget::interface_cast(t); }
-  QStringList actionNames() const override { return QAccessibleWidget::actionNames(); }
-  void doAction(const QString& Action) override { QAccessibleWidget::doAction(Action); }
-  QList<std::pair<QAccessibleInterface*, QAccessible::Relation>>
-  relations(QAccessible::Relation Match = QAccessible::AllRelations) const override
-  {
-    return QAccessibleWidget::relations(Match);
-  }
-  QAccessibleInterface* focusChild() const override { return QAccessibleWidget::focusChild(); }
-  QRect rect() const override { return QAccessibleWidget::rect(); }
-  QAccessibleInterface* parent() const override { return QAccessibleWidget::parent(); }
-  QAccessibleInterface* childAt(int X, int Y) const override { return QAccessibleWidget::childAt(X, Y); }
-  void setText(QAccessible::Text t, const QString& Text) override { QAccessibleWidget::setText(t, Text); }
-  QAccessible::State state() const override { return QAccessibleWidget::state(); }
-  QColor foregroundColor() const override { return QAccessibleWidget::foregroundColor(); }
-  QColor backgroundColor() const override { return QAccessibleWidget::backgroundColor(); }
-  void virtual_hook(int Id, void* Data) override { QAccessibleWidget::virtual_hook(Id, Data); }
-  QStringList keyBindingsForAction(const QString& Action) const override
-  {
-    return QAccessibleWidget::keyBindingsForAction(Action);
-  }
-  QString localizedActionName(const QString& Action) const override
-  {
-    return QAccessibleWidget::localizedActionName(Action);
-  }
-  QString localizedActionDescription(const QString& Action) const override
-  {
-    return QAccessibleWidget::localizedActionDescription(Action);
-  }
-};
-
-class ControlAccessible : public TLateBoundAccessible, public QAccessibleTextInterface {
-public:
-  ControlAccessible(QWidget* Widget, QAccessible::Role Role) : TLateBoundAccessible(Widget, Role) {}
+  ControlAccessible(QWidget* Widget, QAccessible::Role Role) : QAccessibleWidget(Widget, Role) {}
 
   QString text(QAccessible::Text t) const override
   {
@@ -173,9 +127,9 @@ private:
 
 // The hidden child that says a control's announcements: readers speak an object of
 // role notification when it is shown, wherever the focus is.
-class AnnouncerHandle : public TLateBound<QWidget> {
+class AnnouncerHandle : public QWidget {
 public:
-  explicit AnnouncerHandle(QWidget* Parent) : TLateBound<QWidget>(Parent)
+  explicit AnnouncerHandle(QWidget* Parent) : QWidget(Parent)
   {
     setFocusPolicy(Qt::NoFocus);
     hide();
@@ -183,9 +137,9 @@ public:
   QString Message;
 };
 
-class AnnouncerAccessible : public TLateBoundAccessible {
+class AnnouncerAccessible : public QAccessibleWidget {
 public:
-  explicit AnnouncerAccessible(AnnouncerHandle* Widget) : TLateBoundAccessible(Widget, QAccessible::Notification) {}
+  explicit AnnouncerAccessible(AnnouncerHandle* Widget) : QAccessibleWidget(Widget, QAccessible::Notification) {}
   QString text(QAccessible::Text t) const override
   {
     if (t == QAccessible::Name) return static_cast<AnnouncerHandle*>(widget())->Message;

@@ -9,7 +9,6 @@
 #include <QWidget>
 
 #include "controls.h"
-#include "latebound_p.h"
 #include "vkeys_p.h"
 
 class TControlPrivate {
@@ -86,11 +85,11 @@ protected:
 };
 
 template <class Base>
-class TControlHandle : public TLateBound<Base>, public THandleLink {
+class TControlHandle : public Base, public THandleLink {
 public:
   template <class... A>
   explicit TControlHandle(TControl* Control, A&&... Args)
-      : TLateBound<Base>(std::forward<A>(Args)...), FControl(Control)
+      : Base(std::forward<A>(Args)...), FControl(Control)
   {
     RegisterHandle(this, Control);
   }

@@ -101,11 +101,6 @@ const NamedCharset kCharsetNames[] = {
     {HANGUL_CHARSET, "HANGUL_CHARSET"},
 };
 
-bool SameName(const String& A, const char* B)
-{
-  return QString::fromStdString(A).compare(QLatin1String(B), Qt::CaseInsensitive) == 0;
-}
-
 QPalette::ColorRole RoleOf(unsigned index, bool& ok)
 {
   ok = true;
@@ -172,7 +167,7 @@ String ColorToIdent(TColor Color)
 std::optional<TColor> IdentToColor(const String& Ident)
 {
   for (const auto& c : kColorNames)
-    if (SameName(Ident, c.Name)) return c.Value;
+    if (SameText(Ident, c.Name)) return c.Value;
   return std::nullopt;
 }
 
@@ -186,7 +181,7 @@ String CharsetToIdent(int Charset)
 std::optional<int> IdentToCharset(const String& Ident)
 {
   for (const auto& c : kCharsetNames)
-    if (SameName(Ident, c.Name)) return c.Value;
+    if (SameText(Ident, c.Name)) return c.Value;
   return std::nullopt;
 }
 

@@ -16,16 +16,15 @@
 
 #include "controls_p.h"
 #include "graphics_p.h"
-#include "latebound_list_p.h"
 #include "typinfo.h"
 
 namespace {
 
 // Every row keeps its own colours, the current one too: a selection would paint it in
 // the highlight colours instead, so the current row is framed in its font colour.
-class RowDelegate : public TLateBoundDelegate {
+class RowDelegate : public QStyledItemDelegate {
 public:
-  using TLateBoundDelegate::TLateBoundDelegate;
+  using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* p, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
   {
     QStyleOptionViewItem o(Option);
@@ -40,9 +39,9 @@ public:
   }
 };
 
-class PopupListWidget : public TLateBoundList {
+class PopupListWidget : public QListWidget {
 public:
-  explicit PopupListWidget(QWidget* Parent) : TLateBoundList(Parent)
+  explicit PopupListWidget(QWidget* Parent) : QListWidget(Parent)
   {
     setWindowFlags(Qt::Popup);
     setSelectionMode(QAbstractItemView::NoSelection);
