@@ -77,25 +77,14 @@ const TClassInfo& THerald::StaticClassInfo()
 
 THerald::THerald(TComponent* AOwner) : TPanel(AOwner)
 {
-  using D = THeraldDefaults;
+  // The fields hold their creation values from their initialisers (THeraldDefaults).
   FTimer = new TTimer(this);
   FTimer->SetEnabled(false);
-  FTimer->SetInterval(D::TickInterval);
+  FTimer->SetInterval(THeraldDefaults::TickInterval);
   FTimer->SetOnTimer([this](TObject* Sender) { TimerTick(Sender); });
 
-  FBusy = false;
-  FDoBeep = D::DoBeep;
-  FAlign = D::Align;
   SetCaption(String());
   TControl::SetAlign(FAlign);
-
-  FColorTime = D::ColorTime;
-  FWarningTime = D::WarningTime;
-  FUnlockKey = D::UnlockKey;
-  for (int i = 0; i < 3; ++i) {
-    FWarningBGColor[i] = D::WarningBGColor;
-    FWarningFGColor[i] = D::WarningFGColor;
-  }
 
   FMsgText = std::make_unique<TStringList>();
   FMsgText->SetTextRules(kMsgFileRules);
@@ -107,12 +96,12 @@ THerald::THerald(TComponent* AOwner) : TPanel(AOwner)
     FKeyEdit->SetTabStop(false);
     FKeyEdit->OnKeyDown = [this](TObject* Sender, Word& Key, TShiftState Shift) { KeyEditKeyDown(Sender, Key, Shift); };
     FKeyEdit->OnExit = [this](TObject* Sender) { KeyEditExit(Sender); };
+    // It only catches keys: what they would type is dropped, or readers would read it
+    // as part of the strip after the unlock.
+    FKeyEdit->OnChange = [this](TObject*) {
+      if (!FKeyEdit->GetText().empty()) FKeyEdit->SetText(String());
+    };
   }
-
-  FLockButtonHeight = D::LockButtonHeight;
-  FLockButtonWidth = D::LockButtonWidth;
-  FLockButtonTop = D::LockButtonTop;
-  FLockButtonLeft = D::LockButtonLeft;
 
   FLockButton = new TSpeedButton(this);
   FLockButton->SetParent(this);
@@ -243,11 +232,39 @@ void THerald::Warning(const String& Msg, THeraldInt Level, bool Lock)
 {
   // Every pump below can run code that destroys this panel.
   const TWeakRef<THerald> self(this);
-
-  while (FBusy) {
-    Application->HandleMessage();
-    if (!self.Get() || Application->Terminated()) return;
+  if (!FBusy && FWaiting.empty()) {
+    Display(Msg, Level, Lock, self);
+    return;
   }
+  // Each wait pumps the messages, so a later call waits inside an earlier one, and the
+  // innermost wakes first: whichever wakes shows the oldest message waiting, so that
+  // they come out in the order of their calls. A call returns once its own is shown.
+  const std::uint64_t ticket = ++FLastTicket;
+  FWaiting.push_back({ticket, Msg, Level, Lock});
+  const auto waiting = [this, ticket] {
+    return std::any_of(FWaiting.begin(), FWaiting.end(), [ticket](const TWaitingWarning& w) { return w.Ticket == ticket; });
+  };
+  while (waiting()) {
+    if (!FBusy) {
+      const TWaitingWarning next = std::move(FWaiting.front());
+      FWaiting.pop_front();
+      Display(next.Msg, next.Level, next.Lock, self);
+      if (!self.Get()) return;
+    } else {
+      Application->HandleMessage();
+      if (!self.Get()) return;
+    }
+    if (Application->Terminated()) {
+      FWaiting.erase(std::remove_if(FWaiting.begin(), FWaiting.end(),
+                                    [ticket](const TWaitingWarning& w) { return w.Ticket == ticket; }),
+                     FWaiting.end());
+      return;
+    }
+  }
+}
+
+void THerald::Display(const String& Msg, THeraldInt Level, bool Lock, const TWeakRef<THerald>& Self)
+{
   FBusy = true;
 
   // A Msg that is no number is shown as it is.
@@ -277,7 +294,7 @@ void THerald::Warning(const String& Msg, THeraldInt Level, bool Lock)
   if (FDoBeep) MessageBeep(MB_ICONEXCLAMATION);
 
   if (Lock)
-    this->Lock(self);
+    this->Lock(Self);
   else
     FTimer->SetEnabled(true);
 }
@@ -315,6 +332,10 @@ void THerald::Lock(const TWeakRef<THerald>& Self)
 {
   // Closed first: while the list is up, it has the focus that the lock gives back.
   if (FHistoryList) FHistoryList->CloseUp();
+  // A display still timed from before was replaced by this one: its time stops here, or
+  // it would take the warning's colours and then its text off while the user is still
+  // asked to acknowledge it. This display's times count from the unlock.
+  FTimer->SetEnabled(false);
   if (!FPrevFocus.Get()) FPrevFocus = Screen->ActiveControl();
   const String how = "Locked: press " + VirtualKeyName(FUnlockKey) + " or click the padlock to continue";
   FLockButton->SetHint("Unlock (" + VirtualKeyName(FUnlockKey) + ")");

@@ -202,6 +202,8 @@ protected:
 
 private:
   friend class THeraldInternals; // herald_p.h
+  // Steps of Warning once it is this message's turn.
+  void Display(const String& Msg, THeraldInt Level, bool Lock, const TWeakRef<THerald>& Self);
   void Lock(const TWeakRef<THerald>& Self);
   // The caption's room and the history's key follow the lock.
   void LockChanged();
@@ -234,6 +236,15 @@ private:
   THeraldInt FState = stIdle;
   THeraldInt FElapsed = 0;
   bool FBusy = false;
+  // Warnings called while another was in its colour phase, the oldest first.
+  struct TWaitingWarning {
+    std::uint64_t Ticket;
+    String Msg;
+    THeraldInt Level;
+    bool Lock;
+  };
+  std::deque<TWaitingWarning> FWaiting;
+  std::uint64_t FLastTicket = 0;
   bool FPauseOnHover = THeraldDefaults::PauseOnHover;
   bool FPointerOver = false;
   THeraldInt FHistorySize = THeraldDefaults::HistorySize;

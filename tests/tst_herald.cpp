@@ -33,6 +33,8 @@ private slots:
   void cycleOnDrivenClock();
   void clearedInTheSameTickWhenWarningTimeIsShorter();
   void secondWarningWaitsForTheColourPhase();
+  void waitingWarningsComeOutInTheOrderOfTheirCalls_data();
+  void waitingWarningsComeOutInTheOrderOfTheirCalls();
   void warningWhileShowingReplacesIt();
   void warningTimeChangeTakesEffectNextTick();
   void beeps();
@@ -375,6 +377,66 @@ void tst_Herald::secondWarningWaitsForTheColourPhase()
   TClock::Advance(kDisplayEnds);
   QCOMPARE(f.TimerEvents, 1);
   QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString());
+}
+
+void tst_Herald::waitingWarningsComeOutInTheOrderOfTheirCalls_data()
+{
+  QTest::addColumn<bool>("secondLocked");
+  QTest::addColumn<std::int64_t>("thirdShownAt");
+  // The second waits for the first's colour phase, the third for the second's; the
+  // locked second counts from its unlock, 400 ms after it was shown.
+  QTest::newRow("none locked") << false << 2 * kColourEnds;
+  QTest::newRow("the second locked") << true << kColourEnds + 400 + kColourEnds;
+}
+
+// Each waiting call pumped the messages inside the one before it, and the newest left
+// first: First, Third, Second, and the strip ended on Second.
+void tst_Herald::waitingWarningsComeOutInTheOrderOfTheirCalls()
+{
+  QFETCH(bool, secondLocked);
+  QFETCH(std::int64_t, thirdShownAt);
+  HeraldFixture f;
+  f.Show();
+  f.Herald->SetHistorySize(5);
+  struct Return {
+    QString Call;
+    std::int64_t At;
+    QString Newest; // the newest message shown when the call returned
+  };
+  std::vector<Return> returns;
+  const auto call = [&](const char* Msg, int Level, bool Lock) {
+    f.Herald->Warning(Msg, Level, Lock);
+    returns.push_back({Msg, TClock::Now(), QString::fromStdString(f.Herald->HistoryItem(0).Text)});
+  };
+  TClock::At(200, [&] { call("Second", 1, secondLocked); });
+  TClock::At(400, [&] { call("Third", 2, false); });
+  if (secondLocked)
+    TClock::At(kColourEnds + 400, [&] {
+      QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("Second"));
+      QVERIFY(f.Herald->Locked());
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+  call("First", 0, false);
+  TClock::Advance(thirdShownAt + kTick);
+
+  QCOMPARE(f.Herald->HistoryCount(), 3);
+  QCOMPARE(QString::fromStdString(f.Herald->HistoryItem(2).Text), QString("First"));
+  QCOMPARE(QString::fromStdString(f.Herald->HistoryItem(1).Text), QString("Second"));
+  QCOMPARE(QString::fromStdString(f.Herald->HistoryItem(0).Text), QString("Third"));
+  QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("Third"));
+  // Each call returned once its own message was on the strip (and unlocked): the
+  // inner one first, as calls inside one another must.
+  QCOMPARE(int(returns.size()), 3);
+  QCOMPARE(returns[0].Call, QString("First"));
+  QCOMPARE(returns[0].At, std::int64_t(0));
+  QCOMPARE(returns[1].Call, QString("Third"));
+  QCOMPARE(returns[1].At, thirdShownAt);
+  QCOMPARE(returns[1].Newest, QString("Third"));
+  QCOMPARE(returns[2].Call, QString("Second"));
+  QCOMPARE(returns[2].At, thirdShownAt);
+  QVERIFY(!f.Herald->Locked());
+  TClock::Advance(kDisplayEnds);
+  QCOMPARE(f.TimerEvents, 1);
 }
 
 void tst_Herald::warningWhileShowingReplacesIt()

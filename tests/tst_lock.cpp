@@ -59,7 +59,9 @@ private slots:
   void keyWithoutACodeIsAWrongKey();
   void mediaKeyAsUnlockKey();
   void withoutPreviousFocusTheFocusStaysInTheKeyEdit();
-  void nestedLockKeepsTheFirstPreviousFocus();
+  void warningDuringALockWaitsForItsUnlock();
+  void lockKeepsItsMessageAfterAnEarlierDisplay();
+  void keysTypedDuringTheLockLeaveNoText();
   void secondWarningWaitsForUnlockAndColourPhase();
   void hidingTheButtonOtherwiseEndsTheWait();
   void quitEndsTheLock();
@@ -338,30 +340,85 @@ void tst_Lock::withoutPreviousFocusTheFocusStaysInTheKeyEdit()
   QVERIFY(Inside(f.Herald).KeyEdit()->Focused());
 }
 
-void tst_Lock::nestedLockKeepsTheFirstPreviousFocus()
+// A display still timed from before stops at the lock: nothing lets a nested locked
+// warning in before the unlock and the end of the first one's colour phase, and it then
+// locks with the focus the first unlock gave back.
+void tst_Lock::warningDuringALockWaitsForItsUnlock()
 {
   LockFixture f;
-  // A display still timed from before keeps counting during the lock, so its colour
-  // phase can end while the strip is locked and let a nested warning in.
   const std::int64_t locked = kColourEnds + 9 * kTick;
   const std::int64_t nested = locked + kColourEnds + 4 * kTick;
+  const std::int64_t unlocked = nested + 3 * kTick;
   f.Herald->Warning("earlier", 1, false);
   TClock::Advance(locked);
   TWinControl* prevDuringNested = nullptr;
-  bool nestedReturned = false;
+  std::int64_t nestedReturned = -1;
   TClock::At(nested, [&] {
     f.Herald->Warning("nested", 2, true);
-    nestedReturned = true;
+    nestedReturned = TClock::Now();
   });
-  TClock::At(nested + kTick, [&] {
+  TClock::At(unlocked, [&] {
+    QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("first"));
+    Press(Qt::Key_Escape);
+  });
+  TClock::At(unlocked + kColourEnds + kTick, [&] {
     prevDuringNested = Inside(f.Herald).PrevFocus();
     Press(Qt::Key_Escape);
   });
   f.Herald->Warning("first", 0, true);
-  QVERIFY(nestedReturned);
+  QCOMPARE(nestedReturned, unlocked + kColourEnds + kTick);
   QCOMPARE(prevDuringNested, static_cast<TWinControl*>(f.Other));
   QTRY_VERIFY(f.Other->Focused());
   QCOMPARE(CaptionOf(f.Herald), QString("nested"));
+  QCOMPARE(f.UnlockEvents, 2);
+}
+
+// The earlier display's timer ran on through the lock: the red went about 1 s into it,
+// the text about 5 s into it, and after the unlock nothing was shown.
+void tst_Lock::lockKeepsItsMessageAfterAnEarlierDisplay()
+{
+  LockFixture f;
+  const std::int64_t locked = 2000;
+  const std::int64_t unlocked = locked + 3 * kDisplayEnds;
+  f.Herald->Warning("Warning", 1, false);
+  TClock::Advance(locked);
+  QCOMPARE(f.Herald->State(), THeraldInt(THerald::stShowing));
+  bool keptDuringLock = true;
+  for (std::int64_t t = locked + kTick; t < unlocked; t += kTick)
+    TClock::At(t, [&] { keptDuringLock &= f.Herald->GetColor() == clRed && CaptionOf(f.Herald) == "Serious Error"; });
+  TClock::At(unlocked, [] { Press(Qt::Key_Escape); });
+  f.Herald->Warning("Serious Error", 0, true);
+  QVERIFY(keptDuringLock);
+  QCOMPARE(f.TimerEvents, 0);
+  // Its times count from the unlock.
+  TClock::Advance(kColourEnds - kTick);
+  QCOMPARE(f.Herald->GetColor(), clRed);
+  TClock::Advance(kTick);
+  QCOMPARE(f.Herald->GetColor(), clBtnFace);
+  TClock::Advance(kDisplayEnds - kColourEnds - kTick);
+  QCOMPARE(CaptionOf(f.Herald), QString("Serious Error"));
+  TClock::Advance(kTick);
+  QCOMPARE(CaptionOf(f.Herald), QString());
+  // The replaced display never ended: one OnTimer, the locked one's.
+  QCOMPARE(f.TimerEvents, 1);
+}
+
+// They stayed in the hidden edit, and readers read them with the strip after the unlock.
+void tst_Lock::keysTypedDuringTheLockLeaveNoText()
+{
+  LockFixture f;
+  f.Herald->SetDoBeep(false);
+  QString textDuringLock = "unread";
+  TClock::At(100, [] {
+    QTest::keyClicks(QApplication::focusWidget(), "xyz");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+  });
+  TClock::At(200, [&] { textDuringLock = qobject_cast<QLineEdit*>(f.KeyEditHandle())->text(); });
+  TClock::At(300, [] { Press(Qt::Key_Escape); });
+  f.Herald->Warning("x", 0, true);
+  QCOMPARE(textDuringLock, QString());
+  QCOMPARE(qobject_cast<QLineEdit*>(f.KeyEditHandle())->text(), QString());
+  QVERIFY(Inside(f.Herald).KeyEdit()->GetText().empty());
 }
 
 void tst_Lock::secondWarningWaitsForUnlockAndColourPhase()
