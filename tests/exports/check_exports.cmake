@@ -1,7 +1,8 @@
 # Reads the dynamic symbols a library defines (nm -D --defined-only, demangled) and fails
-# when one names a Qt type (QWidget, Qt::Key, ...) or matches FORBIDDEN, and when one of
-# REQUIRED is missing: a listing that lost the library's interface passes nothing.
-#   cmake -DNM=nm -DLIBRARY=lib.so [-DFORBIDDEN=regex] [-DREQUIRED=a|b|...] -P check_exports.cmake
+# when one names a Qt type (QWidget, Qt::Key, ...; unless QT_ALLOWED, for the library whose
+# interface is Qt's) or matches FORBIDDEN, and when one of REQUIRED is missing: a listing
+# that lost the library's interface passes nothing.
+#   cmake -DNM=nm -DLIBRARY=lib.so [-DQT_ALLOWED=ON] [-DFORBIDDEN=regex] [-DREQUIRED=a|b|...] -P check_exports.cmake
 foreach(var NM LIBRARY)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} is not set")
@@ -15,15 +16,17 @@ if(NOT rc EQUAL 0)
 endif()
 
 set(faults "")
-string(REGEX MATCHALL "[^\n]*[^A-Za-z0-9_\n]Q[A-Z][A-Za-z0-9_]*[^\n]*" qt_types "${symbols}")
-string(REGEX MATCHALL "[^\n]*Qt::[^\n]*" qt_names "${symbols}")
-foreach(line IN LISTS qt_types qt_names)
-  string(APPEND faults "names a Qt type: ${line}\n")
-endforeach()
+if(NOT QT_ALLOWED)
+  string(REGEX MATCHALL "[^\n]*[^A-Za-z0-9_\n]Q[A-Z][A-Za-z0-9_]*[^\n]*" qt_types "${symbols}")
+  string(REGEX MATCHALL "[^\n]*Qt::[^\n]*" qt_names "${symbols}")
+  foreach(line IN LISTS qt_types qt_names)
+    string(APPEND faults "names a Qt type: ${line}\n")
+  endforeach()
+endif()
 if(FORBIDDEN)
   string(REGEX MATCHALL "[^\n]*(${FORBIDDEN})[^\n]*" forbidden "${symbols}")
   foreach(line IN LISTS forbidden)
-    string(APPEND faults "design-time symbol: ${line}\n")
+    string(APPEND faults "forbidden symbol: ${line}\n")
   endforeach()
 endif()
 string(REPLACE "|" ";" required "${REQUIRED}")
@@ -39,4 +42,4 @@ if(faults)
 endif()
 string(REGEX MATCHALL "\n" lines "${symbols}")
 list(LENGTH lines count)
-message(STATUS "${LIBRARY}: ${count} exported symbols, none naming a Qt type")
+message(STATUS "${LIBRARY}: ${count} exported symbols, none forbidden")

@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 
 #include <memory>
@@ -15,6 +16,9 @@
 class TApplicationPrivate {
 public:
   std::unique_ptr<QApplication> OwnApp;
+  // The Qt application this one is attached to: every library and control of a
+  // program may ask for it, and it attaches once.
+  QPointer<QCoreApplication> AttachedTo;
 };
 
 namespace {
@@ -55,7 +59,9 @@ TApplication::~TApplication() = default;
 
 void TApplication::Initialize(int& argc, char** argv)
 {
+  if (d->AttachedTo && d->AttachedTo == QCoreApplication::instance()) return;
   if (!QCoreApplication::instance()) d->OwnApp = std::make_unique<QApplication>(argc, argv);
+  d->AttachedTo = QCoreApplication::instance();
   // The forms the application owns go before the Qt application does.
   qAddPostRoutine(DestroyApplicationComponents);
   QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { Application->FTerminated = true; });

@@ -16,8 +16,8 @@ public:
   TApplication();
   ~TApplication() override;
 
-  // Sets up the window system (once; a program that already made its Qt application
-  // keeps it).
+  // Sets up the window system. A program that already made its Qt application keeps
+  // it, and the layer attaches to that one; a further call changes nothing.
   void Initialize(int& argc, char** argv);
   bool Initialized() const;
 

@@ -283,6 +283,7 @@ void TControl::SetParent(TWinControl* AParent)
     if (p == this) throw EComponentError("A control cannot have itself as its parent");
   if (FParent) FParent->RemoveControl(this);
   FParent = AParent;
+  if (AParent) d->ParentWidget = nullptr;
   if (QWidget* h = TControlAccess::Handle(this)) {
     QWidget* to = AParent ? TControlAccess::Handle(AParent) : nullptr;
     if (h->parentWidget() != to) h->setParent(to);
@@ -387,7 +388,7 @@ void TControl::SetVisible(bool Value)
 void TControl::VisibleChanged()
 {
   if (QWidget* h = TControlAccess::Handle(this))
-    if (FParent) h->setVisible(FVisible);
+    if (FParent || d->ParentWidget) h->setVisible(FVisible);
 }
 
 void TControl::SetEnabled(bool Value)

@@ -19,6 +19,9 @@ public:
   String AccessibleName; // empty: the caption
   String AccessibleDescription;
   QPointer<QWidget> Announcer; // made on the first announcement, a child of the handle
+  // A widget of the program's own that shows the control, which then has no Parent
+  // (TControlAccess::SetParentWidget).
+  QPointer<QWidget> ParentWidget;
   // TRepaintHold: how many hold this control's repaints, and whether one was asked for.
   int RepaintHolds = 0;
   bool RepaintAsked = false;
@@ -46,6 +49,22 @@ public:
   // again, a text box's text laid out again). Until the control has a parent its
   // handle stays hidden there; SetParent moves it if the parent is another.
   static QWidget* BirthParent(const TControl* Control);
+  // Shows Control inside Widget, a widget that no control of the layer shows (one of a
+  // Qt program's own), as a window's child control is shown in a foreign window: the
+  // control leaves its Parent, and Widget's code places and sizes it (SetBounds). Its
+  // font is the handle's from Widget until the program sets one. nullptr takes it
+  // out again.
+  static void SetParentWidget(TControl* Control, QWidget* Widget)
+  {
+    Control->SetParent(nullptr);
+    Control->d->ParentWidget = Widget;
+    QWidget* h = Handle(Control);
+    if (!h) return;
+    h->setParent(Widget);
+    if (!Widget) return;
+    Control->ApplyBounds();
+    h->setVisible(Control->GetVisible());
+  }
 };
 
 // The control whose handle is Widget, or nullptr.

@@ -1,0 +1,293 @@
+#include "heraldbar.h"
+
+#include <QApplication>
+#include <QResizeEvent>
+
+#include <cmath>
+#include <exception>
+
+#include "application.h"
+#include "bitmap.h"
+#include "bitmap_p.h"
+#include "controls_p.h"
+#include "graphics.h"
+#include "herald.h"
+#include "heraldbar_p.h"
+#include "sysutils.h"
+#include "vkeys_p.h"
+
+namespace {
+
+QColor toQColor(TColor color)
+{
+  const TColor rgb = ColorToRGB(color);
+  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+// An invalid colour stands for the default.
+TColor fromQColor(const QColor& color, TColor fallback)
+{
+  return color.isValid() ? RGB(color.red(), color.green(), color.blue()) : fallback;
+}
+
+// The virtual-key code of a key that can end a lock, or 0.
+Word virtualKeyOf(Qt::Key key)
+{
+  if (key == Qt::Key_Enter) return VK_RETURN;
+  for (Word vk = 1; vk < 256; ++vk)
+    if (QtKeyOf(vk) == key) return vk;
+  return 0;
+}
+
+// TDateTime counts days from 1899-12-30, local time.
+QDateTime toQDateTime(TDateTime time)
+{
+  const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
+  return epoch.addMSecs(static_cast<qint64>(std::llround(time * 86400000.0)));
+}
+
+} // namespace
+
+// ---- HeraldBarPrivate -------------------------------------------------------------
+
+HeraldBarPrivate::HeraldBarPrivate(HeraldBar* q) : q_ptr(q) {}
+
+HeraldBarPrivate::~HeraldBarPrivate() = default;
+
+template <class F>
+bool HeraldBarPrivate::call(const char* what, F&& step)
+{
+  try {
+    step();
+    return true;
+  } catch (const std::exception& e) {
+    qWarning("HeraldBar: %s: %s", what, ExceptionMessage(e).c_str());
+  } catch (...) {
+    qWarning("HeraldBar: %s failed", what);
+  }
+  return false;
+}
+
+void HeraldBarPrivate::attach()
+{
+  Q_Q(HeraldBar);
+  // The program's own QApplication: the layer attaches to it and makes none.
+  static int argc = 0;
+  Application->Initialize(argc, nullptr);
+
+  herald = std::make_unique<THerald>(nullptr);
+  TControlAccess::SetParentWidget(herald.get(), q);
+  herald->SetBounds(0, 0, q->width(), q->height());
+  herald->SetOnTimer([q](TObject*) { Q_EMIT q->timerFired(); });
+  herald->SetOnUnlock([this](TObject*) { unlockedByUser(); });
+  herald->OnClick = [q](TObject*) { Q_EMIT q->clicked(); };
+  QObject::connect(qApp, &QApplication::focusChanged, q,
+                   [this](QWidget* old, QWidget* now) { focusChanged(old, now); });
+}
+
+void HeraldBarPrivate::focusChanged(QWidget* old, QWidget* now)
+{
+  Q_Q(HeraldBar);
+  // The lock takes the focus into the strip: the first widget it left outside the bar
+  // is where it goes back to (a nested lock keeps it).
+  if (!herald->Locked() || previousFocus || !old || !now) return;
+  if (q->isAncestorOf(now) && old != q && !q->isAncestorOf(old)) previousFocus = old;
+}
+
+void HeraldBarPrivate::unlockedByUser()
+{
+  Q_Q(HeraldBar);
+  const QPointer<HeraldBar> self(q);
+  QWidget* previous = previousFocus.data();
+  previousFocus = nullptr;
+  // Taking the focus may run the program's code, which may free the bar.
+  if (previous && previous->isVisible() && previous->isEnabled()) previous->setFocus(Qt::OtherFocusReason);
+  if (self) Q_EMIT q->unlocked();
+}
+
+// ---- HeraldBar --------------------------------------------------------------------
+
+HeraldBar::HeraldBar(QWidget* parent) : QWidget(parent), d_ptr(new HeraldBarPrivate(this))
+{
+  Q_D(HeraldBar);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  d->attach();
+}
+
+HeraldBar::~HeraldBar()
+{
+  Q_D(HeraldBar);
+  // Out of the bar first: a strip freed from inside one of its own events keeps its
+  // handle until that event is over, which the bar's own children would not.
+  TControlAccess::SetParentWidget(d->herald.get(), nullptr);
+  d->herald.reset();
+}
+
+#define HERALD_BAR_VALUE(Type, getter, setter, Get, Set)                                                               \
+  Type HeraldBar::getter() const { return d_func()->herald->Get(); }                                                   \
+  void HeraldBar::setter(Type value)                                                                                   \
+  {                                                                                                                    \
+    Q_D(HeraldBar);                                                                                                    \
+    d->call(#setter, [&] { d->herald->Set(value); });                                                                  \
+  }
+
+HERALD_BAR_VALUE(int, colorTime, setColorTime, GetColorTime, SetColorTime)
+HERALD_BAR_VALUE(int, warningTime, setWarningTime, GetWarningTime, SetWarningTime)
+HERALD_BAR_VALUE(bool, doBeep, setDoBeep, GetDoBeep, SetDoBeep)
+HERALD_BAR_VALUE(bool, pauseOnHover, setPauseOnHover, GetPauseOnHover, SetPauseOnHover)
+HERALD_BAR_VALUE(int, historySize, setHistorySize, GetHistorySize, SetHistorySize)
+HERALD_BAR_VALUE(int, lockButtonNumGlyphs, setLockButtonNumGlyphs, GetLockButtonNumGlyphs, SetLockButtonNumGlyphs)
+HERALD_BAR_VALUE(int, lockButtonWidth, setLockButtonWidth, GetLockButtonWidth, SetLockButtonWidth)
+HERALD_BAR_VALUE(int, lockButtonTop, setLockButtonTop, GetLockButtonTop, SetLockButtonTop)
+HERALD_BAR_VALUE(int, lockButtonLeft, setLockButtonLeft, GetLockButtonLeft, SetLockButtonLeft)
+#undef HERALD_BAR_VALUE
+
+int HeraldBar::lockButtonHeight() const { return d_func()->herald->GetLockButtonHeight(); }
+
+void HeraldBar::setLockButtonHeight(int height)
+{
+  d_func()->herald->SetLockButtonHeight(height);
+  // The bar's least height leaves room for the padlock.
+  updateGeometry();
+}
+
+#define HERALD_BAR_COLOR(getter, setter, resetter, Get, Set, Default)                                                  \
+  QColor HeraldBar::getter() const { return toQColor(d_func()->herald->Get()); }                                       \
+  void HeraldBar::setter(const QColor& color) { d_func()->herald->Set(fromQColor(color, Default)); }                   \
+  void HeraldBar::resetter() { d_func()->herald->Set(Default); }
+
+HERALD_BAR_COLOR(warningBGColor0, setWarningBGColor0, resetWarningBGColor0, GetWarningBGColor0, SetWarningBGColor0,
+                 THeraldDefaults::WarningBGColor)
+HERALD_BAR_COLOR(warningFGColor0, setWarningFGColor0, resetWarningFGColor0, GetWarningFGColor0, SetWarningFGColor0,
+                 THeraldDefaults::WarningFGColor)
+HERALD_BAR_COLOR(warningBGColor1, setWarningBGColor1, resetWarningBGColor1, GetWarningBGColor1, SetWarningBGColor1,
+                 THeraldDefaults::WarningBGColor)
+HERALD_BAR_COLOR(warningFGColor1, setWarningFGColor1, resetWarningFGColor1, GetWarningFGColor1, SetWarningFGColor1,
+                 THeraldDefaults::WarningFGColor)
+HERALD_BAR_COLOR(warningBGColor2, setWarningBGColor2, resetWarningBGColor2, GetWarningBGColor2, SetWarningBGColor2,
+                 THeraldDefaults::WarningBGColor)
+HERALD_BAR_COLOR(warningFGColor2, setWarningFGColor2, resetWarningFGColor2, GetWarningFGColor2, SetWarningFGColor2,
+                 THeraldDefaults::WarningFGColor)
+#undef HERALD_BAR_COLOR
+
+Qt::Key HeraldBar::unlockKey() const
+{
+  Q_D(const HeraldBar);
+  const Word vk = d->herald->GetUnlockKey();
+  if (virtualKeyOf(d->unlockKey) == vk) return d->unlockKey;
+  const int key = QtKeyOf(vk);
+  return key ? static_cast<Qt::Key>(key) : Qt::Key_unknown;
+}
+
+void HeraldBar::setUnlockKey(Qt::Key key)
+{
+  Q_D(HeraldBar);
+  const Word vk = virtualKeyOf(key);
+  if (!vk) {
+    qWarning("HeraldBar: setUnlockKey: key 0x%x cannot end a lock", static_cast<unsigned>(key));
+    return;
+  }
+  d->herald->SetUnlockKey(vk);
+  d->unlockKey = key;
+}
+
+QString HeraldBar::msgFile() const { return QString::fromStdString(d_func()->herald->GetMsgFile()); }
+
+void HeraldBar::setMsgFile(const QString& path)
+{
+  Q_D(HeraldBar);
+  const String name = path.toStdString();
+  // The list is read whole before it replaces the old one: a file that cannot be
+  // read changes nothing.
+  if (!name.empty() && !d->call("setMsgFile", [&] { d->herald->GetMsgText()->LoadFromFile(name); })) return;
+  d->herald->SetMsgFile(name);
+}
+
+QStringList HeraldBar::msgText() const
+{
+  const TStrings* lines = d_func()->herald->GetMsgText();
+  QStringList result;
+  result.reserve(lines->Count());
+  for (int i = 0; i < lines->Count(); ++i) result.append(QString::fromStdString(lines->Strings(i)));
+  return result;
+}
+
+void HeraldBar::setMsgText(const QStringList& lines)
+{
+  std::vector<String> text;
+  text.reserve(static_cast<std::size_t>(lines.size()));
+  for (const QString& line : lines) text.push_back(line.toStdString());
+  d_func()->herald->GetMsgText()->Assign(std::move(text));
+}
+
+QPixmap HeraldBar::lockButtonGlyph() const
+{
+  const TBitmap* glyph = d_func()->herald->GetGlyph();
+  return glyph->Empty() ? QPixmap() : QPixmap::fromImage(glyph->Private()->Image);
+}
+
+void HeraldBar::setLockButtonGlyph(const QPixmap& glyph)
+{
+  Q_D(HeraldBar);
+  if (glyph.isNull()) {
+    d->herald->SetGlyph(nullptr);
+    return;
+  }
+  TBitmap bitmap;
+  bitmap.Private()->Image = glyph.toImage().convertToFormat(QImage::Format_RGB32);
+  d->herald->SetGlyph(&bitmap);
+}
+
+QString HeraldBar::message() const { return QString::fromStdString(d_func()->herald->GetCaption()); }
+
+bool HeraldBar::isLocked() const { return d_func()->herald->Locked(); }
+
+int HeraldBar::historyCount() const { return d_func()->herald->HistoryCount(); }
+
+HeraldBar::HistoryItem HeraldBar::historyItem(int index) const
+{
+  Q_D(const HeraldBar);
+  if (index < 0 || index >= d->herald->HistoryCount()) return {};
+  const THeraldHistoryItem item = d->herald->HistoryItem(index);
+  return {QString::fromStdString(item.Text), item.Level, toQDateTime(item.Time)};
+}
+
+void HeraldBar::clearHistory() { d_func()->herald->ClearHistory(); }
+
+bool HeraldBar::isHistoryShowing() const { return d_func()->herald->HistoryShowing(); }
+
+void HeraldBar::showHistory() { d_func()->herald->ShowHistory(); }
+
+QSize HeraldBar::sizeHint() const
+{
+  const QSize least = minimumSizeHint();
+  return QSize(std::max(least.width(), fontMetrics().averageCharWidth() * 40), least.height());
+}
+
+QSize HeraldBar::minimumSizeHint() const
+{
+  Q_D(const HeraldBar);
+  // A line of text with room above and below, and room for the padlock.
+  const int height = std::max(fontMetrics().height() + 8, d->herald->GetLockButtonHeight() + 4);
+  return QSize(d->herald->GetLockButtonLeft() + d->herald->GetLockButtonWidth() + 4, height);
+}
+
+void HeraldBar::warning(const QString& message, int level, bool lock)
+{
+  Q_D(HeraldBar);
+  // The strip may be freed while it waits; after the call nothing of it is touched.
+  d->call("warning", [&] { d->herald->Warning(message.toStdString(), level, lock); });
+}
+
+void HeraldBar::warning(int messageNumber, int level, bool lock)
+{
+  warning(QString::number(messageNumber), level, lock);
+}
+
+void HeraldBar::resizeEvent(QResizeEvent* event)
+{
+  Q_D(HeraldBar);
+  QWidget::resizeEvent(event);
+  // The strip fills the bar; its resize keeps the padlock centred.
+  d->herald->SetBounds(0, 0, event->size().width(), event->size().height());
+}

@@ -1,0 +1,549 @@
+#include <QtTest>
+
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <vector>
+
+#include "application.h"
+#include "clock.h"
+#include "heraldbar.h"
+#include "sound.h"
+#include "ticks.h"
+
+namespace {
+
+// Sends a key through the window system's path: to whatever has the focus.
+void Press(Qt::Key key)
+{
+  QWidget* target = QApplication::focusWidget();
+  QVERIFY(target);
+  QTest::keyClick(target, key);
+}
+
+// The strip's ground where no text is drawn: its right end, half way down.
+QColor GroundOf(HeraldBar& bar)
+{
+  const QImage image = bar.grab().toImage();
+  return image.pixelColor(image.width() - 8, image.height() / 2);
+}
+
+// The padlock: what shows at its place while locked.
+QWidget* PadlockOf(HeraldBar& bar)
+{
+  return bar.childAt(
+      QPoint(bar.lockButtonLeft() + bar.lockButtonWidth() / 2, bar.lockButtonTop() + bar.lockButtonHeight() / 2));
+}
+
+// Where a Qt program docks a bar at the bottom of its main window.
+void PlacementRows()
+{
+  QTest::addColumn<bool>("inStatusBar");
+  QTest::newRow("in the layout") << false;
+  QTest::newRow("in the status bar") << true;
+}
+
+} // namespace
+
+// A Qt program's main window, its QApplication made by QTEST_MAIN: a text box with the
+// focus, a button, and a bar docked at the bottom of the central widget's layout; on
+// the driven clock, with beeps recorded.
+struct BarFixture {
+  std::unique_ptr<QMainWindow> Window;
+  QLineEdit* Edit = nullptr;
+  QPushButton* Button = nullptr;
+  HeraldBar* Bar = nullptr;
+  std::vector<unsigned> Beeps;
+
+  explicit BarFixture(bool inStatusBar = false)
+  {
+    TClock::Drive();
+    Application->ResetTerminated();
+    SetBeepRecorder([this](unsigned type) { Beeps.push_back(type); });
+    Window = std::make_unique<QMainWindow>();
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Edit = new QLineEdit;
+    Button = new QPushButton("Go");
+    layout->addWidget(Edit);
+    layout->addWidget(Button);
+    layout->addStretch(1);
+    Bar = new HeraldBar;
+    if (inStatusBar)
+      Window->statusBar()->addPermanentWidget(Bar, 1);
+    else
+      layout->addWidget(Bar);
+    Window->setCentralWidget(central);
+    Window->resize(400, 200);
+  }
+  ~BarFixture()
+  {
+    Window.reset();
+    SetBeepRecorder({});
+    TClock::Real();
+    Application->ResetTerminated();
+  }
+  void Show()
+  {
+    Window->show();
+    Window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Window.get()));
+    Edit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), Edit);
+  }
+};
+
+class tst_HeraldBar : public QObject {
+  Q_OBJECT
+private slots:
+  void propertiesAtCreation();
+  void propertiesTakeWhatIsSet_data();
+  void propertiesTakeWhatIsSet();
+  void refusedValuesChangeNothing_data();
+  void refusedValuesChangeNothing();
+  void coloursResetToTheirDefault();
+  void lockButtonGlyph();
+  void warningCycleOnTheDrivenClock();
+  void numberedMessages_data();
+  void numberedMessages();
+  void messageFile();
+  void lockGivesTheFocusBackToTheLineEdit_data();
+  void lockGivesTheFocusBackToTheLineEdit();
+  void wrongKeyBeepsAndTheOwnUnlockKeyUnlocks();
+  void padlockClickUnlocks();
+  void clickElsewhereDuringALockHasItsEffect();
+  void barFreedDuringTheLock();
+  void dockedAtTheBottom_data();
+  void dockedAtTheBottom();
+  void attachesToTheProgramsApplication();
+  void recentMessages();
+  void clickOnTheStrip();
+};
+
+void tst_HeraldBar::propertiesAtCreation()
+{
+  BarFixture f;
+  f.Show();
+  HeraldBar& bar = *f.Bar;
+  QCOMPARE(bar.property("colorTime").toInt(), int(THeraldDefaults::ColorTime));
+  QCOMPARE(bar.property("warningTime").toInt(), int(THeraldDefaults::WarningTime));
+  QCOMPARE(bar.property("doBeep").toBool(), THeraldDefaults::DoBeep);
+  QCOMPARE(bar.property("unlockKey").value<Qt::Key>(), Qt::Key_Escape);
+  QCOMPARE(bar.property("pauseOnHover").toBool(), THeraldDefaults::PauseOnHover);
+  QCOMPARE(bar.property("historySize").toInt(), int(THeraldDefaults::HistorySize));
+  QCOMPARE(bar.property("msgFile").toString(), QString());
+  QCOMPARE(bar.property("msgText").toStringList(), QStringList());
+  QVERIFY(bar.property("lockButtonGlyph").value<QPixmap>().isNull());
+  QCOMPARE(bar.property("lockButtonNumGlyphs").toInt(), 1);
+  QCOMPARE(bar.property("lockButtonHeight").toInt(), int(THeraldDefaults::LockButtonHeight));
+  QCOMPARE(bar.property("lockButtonWidth").toInt(), int(THeraldDefaults::LockButtonWidth));
+  QCOMPARE(bar.property("lockButtonLeft").toInt(), int(THeraldDefaults::LockButtonLeft));
+  // The padlock is kept centred in the bar's height.
+  QCOMPARE(bar.property("lockButtonTop").toInt(), bar.height() / 2 - THeraldDefaults::LockButtonHeight / 2);
+  const QPalette pal = QApplication::palette();
+  for (const char* name : {"warningBGColor0", "warningBGColor1", "warningBGColor2"})
+    QCOMPARE(bar.property(name).value<QColor>(), pal.color(QPalette::Active, QPalette::Button));
+  for (const char* name : {"warningFGColor0", "warningFGColor1", "warningFGColor2"})
+    QCOMPARE(bar.property(name).value<QColor>(), pal.color(QPalette::Active, QPalette::WindowText));
+  QCOMPARE(bar.message(), QString());
+  QVERIFY(!bar.isLocked());
+  QCOMPARE(GroundOf(bar), pal.color(QPalette::Active, QPalette::Button));
+  // Every property is one Designer and .ui files can hold.
+  const QMetaObject* meta = bar.metaObject();
+  for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+    const QMetaProperty p = meta->property(i);
+    QVERIFY2(p.isReadable(), p.name());
+    QCOMPARE(p.isWritable(), p.isStored());
+  }
+}
+
+void tst_HeraldBar::propertiesTakeWhatIsSet_data()
+{
+  QTest::addColumn<QByteArray>("name");
+  QTest::addColumn<QVariant>("value");
+  QTest::newRow("colorTime") << QByteArray("colorTime") << QVariant(300);
+  QTest::newRow("warningTime") << QByteArray("warningTime") << QVariant(600);
+  QTest::newRow("warningBGColor0") << QByteArray("warningBGColor0") << QVariant(QColor(Qt::red));
+  QTest::newRow("warningFGColor0") << QByteArray("warningFGColor0") << QVariant(QColor(Qt::white));
+  QTest::newRow("warningBGColor1") << QByteArray("warningBGColor1") << QVariant(QColor(Qt::yellow));
+  QTest::newRow("warningFGColor1") << QByteArray("warningFGColor1") << QVariant(QColor(0x12, 0x34, 0x56));
+  QTest::newRow("warningBGColor2") << QByteArray("warningBGColor2") << QVariant(QColor(Qt::green));
+  QTest::newRow("warningFGColor2") << QByteArray("warningFGColor2") << QVariant(QColor(Qt::blue));
+  QTest::newRow("doBeep") << QByteArray("doBeep") << QVariant(false);
+  QTest::newRow("unlockKey Return") << QByteArray("unlockKey") << QVariant::fromValue(Qt::Key_Return);
+  QTest::newRow("unlockKey F5") << QByteArray("unlockKey") << QVariant::fromValue(Qt::Key_F5);
+  QTest::newRow("unlockKey letter") << QByteArray("unlockKey") << QVariant::fromValue(Qt::Key_Q);
+  QTest::newRow("unlockKey Enter") << QByteArray("unlockKey") << QVariant::fromValue(Qt::Key_Enter);
+  QTest::newRow("pauseOnHover") << QByteArray("pauseOnHover") << QVariant(true);
+  QTest::newRow("historySize") << QByteArray("historySize") << QVariant(7);
+  QTest::newRow("msgText") << QByteArray("msgText") << QVariant(QStringList{"first", "", "drittes ÄÖÜ"});
+  QTest::newRow("lockButtonNumGlyphs") << QByteArray("lockButtonNumGlyphs") << QVariant(2);
+  QTest::newRow("lockButtonHeight") << QByteArray("lockButtonHeight") << QVariant(14);
+  QTest::newRow("lockButtonWidth") << QByteArray("lockButtonWidth") << QVariant(24);
+  QTest::newRow("lockButtonTop") << QByteArray("lockButtonTop") << QVariant(3);
+  QTest::newRow("lockButtonLeft") << QByteArray("lockButtonLeft") << QVariant(6);
+}
+
+void tst_HeraldBar::propertiesTakeWhatIsSet()
+{
+  QFETCH(QByteArray, name);
+  QFETCH(QVariant, value);
+  BarFixture f;
+  QVERIFY(f.Bar->setProperty(name, value));
+  QCOMPARE(f.Bar->property(name), value);
+}
+
+void tst_HeraldBar::refusedValuesChangeNothing_data()
+{
+  QTest::addColumn<QByteArray>("name");
+  QTest::addColumn<QVariant>("value");
+  QTest::addColumn<QString>("complaint");
+  QTest::newRow("negative historySize") << QByteArray("historySize") << QVariant(-1)
+                                        << "HeraldBar: setHistorySize: HistorySize must be at least 0, not -1";
+  QTest::newRow("five glyphs") << QByteArray("lockButtonNumGlyphs") << QVariant(5)
+                               << "HeraldBar: setLockButtonNumGlyphs: NumGlyphs must be 1 to 4, not 5";
+  QTest::newRow("modifier as unlock key") << QByteArray("unlockKey") << QVariant::fromValue(Qt::Key_Shift)
+                                          << "HeraldBar: setUnlockKey: key 0x1000020 cannot end a lock";
+  QTest::newRow("missing message file") << QByteArray("msgFile") << QVariant("/nonexistent/herald/none.msg")
+                                        << "HeraldBar: setMsgFile: Cannot open file /nonexistent/herald/none.msg";
+}
+
+void tst_HeraldBar::refusedValuesChangeNothing()
+{
+  QFETCH(QByteArray, name);
+  QFETCH(QVariant, value);
+  QFETCH(QString, complaint);
+  BarFixture f;
+  f.Bar->setMsgText({"kept"});
+  const QVariant before = f.Bar->property(name);
+  QTest::ignoreMessage(QtWarningMsg, complaint.toUtf8().constData());
+  f.Bar->setProperty(name, value);
+  QCOMPARE(f.Bar->property(name), before);
+  QCOMPARE(f.Bar->msgText(), QStringList{"kept"});
+}
+
+void tst_HeraldBar::coloursResetToTheirDefault()
+{
+  BarFixture f;
+  const QColor button = QApplication::palette().color(QPalette::Active, QPalette::Button);
+  const QColor text = QApplication::palette().color(QPalette::Active, QPalette::WindowText);
+  f.Bar->setWarningBGColor2(Qt::red);
+  f.Bar->setWarningFGColor2(Qt::red);
+  const QMetaObject* meta = f.Bar->metaObject();
+  QVERIFY(meta->property(meta->indexOfProperty("warningBGColor2")).reset(f.Bar));
+  QCOMPARE(f.Bar->warningBGColor2(), button);
+  // An invalid colour stands for the default too.
+  f.Bar->setWarningFGColor2(QColor());
+  QCOMPARE(f.Bar->warningFGColor2(), text);
+}
+
+void tst_HeraldBar::lockButtonGlyph()
+{
+  BarFixture f;
+  QImage image(36, 18, QImage::Format_RGB32);
+  image.fill(Qt::magenta);
+  image.setPixelColor(20, 5, Qt::blue);
+  f.Bar->setLockButtonGlyph(QPixmap::fromImage(image));
+  f.Bar->setLockButtonNumGlyphs(2);
+  const QImage back = f.Bar->lockButtonGlyph().toImage().convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(back.size(), image.size());
+  QCOMPARE(back.pixelColor(20, 5), QColor(Qt::blue));
+  QCOMPARE(back.pixelColor(0, 0), QColor(Qt::magenta));
+  f.Bar->setLockButtonGlyph(QPixmap());
+  QVERIFY(f.Bar->lockButtonGlyph().isNull());
+}
+
+void tst_HeraldBar::warningCycleOnTheDrivenClock()
+{
+  BarFixture f;
+  f.Show();
+  HeraldBar& bar = *f.Bar;
+  const QColor button = QApplication::palette().color(QPalette::Active, QPalette::Button);
+  bar.setWarningBGColor1(Qt::yellow);
+  QSignalSpy fired(&bar, &HeraldBar::timerFired);
+  bar.warning("Disk", 1, false);
+  QCOMPARE(bar.message(), QString("Disk"));
+  QCOMPARE(GroundOf(bar), QColor(Qt::yellow));
+  QCOMPARE(f.Beeps, std::vector<unsigned>{MB_ICONEXCLAMATION});
+  TClock::Advance(kColourEnds - kTick);
+  QCOMPARE(GroundOf(bar), QColor(Qt::yellow));
+  TClock::Advance(kTick);
+  QCOMPARE(GroundOf(bar), button);
+  QCOMPARE(bar.message(), QString("Disk"));
+  TClock::Advance(kDisplayEnds - kColourEnds - kTick);
+  QCOMPARE(bar.message(), QString("Disk"));
+  QCOMPARE(fired.count(), 0);
+  TClock::Advance(kTick);
+  QCOMPARE(bar.message(), QString());
+  QCOMPARE(fired.count(), 1);
+  // The times set are the ones the next warning runs on, and a warning started from
+  // timerFired runs its whole cycle.
+  bar.setColorTime(300);
+  bar.setWarningTime(600);
+  bar.setDoBeep(false);
+  bool chained = false;
+  connect(&bar, &HeraldBar::timerFired, &bar, [&] {
+    if (!chained) {
+      chained = true;
+      bar.warning("Next", 2, false);
+    }
+  });
+  bar.warning("Short", 0, false);
+  TClock::Advance(FirstTickAfter(600));
+  QCOMPARE(bar.message(), QString("Next"));
+  TClock::Advance(FirstTickAfter(600));
+  QCOMPARE(bar.message(), QString());
+  QCOMPARE(fired.count(), 3);
+  QCOMPARE(f.Beeps.size(), std::size_t(1));
+}
+
+void tst_HeraldBar::numberedMessages_data()
+{
+  QTest::addColumn<QStringList>("lines");
+  QTest::addColumn<int>("number");
+  QTest::addColumn<QString>("shown");
+  const QStringList three{"Disk full", "Printer out of paper", "Network down"};
+  QTest::newRow("second line") << three << 2 << "Printer out of paper";
+  QTest::newRow("past the end") << three << 9 << "Message 9 not found";
+  QTest::newRow("zero") << three << 0 << "Message 0 not found";
+  QTest::newRow("no list: the number as it is") << QStringList() << 2 << "2";
+}
+
+void tst_HeraldBar::numberedMessages()
+{
+  QFETCH(QStringList, lines);
+  QFETCH(int, number);
+  QFETCH(QString, shown);
+  BarFixture f;
+  f.Bar->setMsgText(lines);
+  f.Bar->warning(number, 1, false);
+  QCOMPARE(f.Bar->message(), shown);
+}
+
+void tst_HeraldBar::messageFile()
+{
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString utf8 = dir.filePath("messages.msg");
+  {
+    QFile file(utf8);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF"
+               "Disk full\r\n\nPrinter: kein Papier \xC3\xBC\rlast without an end");
+  }
+  const QString latin = dir.filePath("latin.msg");
+  {
+    QFile file(latin);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("caf\xE9\n");
+  }
+  BarFixture f;
+  f.Bar->setMsgFile(utf8);
+  QCOMPARE(f.Bar->msgFile(), utf8);
+  QCOMPARE(f.Bar->msgText(),
+           (QStringList{"Disk full", "", QString::fromUtf8("Printer: kein Papier ü"), "last without an end"}));
+  f.Bar->warning(3, 0, false);
+  QCOMPARE(f.Bar->message(), QString::fromUtf8("Printer: kein Papier ü"));
+  f.Bar->warning(5, 0, false); // waits for the colour phase of the one before
+  QCOMPARE(f.Bar->message(), QString("Message 5 not found"));
+
+  f.Bar->setMsgFile(latin);
+  QCOMPARE(f.Bar->msgText(), QStringList{QString::fromUtf8("café")});
+  // One that cannot be read leaves the name and the lines as they were.
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^HeraldBar: setMsgFile: Cannot open file .*missing.msg$"));
+  f.Bar->setMsgFile(dir.filePath("missing.msg"));
+  QCOMPARE(f.Bar->msgFile(), latin);
+  QCOMPARE(f.Bar->msgText(), QStringList{QString::fromUtf8("café")});
+  // An empty name forgets the file, not its lines.
+  f.Bar->setMsgFile(QString());
+  QCOMPARE(f.Bar->msgFile(), QString());
+  QCOMPARE(f.Bar->msgText().size(), 1);
+}
+
+void tst_HeraldBar::lockGivesTheFocusBackToTheLineEdit_data() { PlacementRows(); }
+
+void tst_HeraldBar::lockGivesTheFocusBackToTheLineEdit()
+{
+  QFETCH(bool, inStatusBar);
+  BarFixture f(inStatusBar);
+  f.Show();
+  HeraldBar& bar = *f.Bar;
+  bar.setWarningBGColor0(Qt::red);
+  QSignalSpy unlocked(&bar, &HeraldBar::unlocked);
+  QSignalSpy fired(&bar, &HeraldBar::timerFired);
+  bool lockedDuringWait = false;
+  TClock::At(700, [&] {
+    lockedDuringWait = bar.isLocked() && bar.isAncestorOf(QApplication::focusWidget()) && PadlockOf(bar) &&
+                       GroundOf(bar) == QColor(Qt::red);
+    Press(Qt::Key_Escape);
+  });
+  bar.warning("Serious Error", 0, true);
+  QCOMPARE(TClock::Now(), std::int64_t(700));
+  QVERIFY(lockedDuringWait);
+  QVERIFY(!bar.isLocked());
+  QCOMPARE(QApplication::focusWidget(), f.Edit);
+  QCOMPARE(unlocked.count(), 1);
+  // The times count from the unlock.
+  TClock::Advance(kColourEnds - kTick);
+  QCOMPARE(GroundOf(bar), QColor(Qt::red));
+  TClock::Advance(kDisplayEnds - kColourEnds + kTick);
+  QCOMPARE(bar.message(), QString());
+  QCOMPARE(fired.count(), 1);
+  // The text box takes keys again.
+  QTest::keyClicks(f.Edit, "ok");
+  QCOMPARE(f.Edit->text(), QString("ok"));
+}
+
+void tst_HeraldBar::wrongKeyBeepsAndTheOwnUnlockKeyUnlocks()
+{
+  BarFixture f;
+  f.Show();
+  f.Bar->setDoBeep(false);
+  f.Bar->setUnlockKey(Qt::Key_Return);
+  bool stillLocked = false;
+  TClock::At(100, [] { Press(Qt::Key_Escape); });
+  TClock::At(200, [&] { stillLocked = f.Bar->isLocked(); });
+  TClock::At(300, [] { Press(Qt::Key_Return); });
+  f.Bar->warning("x", 0, true);
+  QCOMPARE(TClock::Now(), std::int64_t(300));
+  QVERIFY(stillLocked);
+  QCOMPARE(f.Beeps, std::vector<unsigned>{MB_OK});
+  QCOMPARE(f.Edit->text(), QString());
+  QCOMPARE(QApplication::focusWidget(), f.Edit);
+}
+
+void tst_HeraldBar::padlockClickUnlocks()
+{
+  BarFixture f;
+  f.Show();
+  QSignalSpy unlocked(f.Bar, &HeraldBar::unlocked);
+  TClock::At(100, [&] {
+    QWidget* padlock = PadlockOf(*f.Bar);
+    QVERIFY(padlock);
+    QTest::mouseClick(padlock, Qt::LeftButton);
+  });
+  f.Bar->warning("x", 0, true);
+  QVERIFY(!f.Bar->isLocked());
+  QCOMPARE(unlocked.count(), 1);
+  QCOMPARE(QApplication::focusWidget(), f.Edit);
+}
+
+void tst_HeraldBar::clickElsewhereDuringALockHasItsEffect()
+{
+  BarFixture f;
+  f.Show();
+  int clicks = 0;
+  QObject::connect(f.Button, &QPushButton::clicked, [&] { ++clicks; });
+  bool backInTheLock = false;
+  TClock::At(100, [&] { QTest::mouseClick(f.Button, Qt::LeftButton); });
+  TClock::At(200, [&] { backInTheLock = f.Bar->isAncestorOf(QApplication::focusWidget()); });
+  TClock::At(300, [] { Press(Qt::Key_Escape); });
+  f.Bar->warning("x", 0, true);
+  QCOMPARE(clicks, 1);
+  QVERIFY(backInTheLock);
+  // Back to where the focus was when the lock began, not to the button clicked.
+  QCOMPARE(QApplication::focusWidget(), f.Edit);
+}
+
+void tst_HeraldBar::barFreedDuringTheLock()
+{
+  BarFixture f;
+  f.Show();
+  QPointer<HeraldBar> bar(f.Bar);
+  TClock::At(300, [&] { delete f.Bar; });
+  bar->warning("x", 0, true);
+  QCOMPARE(TClock::Now(), std::int64_t(300));
+  QVERIFY(!bar);
+  // The text box gets the keys once more.
+  f.Edit->setFocus();
+  QTest::keyClicks(f.Edit, "a");
+  QCOMPARE(f.Edit->text(), QString("a"));
+}
+
+void tst_HeraldBar::dockedAtTheBottom_data() { PlacementRows(); }
+
+void tst_HeraldBar::dockedAtTheBottom()
+{
+  QFETCH(bool, inStatusBar);
+  BarFixture f(inStatusBar);
+  f.Show();
+  HeraldBar& bar = *f.Bar;
+  const QRect inWindow(bar.mapTo(f.Window.get(), QPoint(0, 0)), bar.size());
+  // Along the bottom edge, across the window (a status bar keeps its size grip).
+  QVERIFY2(f.Window->height() - inWindow.bottom() <= 4, qPrintable(QString::number(inWindow.bottom())));
+  QVERIFY(inWindow.width() >= f.Window->width() - 30);
+  QCOMPARE(bar.height(), bar.sizeHint().height());
+  QVERIFY(bar.height() >= bar.lockButtonHeight() + 4);
+  QVERIFY(bar.height() >= bar.fontMetrics().height());
+  // The strip fills the bar, and follows it when the window is resized.
+  bar.warning("x", 1, false);
+  QCOMPARE(bar.childrenRect().size(), bar.size());
+  f.Window->resize(600, 300);
+  QTRY_COMPARE(bar.width(), inStatusBar ? bar.width() : 600);
+  QTRY_COMPARE(bar.childrenRect().size(), bar.size());
+}
+
+void tst_HeraldBar::attachesToTheProgramsApplication()
+{
+  QCoreApplication* const app = QCoreApplication::instance();
+  BarFixture f;
+  HeraldBar second;
+  QCOMPARE(QCoreApplication::instance(), app);
+  QVERIFY(Application->Initialized());
+  // Two bars, two strips: each runs its own cycle.
+  f.Show();
+  f.Bar->setDoBeep(false);
+  second.setDoBeep(false);
+  second.setWarningTime(300);
+  f.Bar->warning("one", 0, false);
+  second.warning("two", 0, false);
+  TClock::Advance(FirstTickAfter(1000));
+  QCOMPARE(f.Bar->message(), QString("one"));
+  QCOMPARE(second.message(), QString());
+}
+
+void tst_HeraldBar::recentMessages()
+{
+  BarFixture f;
+  f.Show();
+  HeraldBar& bar = *f.Bar;
+  bar.setDoBeep(false);
+  bar.setColorTime(0);
+  bar.setHistorySize(2);
+  const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+  for (const char* m : {"first", "second", "third"}) {
+    bar.warning(m, 2, false);
+    TClock::Advance(kTick);
+  }
+  QCOMPARE(bar.historyCount(), 2);
+  QCOMPARE(bar.historyItem(0).text, QString("third"));
+  QCOMPARE(bar.historyItem(0).level, 2);
+  QVERIFY(bar.historyItem(0).time >= before);
+  QCOMPARE(bar.historyItem(1).text, QString("second"));
+  QCOMPARE(bar.historyItem(2).text, QString());
+  bar.showHistory();
+  QTRY_VERIFY(bar.isHistoryShowing());
+  Press(Qt::Key_Escape);
+  QTRY_VERIFY(!bar.isHistoryShowing());
+  bar.clearHistory();
+  QCOMPARE(bar.historyCount(), 0);
+}
+
+void tst_HeraldBar::clickOnTheStrip()
+{
+  BarFixture f;
+  f.Show();
+  QSignalSpy clicked(f.Bar, &HeraldBar::clicked);
+  QWidget* strip = f.Bar->childAt(f.Bar->width() - 8, f.Bar->height() / 2);
+  QVERIFY(strip);
+  QTest::mouseClick(strip, Qt::LeftButton, {}, strip->mapFrom(f.Bar, QPoint(f.Bar->width() - 8, f.Bar->height() / 2)));
+  QTRY_COMPARE(clicked.count(), 1);
+}
+
+QTEST_MAIN(tst_HeraldBar)
+#include "tst_heraldbar.moc"
