@@ -298,14 +298,14 @@ void tst_MsgFile::millionLineFileLoadsInOneChange()
   QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("1000000"));
 }
 
-// A large file is read by a helper thread while the lines are split: what straddles
-// the pieces it hands over reads as the same bytes split at once.
+// A large file is read in many blocks, its lines split as each arrives: what straddles
+// the blocks reads as the same bytes split at once.
 void tst_MsgFile::largeFileReadsAsItsBytesInMemory_data()
 {
   QTest::addColumn<QByteArray>("bytes");
-  const int size = static_cast<int>(textfile_detail::kReadAlongsideFrom) + (3 << 20) / 2;
+  const int size = (4 << 20) + (3 << 20) / 2;
   // Lines of every length up to 300 with every kind of end, and a CR as the last byte
-  // of each piece the reader can hand over.
+  // of each block read.
   QByteArray mixed;
   const char* const ends[] = {"\r\n", "\n", "\r", "\r\r\n", "\n\r"};
   for (int i = 0; mixed.size() < size; ++i) {
