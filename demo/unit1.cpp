@@ -74,7 +74,7 @@ TForm1::TForm1(TComponent* AOwner, const String& FormText) : TForm(AOwner)
 void TForm1::ReadForm(const String& FormText, const String& SourceName)
 {
   RegisterClass(THerald::StaticClassInfo());
-  ReadComponentText(FormText, this, SourceName);
+  ReadComponent(FormText, this, SourceName);
   Label1 = Bind<TLabel>("Label1");
   Label2 = Bind<TLabel>("Label2");
   Label3 = Bind<TLabel>("Label3");

@@ -1,11 +1,9 @@
 #include "designhost.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "formfile.h"
-#include "savefile.h"
+#include "files.h"
 #include "typinfo.h"
 
 TDesignHost::TDesignHost() : FForm(NewForm())
@@ -155,6 +153,7 @@ void TDesignHost::New()
   FSelection = form.get();
   FForm = std::move(form);
   FFileName.clear();
+  FFile.reset();
   FSkipReport.clear();
   FFormat = TFormFormat::Text;
   FSteps.clear();
@@ -165,11 +164,16 @@ void TDesignHost::New()
 
 String TDesignHost::FormText() const { return WriteComponentText(*FForm); }
 
+String TDesignHost::FileData() const { return FFile ? WriteFormInto(*FFile, WriteComponentTree(*FForm)) : FCurrent; }
+
 void TDesignHost::SaveToFile(const String& FileName)
 {
   // What is saved is a step of its own, if anything changed since the last one.
   Commit("Change");
-  SaveFileAtomically(FileName, FFormat == TFormFormat::Binary ? WriteComponentBinary(*FForm) : FCurrent);
+  const String data = FileData();
+  SaveFileAtomically(FileName, data);
+  // The next save writes into what this one wrote.
+  FFile = KeepFormFile(data, FileName, FCodePage, WriteComponentTree(*FForm));
   FFileName = FileName;
   FSaved = FCurrent;
   Changed();
@@ -177,12 +181,7 @@ void TDesignHost::SaveToFile(const String& FileName)
 
 void TDesignHost::LoadFromFile(const String& FileName)
 {
-  std::ifstream in(FileName, std::ios::binary);
-  if (!in) throw EFOpenError("Cannot open file " + FileName);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw EFOpenError("Cannot read file " + FileName);
-  LoadFromText(text.str(), FileName);
+  LoadFromText(ReadWholeFile(FileName), FileName);
   FFileName = FileName;
   Changed();
 }
@@ -190,6 +189,7 @@ void TDesignHost::LoadFromFile(const String& FileName)
 void TDesignHost::LoadFromText(const String& Data, const String& SourceName)
 {
   ReplaceForm(Data, SourceName, true);
+  FFile = FForm->KeptFormData() ? FForm->KeptFormData()->File : nullptr;
   FFormat = FormFormatOf(Data);
   FFileName.clear();
   FSteps.clear();
@@ -204,13 +204,15 @@ void TDesignHost::ReplaceForm(const String& Data, const String& SourceName, bool
   std::vector<String> skipped;
   TFormReadOptions options;
   options.RootClass = &TForm::StaticClassInfo();
+  options.KeepFormData = true;
+  options.CodePage = FCodePage;
   options.OnError = [&](const TFormSkip& Skip, bool& Handled) {
     Handled = true;
     // A handler without code to bind keeps its name: that is what designing a form
     // is, and nothing is lost.
     if (Skip.Kind != TFormSkipKind::UnknownMethod) skipped.push_back(Skip.Message);
   };
-  ReadComponentText(Data, form.get(), SourceName, options);
+  ReadComponent(Data, form.get(), SourceName, options);
   if (Report) FSkipReport = std::move(skipped);
   FSelection = form.get();
   FForm = std::move(form);

@@ -14,9 +14,9 @@
 
 #include "designsurface.h"
 #include "forms.h"
-#include "formtree.h"
+#include "formfile.h"
 #include "packages.h"
-#include "savefile.h"
+#include "files.h"
 
 class TDesignHost {
 public:
@@ -73,6 +73,14 @@ public:
   void New();
   // The form file text of the design form.
   String FormText() const;
+  // What SaveToFile writes: for a form read from a file, that file as it was read
+  // (format, layout, line ends, code page) with only what changed since written anew;
+  // for a new form, FormText.
+  String FileData() const;
+  // The code page of form files that are neither UTF-8 nor binary (codepage.h); by
+  // default Windows-1252. It applies to the next read.
+  int GetCodePage() const { return FCodePage; }
+  void SetCodePage(int Value) { FCodePage = Value; }
   // Writes the form to FileName, whole or not at all: into a new file beside it,
   // which then takes its place, so a failed save (a full disk, a crash) leaves the
   // file as it was. The form then belongs to FileName and counts as saved. Raises
@@ -148,6 +156,9 @@ private:
   String FFileName;
   std::vector<String> FSkipReport;
   TFormFormat FFormat = TFormFormat::Text;
+  int FCodePage = kDefaultCodePage;
+  // The file the form was read from or last saved to, as it was then.
+  std::shared_ptr<const TFormFile> FFile;
   // The text of the form as of the last step, and as its file holds it.
   String FCurrent;
   String FSaved;

@@ -6,6 +6,7 @@
 
 #include "application.h"
 #include "bitmap.h"
+#include "codepage.h"
 #include "designerwindow.h"
 #include "designhost.h"
 #include "designsurface.h"
@@ -26,6 +27,8 @@ const char kUsage[] = "usage: herald_designer [options] [FORMFILE]\n"
                       "  --set NAME.PROP=VALUE   set a property of the component NAME (the form by its\n"
                       "                          name), as the property list takes it\n"
                       "  --write FILE            write the form file (- for standard output)\n"
+                      "  --codepage N            read form files that are not UTF-8 in code page N\n"
+                      "                          (default 1252, Windows Western)\n"
                       "  --help                  print this text\n"
                       "\n"
                       "Exit status: 0 done, 1 an option failed (the reason goes to standard error),\n"
@@ -39,6 +42,7 @@ struct TOptions {
   std::vector<String> Sets;
   String Write;
   String FormFile;
+  int CodePage = kDefaultCodePage;
 };
 
 // Returns 0 when the options were read, else the exit status to end with.
@@ -73,6 +77,12 @@ int ParseOptions(int argc, char** argv, TOptions& O)
       O.Sets.push_back(v);
     } else if (a == "--write") {
       if (!value(O.Write)) return 2;
+    } else if (a == "--codepage") {
+      if (!value(v)) return 2;
+      if (!TryStrToInt(v, O.CodePage) || !IsSingleByteCodePage(O.CodePage)) {
+        std::cerr << "herald_designer: --codepage " << v << ": not a single-byte code page this system knows\n";
+        return 2;
+      }
     } else if (a == "--open") {
       if (!value(v)) return 2;
       if (!O.FormFile.empty()) {
@@ -155,7 +165,7 @@ int RunHeadless(TDesignHost& Host, const TOptions& O)
   }
   for (const String& s : O.Sets) SetFromOption(Host, s);
   if (O.Write == "-")
-    std::cout << Host.FormText();
+    std::cout << Host.FileData();
   else if (!O.Write.empty())
     Host.SaveToFile(O.Write);
   return 0;
@@ -173,6 +183,7 @@ int main(int argc, char** argv)
   int status = 0;
   {
     TDesignHost host;
+    host.SetCodePage(options.CodePage);
     if (options.Headless) {
       try {
         for (const String& p : options.Packages) host.LoadPackage(p);

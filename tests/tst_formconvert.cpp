@@ -145,15 +145,25 @@ void tst_FormConvert::usage_data()
   const QString some = QStringLiteral(TEST_DATA_DIR "/forms/classic.dfm");
   QTest::newRow("help") << QStringList{"--help"} << 0 << "";
   QTest::newRow("no input") << QStringList() << 1
-                            << "formconvert: no INPUT\nusage: formconvert [--text | --binary] INPUT [OUTPUT]";
+                            << "formconvert: no INPUT\nusage: formconvert [--text | --binary] [--resource-header]";
   QTest::newRow("unknown option") << QStringList{"--xml", some} << 1 << "formconvert: unknown option --xml\nusage:";
   QTest::newRow("two formats") << QStringList{"--text", "--binary", some} << 1
                                << "formconvert: give --text or --binary once";
   QTest::newRow("three files") << QStringList{some, "a", "b"} << 1 << "formconvert: too many files";
   QTest::newRow("missing input") << QStringList{"/nonexistent/form.dfm"} << 1
-                                 << "/nonexistent/form.dfm: cannot be read: No such file or directory";
+                                 << "Cannot open file /nonexistent/form.dfm: No such file or directory";
+  QTest::newRow("a folder") << QStringList{TEST_DATA_DIR} << 1
+                            << "Cannot open file " TEST_DATA_DIR ": Is a directory";
   QTest::newRow("unwritable output") << QStringList{some, "/nonexistent/out.bin"} << 1
-                                     << "/nonexistent/out.bin: cannot be written";
+                                     << "Cannot write file /nonexistent/out.bin: ";
+  QTest::newRow("over itself") << QStringList{some, some} << 1
+                               << "formconvert: " + some + " is the input file: to convert it over itself, give --in-place";
+  QTest::newRow("in place with an output") << QStringList{"--in-place", some, "out.bin"} << 1
+                                           << "formconvert: --in-place writes over INPUT: give no OUTPUT";
+  QTest::newRow("unknown code page") << QStringList{"--codepage", "932", some} << 1
+                                     << "formconvert: --codepage 932: not a single-byte code page this system knows";
+  QTest::newRow("header on text") << QStringList{"--text", "--resource-header", some} << 1
+                                  << "formconvert: --resource-header is for --binary output";
 }
 
 void tst_FormConvert::usage()
@@ -165,7 +175,8 @@ void tst_FormConvert::usage()
   QCOMPARE(r.Exit, exit);
   if (err.isEmpty()) {
     QCOMPARE(r.Err, QByteArray());
-    QVERIFY(r.Out.startsWith("usage: formconvert [--text | --binary] INPUT [OUTPUT]\n"));
+    QVERIFY(r.Out.startsWith("usage: formconvert [--text | --binary] [--resource-header] [--codepage N] [--in-place] "
+                             "INPUT [OUTPUT]\n"));
   } else {
     QVERIFY2(QString::fromUtf8(r.Err).startsWith(err), r.Err.constData());
     QCOMPARE(r.Out, QByteArray());

@@ -270,6 +270,22 @@ String FormFixture(const char* Name)
 }
 
 // Forms of the programs that made them, read as plain forms.
+// The reads of these tests keep what the file held, as a design host's do, so that
+// what is written back can be checked; keptDataOnlyWhenAsked checks a plain read.
+void ReadKept(const String& Data, TComponent* Root, const String& SourceName = String(),
+              TFormReadOptions Options = TFormReadOptions())
+{
+  Options.KeepFormData = true;
+  ReadComponent(Data, Root, SourceName, Options);
+}
+
+TComponent* CreateKept(const String& Data, TComponent* Owner, const String& SourceName = String(),
+                       TFormReadOptions Options = TFormReadOptions())
+{
+  Options.KeepFormData = true;
+  return CreateComponentFromText(Data, Owner, SourceName, Options);
+}
+
 TFormReadOptions AsForm()
 {
   TFormReadOptions o;
@@ -389,7 +405,7 @@ void tst_FormFile::roundTrip()
 
   const String text = WriteComponentText(form);
   TTestForm copy(nullptr);
-  ReadComponentText(text, &copy, "roundtrip.form");
+  ReadKept(text, &copy, "roundtrip.form");
 
   QCOMPARE(DescribeTree(copy), DescribeTree(form));
   QCOMPARE(QString::fromStdString(WriteComponentText(copy)), QString::fromStdString(text));
@@ -473,7 +489,7 @@ void tst_FormFile::binaryLayout()
   QCOMPARE(digits, hex);
 
   TTestForm copy(nullptr);
-  ReadComponentText(WriteComponentText(form), &copy);
+  ReadKept(WriteComponentText(form), &copy);
   QCOMPARE(Find<TTestItem>(copy, "Item1")->GetGlyph()->GetPixel(7, 7), clBlue);
 }
 
@@ -520,7 +536,7 @@ void tst_FormFile::defaultRule()
   QFETCH(QString, written);
   const String text = "object F: TTestForm\n  object I: TTestItem\n    " + assignment.toStdString() + "\n  end\nend\n";
   TTestForm form(nullptr);
-  ReadComponentText(text, &form);
+  ReadKept(text, &form);
   const QString out = QString::fromStdString(WriteComponentText(form));
 
   const QString name = assignment.section(' ', 0, 0).section('.', 0, 0);
@@ -577,20 +593,20 @@ void tst_FormFile::strings()
   QFETCH(bool, canonical);
   const String text = "object F: TTestForm\n  Caption = " + literal.toStdString() + "\nend\n";
   TTestForm form(nullptr);
-  ReadComponentText(text, &form);
+  ReadKept(text, &form);
   QCOMPARE(QString::fromStdString(form.GetCaption()), value);
 
   const String out = WriteComponentText(form);
   if (canonical) QCOMPARE(QString::fromStdString(out), QString::fromStdString(text));
   TTestForm copy(nullptr);
-  ReadComponentText(out, &copy);
+  ReadKept(out, &copy);
   QCOMPARE(QString::fromStdString(copy.GetCaption()), value);
 }
 
 void tst_FormFile::events()
 {
   TTestForm form(nullptr);
-  ReadComponentText("object F: TTestForm\n"
+  ReadKept("object F: TTestForm\n"
                     "  object A: TTestItem\n"
                     "    OnClick = buttonclick\n"
                     "  end\n"
@@ -631,7 +647,7 @@ void tst_FormFile::nestingAndOrder()
                       "  end\n"
                       "end\n";
   TTestForm form(nullptr);
-  ReadComponentText(text, &form);
+  ReadKept(text, &form);
 
   const QStringList expected{
       "Form1.Caption (loading)",
@@ -670,8 +686,11 @@ void tst_FormFile::malformed_data()
   const QString item = head + "  object I: TTestItem\n"; // its properties start at line 4
   const QString tail = "\n  end\nend\n";
 
-  QTest::newRow("empty text") << "" << 1 << "Expected 'object'";
-  QTest::newRow("no object keyword") << "obj F: TTestForm\nend\n" << 1 << "Expected 'object'";
+  // Line 0: data that is no form file at all, named by its first bytes.
+  QTest::newRow("empty text") << "" << 0 << "not a form file (it is empty)";
+  QTest::newRow("no object keyword") << "obj F: TTestForm\nend\n" << 0
+                                     << "not a form file (it starts with 6F 62 6A 20 46 3A 20 54 ...)";
+  QTest::newRow("executable") << "MZ\x01" << 0 << "not a form file (it starts with 4D 5A 01)";
   QTest::newRow("root of another class") << "object F: TTestItem\nend\n" << 1 << "TTestItem";
   QTest::newRow("unknown property of the root") << head + "  Bogus = 1\nend\n" << 3 << "Unknown property 'Bogus'";
   QTest::newRow("CRLF line ends") << "object F: TTestForm\r\n  Caption = 'changed'\r\n  Bogus = 1\r\nend\r\n"
@@ -739,11 +758,12 @@ void tst_FormFile::malformed()
   auto* existing = new TTestItem(&form);
   existing->SetName("Existing");
   try {
-    ReadComponentText(text.toStdString(), &form, "test.form");
+    ReadKept(text.toStdString(), &form, "test.form");
     QFAIL("no EReadError");
   } catch (const EReadError& e) {
     const QString message = QString::fromStdString(e.Message());
-    QVERIFY2(message.startsWith("test.form line " + QString::number(line) + ": "), qPrintable(message));
+    const QString where = line ? "test.form line " + QString::number(line) + ": " : QString("test.form: ");
+    QVERIFY2(message.startsWith(where), qPrintable(message));
     QVERIFY2(message.contains(what), qPrintable(message));
   }
   QCOMPARE(form.ComponentCount(), 1);
@@ -764,7 +784,7 @@ void tst_FormFile::loadedErrorPropagates()
                       "end\n";
   TTestForm form(nullptr);
   try {
-    ReadComponentText(text, &form, "test.form");
+    ReadKept(text, &form, "test.form");
     QFAIL("no exception");
   } catch (const EFOpenError& e) {
     QCOMPARE(e.Message(), String("Cannot open file /nonexistent/x.bmp"));
@@ -773,14 +793,14 @@ void tst_FormFile::loadedErrorPropagates()
   QVERIFY(gLog.contains("Item1.Loaded"));
 
   TComponent owner(nullptr);
-  QVERIFY_THROWS_EXCEPTION(EFOpenError, CreateComponentFromText(text, &owner));
+  QVERIFY_THROWS_EXCEPTION(EFOpenError, CreateKept(text, &owner));
   QCOMPARE(owner.ComponentCount(), 0);
 }
 
 void tst_FormFile::createFromText()
 {
   TComponent owner(nullptr);
-  TComponent* c = CreateComponentFromText("object Form2: TTestForm\n"
+  TComponent* c = CreateKept("object Form2: TTestForm\n"
                                           "  Caption = 'made'\n"
                                           "  object Item1: TTestItem\n"
                                           "  end\n"
@@ -803,7 +823,7 @@ void tst_FormFile::createFromText()
       "object Form3: TTestForm\n  object Item1: TTestItem\n    Count = 'x'\n  end\nend\n",
   };
   for (const char* text : bad) {
-    QVERIFY_THROWS_EXCEPTION(EReadError, CreateComponentFromText(text, &owner, "bad.form"));
+    QVERIFY_THROWS_EXCEPTION(EReadError, CreateKept(text, &owner, "bad.form"));
     QCOMPARE(owner.ComponentCount(), 1);
   }
 }
@@ -811,7 +831,7 @@ void tst_FormFile::createFromText()
 void tst_FormFile::propertiesAfterNestedObjects()
 {
   TTestForm form(nullptr);
-  ReadComponentText("object F: TTestForm\n  object I: TTestNote\n    Count = 1\n  end\n  Caption = 'after'\nend\n",
+  ReadKept("object F: TTestForm\n  object I: TTestNote\n    Count = 1\n  end\n  Caption = 'after'\nend\n",
                     &form);
   QCOMPARE(form.GetCaption(), String("after"));
   QCOMPARE(Q(WriteComponentText(form)), QString("object F: TTestForm\n  Caption = 'after'\n  object I: TTestNote\n    "
@@ -824,7 +844,7 @@ void tst_FormFile::classicForm()
   // have: every value is one the layer's classes take or keep.
   const String text = FormFixture("classic.dfm");
   TForm form(nullptr);
-  ReadComponentText(text, &form, "classic.dfm", AsForm());
+  ReadKept(text, &form, "classic.dfm", AsForm());
 
   QCOMPARE(form.GetName(), String("MainForm"));
   QCOMPARE(form.KeptFormData()->ClassName, String("TMainForm"));
@@ -861,13 +881,13 @@ void tst_FormFile::classicForm()
   const String binary = WriteComponentBinary(form);
   QCOMPARE(Q(FormToText(ParseForm(binary))), Q(text));
   TForm again(nullptr);
-  ReadComponentText(binary, &again, "classic.bin", AsForm());
+  ReadKept(binary, &again, "classic.bin", AsForm());
   QCOMPARE(Q(WriteComponentText(again)), Q(text));
 
   // What a class keeps must be of the kind that class stores.
   try {
     TForm bad(nullptr);
-    ReadComponentText("object F: TForm\n  DesignSize = (1)\nend\n", &bad, "bad.dfm");
+    ReadKept("object F: TForm\n  DesignSize = (1)\nend\n", &bad, "bad.dfm");
     QFAIL("no EReadError");
   } catch (const EReadError& e) {
     QCOMPARE(Q(e.Message()),
@@ -972,7 +992,7 @@ void tst_FormFile::classicValues()
   QFETCH(QString, written);
   if (written.isEmpty()) written = assignment;
   TForm form(nullptr);
-  ReadComponentText("object F: TForm\n  " + assignment.toStdString() + "\nend\n", &form, "row.dfm");
+  ReadKept("object F: TForm\n  " + assignment.toStdString() + "\nend\n", &form, "row.dfm");
   const QString out = Q(WriteComponentText(form));
   const QString name = assignment.section(" = ", 0, 0);
   const qsizetype at = out.indexOf("\n  " + name + " = ");
@@ -1004,7 +1024,7 @@ void tst_FormFile::formSizeAsStored()
   for (const QString& line : stored) text += "  " + line.toStdString() + "\n";
   text += "end\n";
   TForm form(nullptr);
-  ReadComponentText(text, &form, "size.dfm");
+  ReadKept(text, &form, "size.dfm");
   QCOMPARE(LinesOf(WriteComponentText(form), names), stored);
 
   // A size changed since is written, whichever way the file had it.
@@ -1023,7 +1043,7 @@ void tst_FormFile::bitmapLengthCountingItself()
   // a bitmap is written back so, until it changes.
   const String text = FormFixture("crossplatform.dfm");
   TForm form(nullptr);
-  ReadComponentText(text, &form, "crossplatform.dfm", AsForm());
+  ReadKept(text, &form, "crossplatform.dfm", AsForm());
   auto* button = Find<TSpeedButton>(form, "ButtonOpen");
   QCOMPARE(button->GetGlyph()->Width(), 4);
   QCOMPARE(button->GetGlyph()->GetPixel(1, 0), clLime);
@@ -1036,7 +1056,7 @@ void tst_FormFile::bitmapLengthCountingItself()
   // A length that fits neither way is an error naming both.
   try {
     TForm bad(nullptr);
-    ReadComponentText("object F: TForm\n  object B: TSpeedButton\n    Glyph.Data = {05000000424D}\n  end\nend\n", &bad,
+    ReadKept("object F: TForm\n  object B: TSpeedButton\n    Glyph.Data = {05000000424D}\n  end\nend\n", &bad,
                       "bad.dfm");
     QFAIL("no EReadError");
   } catch (const EReadError& e) {
@@ -1080,7 +1100,7 @@ void tst_FormFile::valueErrors()
   QFETCH(QString, message);
   TTestForm form(nullptr);
   try {
-    ReadComponentText("object F: TTestForm\n  object I: TTestItem\n    " + assignment.toStdString() + "\n  end\nend\n",
+    ReadKept("object F: TTestForm\n  object I: TTestItem\n    " + assignment.toStdString() + "\n  end\nend\n",
                       &form, "test.form");
     QFAIL("no EReadError");
   } catch (const EReadError& e) {
@@ -1106,18 +1126,18 @@ void tst_FormFile::binaryForms()
   const String binary = WriteComponentBinary(form);
   QCOMPARE(Q(binary.substr(0, 4)), QString("TPF0"));
   TTestForm copy(nullptr);
-  ReadComponentText(binary, &copy, "form.bin");
+  ReadKept(binary, &copy, "form.bin");
   QCOMPARE(DescribeTree(copy), DescribeTree(form));
   QCOMPARE(Q(WriteComponentText(copy)), Q(WriteComponentText(form)));
 
   TComponent owner(nullptr);
-  QVERIFY(dynamic_cast<TTestForm*>(CreateComponentFromText(binary, &owner, "form.bin")));
+  QVERIFY(dynamic_cast<TTestForm*>(CreateKept(binary, &owner, "form.bin")));
 
   // Errors in a binary file name the byte offset where the property starts.
   const String bad = FormToBinary(ParseForm("object F: TTestForm\n  Count = 1\nend\n"));
   try {
     TTestForm target(nullptr);
-    ReadComponentText(bad, &target, "bad.bin");
+    ReadKept(bad, &target, "bad.bin");
     QFAIL("no EReadError");
   } catch (const EReadError& e) {
     QCOMPARE(Q(e.Message()), QString("bad.bin offset 16: Unknown property 'Count' of TTestForm (in F.Count)"));
@@ -1132,7 +1152,7 @@ void tst_FormFile::forgivingRead()
   TForm strict(nullptr);
   strict.SetName("Before");
   try {
-    ReadComponentText(text, &strict, "unknown.dfm", AsForm());
+    ReadKept(text, &strict, "unknown.dfm", AsForm());
     QFAIL("no EReadError");
   } catch (const EReadError& e) {
     QCOMPARE(Q(e.Message()),
@@ -1149,14 +1169,14 @@ void tst_FormFile::forgivingRead()
     asked << Q(Skip.Name);
     Handled = Skip.Kind == TFormSkipKind::UnknownProperty;
   };
-  QVERIFY_THROWS_EXCEPTION(EReadError, ReadComponentText(text, &strict, "unknown.dfm", some));
+  QVERIFY_THROWS_EXCEPTION(EReadError, ReadKept(text, &strict, "unknown.dfm", some));
   QCOMPARE(asked, QStringList({"BorderIcons", "BorderStyle", "Font.Pitch", "Menu", "TStringGrid"}));
   QCOMPARE(strict.ComponentCount(), 0);
 
   // Forgiving: each skip is reported, and kept.
   std::vector<TFormSkip> report;
   TForm form(nullptr);
-  ReadComponentText(text, &form, "unknown.dfm", ForgivingRead(report, &TForm::StaticClassInfo()));
+  ReadKept(text, &form, "unknown.dfm", ForgivingRead(report, &TForm::StaticClassInfo()));
   QStringList skipped;
   for (const TFormSkip& s : report) {
     const char* kinds[] = {"property", "class", "method"};
@@ -1193,7 +1213,7 @@ void tst_FormFile::writtenInTheOrderOfTheFile()
                       "  end\n"
                       "end\n";
   TTestForm form(nullptr);
-  ReadComponentText(text, &form, "order.form");
+  ReadKept(text, &form, "order.form");
   QCOMPARE(Q(WriteComponentText(form)), Q(text));
   // A value the file did not hold follows the one before it in the table.
   Find<TTestNote>(form, "I")->SetCount(5);
@@ -1227,7 +1247,7 @@ void tst_FormFile::keptInPlace()
                       "end\n";
   std::vector<TFormSkip> report;
   TTestForm form(nullptr);
-  ReadComponentText(text, &form, "kept.form", ForgivingRead(report));
+  ReadKept(text, &form, "kept.form", ForgivingRead(report));
   QCOMPARE(report.size(), std::size_t(4));
   QCOMPARE(Q(WriteComponentText(form)), Q(text));
 
@@ -1285,14 +1305,14 @@ void tst_FormFile::foreignRoot()
                       "end\n";
   TForm strict(nullptr);
   try {
-    ReadComponentText(text, &strict, "unit1.dfm");
+    ReadKept(text, &strict, "unit1.dfm");
     QFAIL("no EReadError");
   } catch (const EReadError& e) {
     QCOMPARE(Q(e.Message()), QString("unit1.dfm line 1: Expected an object of class TForm but found TForm1"));
   }
 
   TForm form(nullptr);
-  ReadComponentText(text, &form, "unit1.dfm", AsForm());
+  ReadKept(text, &form, "unit1.dfm", AsForm());
   QCOMPARE(form.ClassName(), String("TForm"));
   QCOMPARE(form.KeptFormData()->ClassName, String("TForm1"));
   auto* button = Find<TButton>(form, "Button1");
@@ -1302,10 +1322,10 @@ void tst_FormFile::foreignRoot()
   QCOMPARE(Q(WriteComponentText(form)), Q(text));
 
   TComponent owner(nullptr);
-  TComponent* made = CreateComponentFromText(text, &owner, "unit1.dfm", AsForm());
+  TComponent* made = CreateKept(text, &owner, "unit1.dfm", AsForm());
   QCOMPARE(made->ClassName(), String("TForm"));
   QCOMPARE(Q(WriteComponentText(*made)), Q(text));
-  QVERIFY_THROWS_EXCEPTION(EReadError, CreateComponentFromText(text, &owner, "unit1.dfm"));
+  QVERIFY_THROWS_EXCEPTION(EReadError, CreateKept(text, &owner, "unit1.dfm"));
   QCOMPARE(owner.ComponentCount(), 1);
 
   // A registered root whose file names a method it lacks: strict, an error; forgiving,
@@ -1314,7 +1334,7 @@ void tst_FormFile::foreignRoot()
                                "    OnClick = NoSuchHandler\n  end\nend\n";
   std::vector<TFormSkip> report;
   TTestForm testForm(nullptr);
-  ReadComponentText(unknownMethod, &testForm, "m.form", ForgivingRead(report));
+  ReadKept(unknownMethod, &testForm, "m.form", ForgivingRead(report));
   QCOMPARE(report.size(), std::size_t(1));
   QCOMPARE(report[0].Kind, TFormSkipKind::UnknownMethod);
   QCOMPARE(Q(report[0].Message),
@@ -1340,19 +1360,19 @@ void tst_FormFile::inheritedObjects()
                       "    Caption = ''\n"
                       "  end\n"
                       "end\n";
-  ReadComponentText(text, &form, "inherited.form");
+  ReadKept(text, &form, "inherited.form");
   QCOMPARE(form.ComponentCount(), 2);
   QCOMPARE(existing->GetCount(), 5);
   QCOMPARE(form.FindComponent("Fresh")->KeptFormData()->ChildPos, std::optional<std::int64_t>(1));
   QCOMPARE(Q(WriteComponentText(form)), Q(text));
 
   // A failed read gives the ancestor's component its values back.
-  QVERIFY_THROWS_EXCEPTION(EReadError, ReadComponentText("inherited F: TTestForm\n  inherited Existing: TTestNote\n"
+  QVERIFY_THROWS_EXCEPTION(EReadError, ReadKept("inherited F: TTestForm\n  inherited Existing: TTestNote\n"
                                                          "    Count = 7\n    Caption = 5\n  end\nend\n",
                                                          &form, "bad.form"));
   QCOMPARE(existing->GetCount(), 5);
   try {
-    ReadComponentText("inherited F: TTestForm\n  inherited Existing: TTestPanel\n  end\nend\n", &form, "bad.form");
+    ReadKept("inherited F: TTestForm\n  inherited Existing: TTestPanel\n  end\nend\n", &form, "bad.form");
     QFAIL("no EReadError");
   } catch (const EReadError& e) {
     QCOMPARE(Q(e.Message()), QString("bad.form line 2: Component Existing is a TTestNote, not a TTestPanel"));

@@ -77,7 +77,7 @@ private slots:
 void tst_HeraldForm::onlyStoredColourChanges()
 {
   TTestForm form(nullptr);
-  ReadComponentText(FormText("    WarningBGColor0 = clRed\n"), &form, "test.dfm");
+  ReadComponent(FormText("    WarningBGColor0 = clRed\n"), &form, "test.dfm");
   THerald* h = HeraldOf(form);
   QVERIFY(h);
   QCOMPARE(h->GetParent(), static_cast<TWinControl*>(&form));
@@ -133,7 +133,7 @@ void tst_HeraldForm::roundTrip()
                                "      'it''s second')\n"
                                "    OnTimer = HeraldTimer\n"
                                "    OnUnlock = HeraldUnlock\n");
-  ReadComponentText(text, &form, "test.dfm");
+  ReadComponent(text, &form, "test.dfm");
   THerald* h = HeraldOf(form);
   h->SetHeight(20);
   TBitmap glyph;
@@ -143,7 +143,7 @@ void tst_HeraldForm::roundTrip()
 
   const String written = WriteComponentText(form);
   TTestForm again(nullptr);
-  ReadComponentText(written, &again, "again.dfm");
+  ReadComponent(written, &again, "again.dfm");
   THerald* g = HeraldOf(again);
   QVERIFY(g);
   for (const TPropInfo& p : THerald::StaticClassInfo().Properties()) {
@@ -184,7 +184,7 @@ void tst_HeraldForm::readingTimeAndHistoryStoredOnlyAwayFromTheirDefaults()
   QVERIFY(!text.contains("HistorySize"));
   // A form file of a strip without them reads them as their defaults.
   TTestForm plain(nullptr);
-  ReadComponentText(FormText("    ColorTime = 300\n"), &plain, "plain.dfm");
+  ReadComponent(FormText("    ColorTime = 300\n"), &plain, "plain.dfm");
   QVERIFY(!HeraldOf(plain)->GetPauseOnHover());
   QCOMPARE(HeraldOf(plain)->GetHistorySize(), THeraldInt(0));
 }
@@ -226,7 +226,7 @@ void tst_HeraldForm::panelPropertyOnTheStripReadsBack()
 {
   QFETCH(QString, line);
   TTestForm form(nullptr);
-  ReadComponentText(FormText("    " + line.toStdString() + "\n"), &form, "panel.dfm");
+  ReadComponent(FormText("    " + line.toStdString() + "\n"), &form, "panel.dfm");
   THerald* h = HeraldOf(form);
   QVERIFY(h);
   const QString written = QString::fromStdString(WriteComponentText(form));
@@ -236,7 +236,7 @@ void tst_HeraldForm::panelPropertyOnTheStripReadsBack()
     QCOMPARE(form.Clicks, 1);
   }
   TTestForm again(nullptr);
-  ReadComponentText(written.toStdString(), &again, "again.dfm");
+  ReadComponent(written.toStdString(), &again, "again.dfm");
   QCOMPARE(QString::fromStdString(WriteComponentText(again)), written);
 }
 
@@ -246,7 +246,7 @@ void tst_HeraldForm::inheritedEntriesKeepTheirStoredRules()
 {
   TTestForm form(nullptr);
   form.SetColor(clAqua);
-  ReadComponentText(FormText("    ParentColor = True\n"), &form, "parent.dfm");
+  ReadComponent(FormText("    ParentColor = True\n"), &form, "parent.dfm");
   THerald* h = HeraldOf(form);
   QCOMPARE(h->GetColor(), clAqua);
   const TPropInfo* color = THerald::StaticClassInfo().FindProperty("Color");
@@ -268,14 +268,14 @@ void tst_HeraldForm::shownFormKeepsItsStoredPlace()
                       "  end\n"
                       "end\n";
   TTestForm form(nullptr);
-  ReadComponentText(text, &form, "shown.dfm");
+  ReadComponent(text, &form, "shown.dfm");
   QApplication::processEvents();
   QVERIFY(TControlAccess::Handle(&form)->isVisible());
   QCOMPARE(form.GetLeft(), 100);
   QCOMPARE(form.GetTop(), 50);
   const String written = WriteComponentText(form);
   TTestForm again(nullptr);
-  ReadComponentText(written, &again, "again.dfm");
+  ReadComponent(written, &again, "again.dfm");
   QApplication::processEvents();
   QCOMPARE(WriteComponentText(again), written);
 }
@@ -286,7 +286,7 @@ void tst_HeraldForm::shownFormKeepsItsStoredPlace()
 void tst_HeraldForm::controlOnTheStripKeepsItsTabOrder()
 {
   TTestForm form(nullptr);
-  ReadComponentText(FormText("    object Edit1: TEdit\n"
+  ReadComponent(FormText("    object Edit1: TEdit\n"
                              "      TabOrder = 1\n"
                              "    end\n"),
                     &form, "strip.dfm");
@@ -296,7 +296,7 @@ void tst_HeraldForm::controlOnTheStripKeepsItsTabOrder()
   QCOMPARE(Inside(HeraldOf(form)).KeyEdit()->GetTabOrder(), 0);
   const String written = WriteComponentText(form);
   TTestForm again(nullptr);
-  ReadComponentText(written, &again, "again.dfm");
+  ReadComponent(written, &again, "again.dfm");
   QCOMPARE(WriteComponentText(again), written);
 }
 
@@ -306,7 +306,7 @@ void tst_HeraldForm::controlOnTheStripKeepsItsTabOrder()
 void tst_HeraldForm::stripFreedFromItsDockingKeepsItsStoredBounds()
 {
   TTestForm form(nullptr);
-  ReadComponentText(FormText("    Left = 12\n"
+  ReadComponent(FormText("    Left = 12\n"
                              "    Top = 34\n"
                              "    Width = 150\n"
                              "    Height = 22\n"
@@ -318,7 +318,7 @@ void tst_HeraldForm::stripFreedFromItsDockingKeepsItsStoredBounds()
            QList<int>({12, 34, 150, 22}));
   // A docked one is docked once it is read, whatever its stored bounds.
   TTestForm docked(nullptr);
-  ReadComponentText(FormText("    Left = 12\n"
+  ReadComponent(FormText("    Left = 12\n"
                              "    Top = 34\n"
                              "    Width = 150\n"
                              "    Height = 22\n"),
@@ -336,11 +336,11 @@ void tst_HeraldForm::designedStripReadsNoMessageFile()
 {
   TTestForm form(nullptr);
   form.SetDesigning(true);
-  ReadComponentText(FormText("    MsgFile = 'no-such-file.msg'\n"), &form, "design.dfm");
+  ReadComponent(FormText("    MsgFile = 'no-such-file.msg'\n"), &form, "design.dfm");
   QCOMPARE(HeraldOf(form)->GetMsgText()->Count(), 0);
   TTestForm running(nullptr);
   QVERIFY_THROWS_EXCEPTION(EFOpenError,
-                           ReadComponentText(FormText("    MsgFile = 'no-such-file.msg'\n"), &running, "run.dfm"));
+                           ReadComponent(FormText("    MsgFile = 'no-such-file.msg'\n"), &running, "run.dfm"));
 }
 
 // The client size cannot go below 0: a smaller outer size left Height and
@@ -357,21 +357,21 @@ void tst_HeraldForm::formSmallerThanItsFrameReadsBackItsSize()
 {
   QFETCH(QString, size);
   TTestForm form(nullptr);
-  ReadComponentText("object TestForm: TTestForm\n  " + size.toStdString() + "\nend\n", &form, "small.dfm");
+  ReadComponent("object TestForm: TTestForm\n  " + size.toStdString() + "\nend\n", &form, "small.dfm");
   QVERIFY(form.GetHeight() >= TForm::FrameHeight);
   QVERIFY(form.GetWidth() >= TForm::FrameWidth);
   QCOMPARE(form.GetClientHeight(), form.GetHeight() - TForm::FrameHeight);
   QCOMPARE(form.GetClientWidth(), form.GetWidth() - TForm::FrameWidth);
   const String written = WriteComponentText(form);
   TTestForm again(nullptr);
-  ReadComponentText(written, &again, "again.dfm");
+  ReadComponent(written, &again, "again.dfm");
   QCOMPARE(WriteComponentText(again), written);
 }
 
 void tst_HeraldForm::loadedTakesTheStoredColours()
 {
   TTestForm form(nullptr);
-  ReadComponentText(FormText("    Color = clAqua\n"
+  ReadComponent(FormText("    Color = clAqua\n"
                              "    Font.Color = clNavy\n"
                              "    ParentFont = False\n"),
                     &form, "test.dfm");
@@ -402,7 +402,7 @@ void tst_HeraldForm::controlInsideANonControlIsRefused()
                       "  end\n"
                       "end\n";
   try {
-    ReadComponentText(text, &form, "nested.dfm");
+    ReadComponent(text, &form, "nested.dfm");
     QFAIL("no error");
   } catch (const EReadError& e) {
     QCOMPARE(QString::fromStdString(e.Message()),
@@ -439,7 +439,7 @@ void tst_HeraldForm::badValuesAreRefusedWithTheirLine()
   QFETCH(QString, words);
   TTestForm form(nullptr);
   try {
-    ReadComponentText(FormText(body.toStdString()), &form, "bad.dfm");
+    ReadComponent(FormText(body.toStdString()), &form, "bad.dfm");
     QFAIL("no error");
   } catch (const EReadError& e) {
     QVERIFY2(QString::fromStdString(e.Message()).contains(words), e.Message().c_str());

@@ -387,7 +387,7 @@ void tst_MsgFile::msgFileReadAtLoaded()
   const String text = FormWithHerald(
       "    DoBeep = False\n    MsgText.Strings = (\n      'stored')\n    MsgFile = " + Quoted(file) + "\n");
   TForm form(nullptr);
-  ReadComponentText(text, &form);
+  ReadComponent(text, &form);
   THerald* h = HeraldOf(form);
   QVERIFY(h);
   QCOMPARE(Lines(*h->GetMsgText()), (QStringList{"Serious Error", "Warning", "Message"}));
@@ -400,7 +400,7 @@ void tst_MsgFile::msgFileReadAtLoaded()
   QCOMPARE(Lines(*h->GetMsgText()), (QStringList{"Serious Error", "Warning", "Message"}));
 
   TForm again(nullptr);
-  ReadComponentText(text, &again);
+  ReadComponent(text, &again);
   QCOMPARE(Lines(*HeraldOf(again)->GetMsgText()), QStringList{"rewritten"});
 }
 
@@ -409,7 +409,7 @@ void tst_MsgFile::unopenableMsgFileFailsTheFormLoad()
   const QString missing = Path("missing.msg");
   TForm form(nullptr);
   try {
-    ReadComponentText(FormWithHerald("    MsgFile = " + Quoted(missing) + "\n"), &form);
+    ReadComponent(FormWithHerald("    MsgFile = " + Quoted(missing) + "\n"), &form);
     QFAIL("the form loaded");
   } catch (const EFOpenError& e) {
     QCOMPARE(QString::fromStdString(e.Message()), "Cannot open file " + missing);
@@ -448,7 +448,7 @@ void tst_MsgFile::storedInFormFile()
   QCOMPARE(written.contains("MsgFile"), withFile);
 
   TForm back(nullptr);
-  ReadComponentText(text, &back);
+  ReadComponent(text, &back);
   THerald* r = HeraldOf(back);
   QVERIFY(r);
   QCOMPARE(QString::fromStdString(r->GetMsgFile()), withFile ? file : QString());
@@ -470,9 +470,9 @@ void tst_MsgFile::integerPropertiesWidth()
   TForm form(nullptr);
   const String text = FormWithHerald("    ColorTime = 32768\n");
   if (kCompact) {
-    QVERIFY_THROWS_EXCEPTION(EReadError, ReadComponentText(text, &form));
+    QVERIFY_THROWS_EXCEPTION(EReadError, ReadComponent(text, &form));
   } else {
-    ReadComponentText(text, &form);
+    ReadComponent(text, &form);
     QCOMPARE(int(HeraldOf(form)->GetColorTime()), 32768);
   }
 }
@@ -514,7 +514,7 @@ void tst_MsgFile::cutMsgFileNameIsTheOneLoaded()
   WriteFile(whole, "whole name\r\n");
   WriteFile(whole.left(79), "cut name\r\n");
   TForm form(nullptr);
-  ReadComponentText(FormWithHerald("    MsgFile = " + Quoted(whole) + "\n"), &form);
+  ReadComponent(FormWithHerald("    MsgFile = " + Quoted(whole) + "\n"), &form);
   QCOMPARE(Lines(*HeraldOf(form)->GetMsgText()), QStringList{kCompact ? "cut name" : "whole name"});
 }
 

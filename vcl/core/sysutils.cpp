@@ -44,16 +44,13 @@ bool SameText(std::string_view A, std::string_view B)
 
 bool IsValidIdent(std::string_view Ident, bool AllowDots)
 {
-  auto start = [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
-  };
   bool first = true;
   for (char c : Ident) {
     if (AllowDots && c == '.' && !first) {
       first = true;
       continue;
     }
-    if (!(start(c) || (!first && c >= '0' && c <= '9'))) return false;
+    if (!(first ? IsIdentStart(c) : IsIdentChar(c))) return false;
     first = false;
   }
   return !first;

@@ -74,6 +74,14 @@ VCL_API bool SameText(std::string_view A, std::string_view B);
 VCL_API String UpperCase(std::string_view S);
 VCL_API String LowerCase(std::string_view S);
 
+// The characters of identifiers: a letter, '_' or any byte outside ASCII (taken as
+// part of a letter's UTF-8) starts one; those and digits continue it.
+inline bool IsIdentStart(char c)
+{
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+}
+inline bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
+
 // Whether Ident is an identifier, a name of a component, class or property: a letter or
 // '_', then letters, digits and '_'; letters of any script count (a byte outside ASCII
 // is taken as part of a letter's UTF-8). With AllowDots, identifiers joined by dots

@@ -13,27 +13,6 @@ namespace {
 
 using T = TBinaryValueType;
 
-// Strings of the one-byte types hold the characters of a Windows code page; the
-// Western one is taken, whose codes 0x80..0x9F are not those of Latin-1.
-const std::uint16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-String FromCodePage(const char* p, std::size_t n)
-{
-  String s;
-  s.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto b = static_cast<unsigned char>(p[i]);
-    if (b < 0x80)
-      s += static_cast<char>(b);
-    else
-      Utf8Append(s, b < 0xA0 ? kCp1252High[b - 0x80] : b);
-  }
-  return s;
-}
-
 // What is being read, for an error message: put together only when one is raised,
 // not for every byte read. It refers to the strings it is made of, which outlive it.
 class TOf {
@@ -59,12 +38,14 @@ private:
 
 class TBinaryReader {
 public:
-  TBinaryReader(const String& Data, const String& Source) : FData(Data), FSource(Source) {}
+  TBinaryReader(const String& Data, const String& Source, int CodePage, std::size_t Begin, std::size_t End)
+      : FData(Data), FSource(Source), FCodePage(CodePage), FPos(Begin), FEnd(End)
+  {}
 
   TFormObject ReadRoot()
   {
     if (FData.size() > static_cast<std::size_t>(INT32_MAX)) Fail(0, "Binary form data too large");
-    FPos = 4; // the signature
+    FPos += 4; // the signature
     TFormObject root = ReadObject(1);
     // Form data taken from a resource may be padded to its end with zeros.
     for (std::size_t i = FPos; i < FData.size(); ++i)
@@ -80,7 +61,7 @@ private:
 
   void Need(std::size_t N, std::size_t Start, const TOf& Of) const
   {
-    if (N > FData.size() - FPos) Fail(Start, "Unexpected end of the data in " + Of.Text());
+    if (N > FEnd - FPos) Fail(Start, "Unexpected end of the data in " + Of.Text());
   }
 
   std::uint8_t Byte(std::size_t Start, const TOf& Of)
@@ -109,7 +90,7 @@ private:
   std::size_t Length(std::size_t UnitSize, std::size_t Start, const TOf& Of)
   {
     const std::uint64_t n = Unsigned(4, Start, Of);
-    if (n > (FData.size() - FPos) / UnitSize)
+    if (n > (FEnd - FPos) / UnitSize)
       Fail(Start, "The length " + IntToStr(static_cast<std::int64_t>(n)) + " in " + Of.Text() +
                       " runs past the end of the data");
     return static_cast<std::size_t>(n);
@@ -167,11 +148,14 @@ private:
     }
     obj.ClassName = Identifier(false, false, TOf("class name"));
     obj.Name = Identifier(false, true, TOf("component name"));
+    obj.Begin = start;
+    obj.HeaderEnd = FPos;
     const String& title = obj.Name.empty() ? obj.ClassName : obj.Name;
     while (Peek(start, TOf("the properties of ", title)) != 0) obj.Properties.push_back(ReadProperty(TOf(title), 0));
-    ++FPos;
+    obj.PropertiesEnd = FPos++;
     while (Peek(start, TOf("the objects nested in ", title)) != 0) obj.Children.push_back(ReadObject(Depth + 1));
-    ++FPos;
+    obj.ChildrenEnd = FPos++;
+    obj.End = FPos;
     return obj;
   }
 
@@ -179,8 +163,10 @@ private:
   {
     TFormProperty p;
     p.Line = static_cast<int>(FPos);
+    p.Begin = FPos;
     p.Name = Identifier(true, false, TOf("property name in ", Of));
     p.Value = ReadValue(TOf(p.Name), Depth);
+    p.End = FPos;
     return p;
   }
 
@@ -236,12 +222,12 @@ private:
       const std::size_t n = Byte(start, of);
       Need(n, start, of);
       FPos += n;
-      return TValue::Text(FromCodePage(FData.data() + FPos - n, n));
+      return TValue::Text(FromCodePage(std::string_view(FData.data() + FPos - n, n), FCodePage));
     }
     case T::LString: {
       const std::size_t n = Length(1, start, of);
       FPos += n;
-      return TValue::Text(FromCodePage(FData.data() + FPos - n, n));
+      return TValue::Text(FromCodePage(std::string_view(FData.data() + FPos - n, n), FCodePage));
     }
     case T::Utf8String: {
       const std::size_t n = Length(1, start, of);
@@ -321,14 +307,17 @@ private:
 
   const String& FData;
   const String& FSource;
-  std::size_t FPos = 0;
+  int FCodePage;
+  std::size_t FPos;
+  std::size_t FEnd; // the end of the form data, before any padding
 };
 
 } // namespace
 
-TFormObject ParseFormBinary(const String& Data, const String& SourceName)
+TFormObject ParseFormBinary(const String& Data, const String& SourceName, int CodePage, std::size_t Begin,
+                            std::size_t End)
 {
-  return TBinaryReader(Data, SourceName).ReadRoot();
+  return TBinaryReader(Data, SourceName, CodePage, Begin, End).ReadRoot();
 }
 
 } // namespace formfile_detail

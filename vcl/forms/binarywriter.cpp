@@ -85,12 +85,14 @@ private:
     }
   }
 
+public:
   void Property(const TFormProperty& P, int Depth)
   {
     Identifier(P.Name, true, false, "property name");
     Value(P.Value, Depth);
   }
 
+private:
   static void CheckFinite(const TValue& v)
   {
     if (!std::isfinite(v.Real)) CannotWrite("a float that is not a finite number");
@@ -194,10 +196,52 @@ private:
 
 } // namespace
 
-String FormToBinary(const TFormObject& Root)
+String FormToBinary(const TFormObject& Root, bool ResourceHeader)
 {
   TBinaryWriter w;
   w.Signature();
   w.Object(Root, 1);
+  String data = w.Take();
+  if (!ResourceHeader) return data;
+  return ResourceHeaderFor(Root.ClassName, data.size()) + data;
+}
+
+namespace formfile_detail {
+
+String ResourceHeaderFor(const String& ClassName, std::size_t Length)
+{
+  if (Length > 0xFFFFFFFFu) CannotWrite("form data longer than 4 GiB");
+  String h(kResourceHeaderStart, 3);
+  h += UpperCase(ClassName);
+  h += '\0';
+  h += "\x30\x10";
+  for (int i = 0; i < 4; ++i) h += static_cast<char>(Length >> (8 * i));
+  return h;
+}
+
+String BinaryProperty(const TFormProperty& P)
+{
+  TBinaryWriter w;
+  w.Property(P, 0);
   return w.Take();
 }
+
+String BinaryObject(const TFormObject& O, int Depth)
+{
+  TBinaryWriter w;
+  w.Object(O, Depth);
+  return w.Take();
+}
+
+String BinaryObjectHeader(const TFormObject& O)
+{
+  TFormObject head;
+  head.Kind = O.Kind;
+  head.Name = O.Name;
+  head.ClassName = O.ClassName;
+  head.ChildPos = O.ChildPos;
+  String s = BinaryObject(head, 1);
+  return s.substr(0, s.size() - 2); // without the two 0 bytes of its empty lists
+}
+
+} // namespace formfile_detail

@@ -1,8 +1,10 @@
 // The form reader: a parsed form file applied to components.
 #include "formfile.h"
 
+#include <optional>
 #include <utility>
 
+#include "files.h"
 #include "formfile_p.h"
 #include "typinfo.h"
 
@@ -108,6 +110,11 @@ private:
 
   TKeptFormData& NewKept(TComponent* C, const TFormObject& Node, std::size_t Place)
   {
+    if (!FOptions.KeepFormData) {
+      // Filled as if kept, and thrown away.
+      FScratch = TKeptFormData();
+      return FScratch;
+    }
     auto kept = std::make_unique<TKeptFormData>();
     kept->Kind = Node.Kind;
     kept->ChildPos = Node.ChildPos;
@@ -202,8 +209,9 @@ private:
         if (count == 1) {
           if (const TKeptPropInfo* k = C->ClassInfo().FindKept(name)) {
             if (!k->Accepts(Prop.Value))
-              Fail(Prop.Line, "Invalid property value " + FormValueText(Prop.Value) + " for " + name + ": " +
-                                  k->Expected + " expected");
+              Skip(TFormSkipKind::InvalidValue, Prop.Line, Title(*C), name,
+                   "Invalid property value " + FormValueText(Prop.Value) + " for " + name + ": " + k->Expected +
+                       " expected");
             Kept.Properties.push_back({Kept.PropertyOrder.size() - 1, Prop});
             return;
           }
@@ -227,9 +235,12 @@ private:
       Fail(Prop.Line, "Property '" + name + "' is an object: give its properties (" + name + ".Name = ...)");
 
     if (p->Kind == TPropKind::Event) {
-      if (Prop.Value.Type != TValue::Kind::Ident)
-        Fail(Prop.Line, "Event " + name + " expects the name of a method of " + FRoot->ClassName() + ", not " +
-                            FormValueText(Prop.Value));
+      if (Prop.Value.Type != TValue::Kind::Ident) {
+        KeepInvalid(Prop, C, Kept,
+                    "Event " + name + " expects the name of a method of " + FRoot->ClassName() + ", not " +
+                        FormValueText(Prop.Value));
+        return;
+      }
       const String& method = Prop.Value.Str;
       if (!p->SetEvent) Fail(Prop.Line, "Property '" + name + "' cannot be set");
       const TMethodInfo* m = FRoot->ClassInfo().FindMethod(method);
@@ -251,8 +262,22 @@ private:
 
     if (!p->Set) Fail(Prop.Line, "Property '" + name + "' cannot be set");
     if (undo && p->Get) FUndo.push_back({C, std::move(path), p->Get(*target), {}});
-    Guard(Prop.Line, [&] { p->Set(*target, Prop.Value); });
+    try {
+      p->Set(*target, Prop.Value);
+    } catch (const Exception& e) {
+      KeepInvalid(Prop, C, Kept, e.Message());
+    }
   }
+
+  // A value the property does not take: an error, or in a forgiving read kept as read
+  // while the component keeps its own value.
+  void KeepInvalid(const TFormProperty& Prop, TComponent* C, TKeptFormData& Kept, const String& What)
+  {
+    Skip(TFormSkipKind::InvalidValue, Prop.Line, Title(*C), Prop.Name, What);
+    Kept.Properties.push_back({Kept.PropertyOrder.size() - 1, Prop});
+    Kept.Invalid.emplace_back(Prop.Name, TValue());
+  }
+
 
   // Records what the StoredAsRead properties missing from the file hold now and the
   // integers that read back otherwise than the file gave them, and gives each component
@@ -264,6 +289,8 @@ private:
       TComponent* c = FKept[i].first.Get();
       std::unique_ptr<TKeptFormData>& kept = FKept[i].second;
       if (!c) continue;
+      for (auto& [name, value] : kept->Invalid)
+        if (std::optional<TValue> v = PropertyValue(*c, name)) value = std::move(*v);
       for (const TPropInfo& p : c->ClassInfo().Properties()) {
         if (!p.Get || p.Kind == TPropKind::Object || p.Kind == TPropKind::Event) continue;
         // The last one counts when a file gives a property twice.
@@ -324,6 +351,7 @@ private:
   std::vector<std::pair<TWeakRef<TComponent>, std::unique_ptr<TKeptFormData>>> FKept;
   std::vector<const std::vector<TFormProperty>*> FNodes; // the properties read for each of FKept
   std::vector<TUndo> FUndo;
+  TKeptFormData FScratch; // what is kept when nothing is to be kept
   String FOldName;
   bool FNameChanged = false;
 };
@@ -338,22 +366,55 @@ TFormReadOptions ForgivingRead(std::vector<TFormSkip>& Report, const TClassInfo*
     Handled = true;
   };
   o.RootClass = RootClass;
+  o.KeepFormData = true;
   return o;
 }
 
-void ReadComponentText(const String& Data, TComponent* Root, const String& SourceName, const TFormReadOptions& Options)
+namespace {
+
+// The root keeps the file it was read from, with the tree it writes now.
+void KeepFile(TComponent& Root, const String& Data, const String& SourceName, const TFormReadOptions& Options,
+              const TFormFileInfo& Info, TFormObject Tree)
+{
+  TKeptFormData* kept = Root.KeptFormData();
+  if (!kept) return;
+  auto file = std::make_shared<TFormFile>();
+  try {
+    file->Written = WriteComponentTree(Root);
+  } catch (const Exception&) {
+    return; // a form that cannot be written has nothing to write back into
+  }
+  file->Data = Data;
+  file->SourceName = SourceName;
+  file->CodePage = Options.CodePage;
+  file->Info = Info;
+  file->Tree = std::move(Tree);
+  kept->File = std::move(file);
+}
+
+} // namespace
+
+void ReadComponent(const String& Data, TComponent* Root, const String& SourceName, const TFormReadOptions& Options)
 {
   if (!Root)
     throw EReadError("No component to read " + (SourceName.empty() ? String("the form") : SourceName) + " into");
-  const TFormObject tree = ParseForm(Data, SourceName);
-  TFormReader(Root, SourceName, FormFormatOf(Data), Options).Read(tree);
+  TFormFileInfo info;
+  TFormObject tree = ParseForm(Data, SourceName, Options.CodePage, &info);
+  TFormReader(Root, SourceName, info.Format, Options).Read(tree);
+  if (Options.KeepFormData) KeepFile(*Root, Data, SourceName, Options, info, std::move(tree));
+}
+
+void ReadComponentFile(const String& FileName, TComponent* Root, const TFormReadOptions& Options)
+{
+  ReadComponent(ReadWholeFile(FileName), Root, FileName, Options);
 }
 
 TComponent* CreateComponentFromText(const String& Data, TComponent* Owner, const String& SourceName,
                                     const TFormReadOptions& Options)
 {
-  const TFormObject tree = ParseForm(Data, SourceName);
-  const TFormFormat format = FormFormatOf(Data);
+  TFormFileInfo info;
+  TFormObject tree = ParseForm(Data, SourceName, Options.CodePage, &info);
+  const TFormFormat format = info.Format;
   const TClassInfo* cls = FindClass(tree.ClassName);
   if (!cls) cls = Options.RootClass;
   if (!cls) ThrowReadError(SourceName, format, tree.Line, "Class " + tree.ClassName + " not found");
@@ -373,5 +434,6 @@ TComponent* CreateComponentFromText(const String& Data, TComponent* Owner, const
     if (TComponent* r = alive.Get()) delete r;
     throw;
   }
+  if (Options.KeepFormData) KeepFile(*root, Data, SourceName, Options, info, std::move(tree));
   return root;
 }

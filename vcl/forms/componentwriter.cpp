@@ -113,6 +113,23 @@ public:
       for (const TKeptProperty& k : kept->Properties) keptProps.emplace_back(k.Place, &k.Property);
       InFileOrder(props);
     }
+    if (kept && !kept->Invalid.empty()) {
+      // A value the property did not take stands in the file while the property keeps
+      // the value it had after the read; once that changes, the new value is written.
+      for (const auto& [name, afterRead] : kept->Invalid) {
+        const std::optional<TValue> now = PropertyValue(const_cast<TComponent&>(C), name);
+        const bool unchanged = !now || *now == afterRead;
+        if (unchanged) {
+          props.erase(std::remove_if(props.begin(), props.end(),
+                                     [&](const auto& p) { return SameText(p.second.Name, name); }),
+                      props.end());
+        } else {
+          keptProps.erase(std::remove_if(keptProps.begin(), keptProps.end(),
+                                         [&](const auto& k) { return SameText(k.second->Name, name); }),
+                          keptProps.end());
+        }
+      }
+    }
     o.Properties = Merge(std::move(props), keptProps);
 
     std::vector<std::pair<std::optional<std::size_t>, TFormObject>> children;
@@ -167,6 +184,26 @@ private:
 };
 
 } // namespace
+
+namespace formfile_detail {
+
+std::optional<TValue> PropertyValue(TPersistent& Object, const String& Name)
+{
+  TPersistent* target = &Object;
+  const std::vector<String> parts = SplitString(Name, '.');
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const TPropInfo* p = target->ClassInfo().FindProperty(parts[i]);
+    if (!p) return std::nullopt;
+    if (i + 1 == parts.size()) {
+      if (!p->Get || p->Kind == TPropKind::Object || p->Kind == TPropKind::Event) return std::nullopt;
+      return p->Get(*target);
+    }
+    if (p->Kind != TPropKind::Object || !p->GetObject || !(target = p->GetObject(*target))) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+} // namespace formfile_detail
 
 TFormObject WriteComponentTree(const TComponent& Root) { return TTreeWriter(Root).WriteObject(Root, 0); }
 

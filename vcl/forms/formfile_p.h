@@ -2,10 +2,13 @@
 // What the form-file readers and writers share. Private to vcl/.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "formtree.h"
 #include "utf8.h"
+
+class TPersistent;
 
 namespace formfile_detail {
 
@@ -22,13 +25,31 @@ constexpr std::size_t kMaxIdentLength = 255;
 String ErrorText(const String& SourceName, TFormFormat Format, int Pos, const String& What);
 [[noreturn]] void ThrowReadError(const String& SourceName, TFormFormat Format, int Pos, const String& What);
 
-// The characters of identifiers, as IsValidIdent takes them: letters, digits and '_'
-// (not first), and any byte outside ASCII.
-bool IsIdentStart(char c);
-bool IsIdentChar(char c);
+// Text in UTF-8 (CodePage 0) or, all of it, in a single-byte code page.
+TFormObject ParseFormText(const String& Text, const String& SourceName, int CodePage);
+// The binary data of Data[Begin, End), which starts with the signature; offsets (in
+// errors and spans) count from the start of Data.
+TFormObject ParseFormBinary(const String& Data, const String& SourceName, int CodePage, std::size_t Begin,
+                            std::size_t End);
 
-TFormObject ParseFormText(const String& Text, const String& SourceName);
-TFormObject ParseFormBinary(const String& Data, const String& SourceName);
+// The value of a property of Object given by its dotted name (Font.Charset), as the
+// writer gets it; none for a name that names no such property.
+std::optional<TValue> PropertyValue(TPersistent& Object, const String& Name);
+
+// ---- Pieces of files, for writing a form back into the file it was read from -------
+
+// The resource header for binary form data of Length bytes whose root is of ClassName.
+String ResourceHeaderFor(const String& ClassName, std::size_t Length);
+// A property, an object (nested Depth levels deep, 1 for the root) and an object's
+// header (flags, class, name) in the binary format.
+String BinaryProperty(const TFormProperty& P);
+String BinaryObject(const TFormObject& O, int Depth);
+String BinaryObjectHeader(const TFormObject& O);
+// A property, an object and an object's header line in the text format, at level 0
+// and with LF line ends.
+String TextProperty(const TFormProperty& P);
+String TextObject(const TFormObject& O);
+String TextObjectHeader(const TFormObject& O);
 
 // ---- Numbers (formnumbers.cpp) ------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // Values and trees of form files, and what the two formats' readers and writers share.
 #include "formtree.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -136,13 +137,80 @@ bool TFormObject::operator==(const TFormObject& o) const
 
 TFormFormat FormFormatOf(const String& Data)
 {
-  return Data.compare(0, 4, kBinaryFormSignature) == 0 ? TFormFormat::Binary : TFormFormat::Text;
+  return Data.compare(0, 4, kBinaryFormSignature) == 0 || Data.compare(0, 3, kResourceHeaderStart, 3) == 0
+             ? TFormFormat::Binary
+             : TFormFormat::Text;
 }
 
-TFormObject ParseForm(const String& Data, const String& SourceName)
+namespace {
+
+// "it starts with 4D 5A 90 00 03 00 00 00 ...".
+String FirstBytes(const String& Data)
 {
-  if (FormFormatOf(Data) == TFormFormat::Binary) return formfile_detail::ParseFormBinary(Data, SourceName);
-  return formfile_detail::ParseFormText(Data, SourceName);
+  if (Data.empty()) return "it is empty";
+  static const char kHex[] = "0123456789ABCDEF";
+  String s = "it starts with";
+  const std::size_t n = std::min<std::size_t>(Data.size(), 8);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(Data[i]);
+    s += ' ';
+    s += kHex[b >> 4];
+    s += kHex[b & 0xF];
+  }
+  if (Data.size() > n) s += " ...";
+  return s;
+}
+
+[[noreturn]] void NotAFormFile(const String& Data, const String& SourceName)
+{
+  throw EReadError((SourceName.empty() ? String() : SourceName + ": ") + "not a form file (" + FirstBytes(Data) + ")");
+}
+
+// Whether text data starts (after a byte-order mark and blanks) as a form does, with
+// "object", "inherited" or "inline".
+bool StartsAsFormText(const String& Data)
+{
+  std::size_t i = Data.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  while (i < Data.size() && (Data[i] == ' ' || Data[i] == '\t' || Data[i] == '\r' || Data[i] == '\n')) ++i;
+  std::size_t j = i;
+  while (j < Data.size() && IsIdentChar(Data[j])) ++j;
+  const std::string_view word(Data.data() + i, j - i);
+  return SameText(word, "object") || SameText(word, "inherited") || SameText(word, "inline");
+}
+
+} // namespace
+
+TFormObject ParseForm(const String& Data, const String& SourceName, int CodePage, TFormFileInfo* Info)
+{
+  if (!IsSingleByteCodePage(CodePage))
+    throw EReadError((SourceName.empty() ? String() : SourceName + ": ") + "code page " + IntToStr(CodePage) +
+                     " is not a single-byte code page this system knows");
+  TFormFileInfo info;
+  TFormObject root;
+  if (Data.compare(0, 3, kResourceHeaderStart, 3) == 0) {
+    info.Format = TFormFormat::Binary;
+    // FF 0A 00, the name up to a 0 byte, two flag bytes, the length of the data.
+    const std::size_t nul = Data.find('\0', 3);
+    if (nul == String::npos || nul + 7 > Data.size() || Data.compare(nul + 7, 4, kBinaryFormSignature) != 0)
+      NotAFormFile(Data, SourceName);
+    std::uint32_t length = 0;
+    for (int i = 0; i < 4; ++i) length |= static_cast<std::uint32_t>(static_cast<unsigned char>(Data[nul + 3 + i])) << (8 * i);
+    info.ResourceHeader = nul + 7;
+    if (length > Data.size() - info.ResourceHeader)
+      formfile_detail::ThrowReadError(SourceName, TFormFormat::Binary, static_cast<int>(nul + 3),
+                                      "The resource header gives the form data a length of " + IntToStr(length) +
+                                          " bytes, more than the file holds");
+    root = formfile_detail::ParseFormBinary(Data, SourceName, CodePage, info.ResourceHeader, info.ResourceHeader + length);
+  } else if (FormFormatOf(Data) == TFormFormat::Binary) {
+    info.Format = TFormFormat::Binary;
+    root = formfile_detail::ParseFormBinary(Data, SourceName, CodePage, 0, Data.size());
+  } else {
+    if (!StartsAsFormText(Data)) NotAFormFile(Data, SourceName);
+    if (!IsUtf8(Data)) info.CodePage = CodePage;
+    root = formfile_detail::ParseFormText(Data, SourceName, info.CodePage);
+  }
+  if (Info) *Info = info;
+  return root;
 }
 
 // ---- Shared helpers -----------------------------------------------------------------
@@ -161,12 +229,5 @@ void ThrowReadError(const String& SourceName, TFormFormat Format, int Pos, const
 {
   throw EReadError(ErrorText(SourceName, Format, Pos, What));
 }
-
-bool IsIdentStart(char c)
-{
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
-}
-
-bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
 
 } // namespace formfile_detail

@@ -29,8 +29,9 @@
 // name as short strings, the properties (short-string name, then a value), a 0 byte, the
 // nested objects, a 0 byte. Each value is a type byte and its data, integers
 // little-endian in the smallest type that holds them (TBinaryValueType). Strings of the
-// one-byte types hold characters of a Windows code page: the reader takes the Western
-// one (1252), the writer puts only ASCII in them and anything else in UTF-8.
+// one-byte types hold characters of a Windows code page: the reader takes the one it is
+// given (Western, 1252, by default), the writer puts only ASCII in them and anything
+// else in UTF-8.
 //
 // Both formats hold the same trees: any tree read from one writes to the other, a tree
 // read from text and written in the binary format reads back to the same tree, and text
@@ -41,6 +42,7 @@
 #include <optional>
 #include <vector>
 
+#include "codepage.h"
 #include "sysutils.h"
 #include "vclexport.h"
 
@@ -110,6 +112,9 @@ struct TFormProperty {
   String Name;
   TValue Value;
   int Line = 0; // where it starts: line of a text file, byte offset of a binary one
+  // Where it stands in the data it was read from: the offset of its first byte (its
+  // name) and of the byte after its value.
+  std::size_t Begin = 0, End = 0;
 
   // Equal content; positions in the file are not compared.
   bool operator==(const TFormProperty& o) const { return Name == o.Name && Value == o.Value; }
@@ -132,6 +137,12 @@ struct VCL_API TFormObject {
   // others (both formats write properties first).
   std::vector<TFormProperty> Properties;
   std::vector<TFormObject> Children;
+  // Where it stands in the data it was read from, as byte offsets: its first byte and
+  // the byte after its last; the end of its header (after the class, the name or the
+  // child position); where its properties end (binary: their closing 0 byte; text: the
+  // end of the last one, or of the header) and where its nested objects end (binary:
+  // their closing 0 byte; text: the "end" keyword).
+  std::size_t Begin = 0, End = 0, HeaderEnd = 0, PropertiesEnd = 0, ChildrenEnd = 0;
 
   // Equal content; positions in the file are not compared.
   bool operator==(const TFormObject& o) const;
@@ -168,15 +179,35 @@ enum class TBinaryValueType : std::uint8_t {
 
 // The binary format's first four bytes.
 constexpr char kBinaryFormSignature[] = "TPF0";
+// The first bytes of a 16-bit resource header, which binary form files often carry in
+// front of the signature: FF 0A 00, the resource name (the root's class in capitals), a
+// 0 byte, two flag bytes 30 10, the length of the data after it (4 bytes,
+// little-endian), then the data.
+constexpr char kResourceHeaderStart[] = "\xFF\x0A\x00";
 
-// Binary when Data starts with the signature, text otherwise.
+// Binary when Data starts with the signature or a resource header, text otherwise.
 VCL_API TFormFormat FormFormatOf(const String& Data);
+
+// What ParseForm found out about a file beside its tree.
+struct TFormFileInfo {
+  TFormFormat Format = TFormFormat::Text;
+  // The length of the resource header in front of the binary data; 0 for none.
+  std::size_t ResourceHeader = 0;
+  // Text whose bytes are not UTF-8 throughout was read in this single-byte code page;
+  // 0 for UTF-8. The one-byte strings of a binary file are read in the code page given.
+  int CodePage = 0;
+};
 
 // Parses a whole form file of either format (told apart by the signature). Raises
 // EReadError "<SourceName> line <n>: <what>" for a text file, "<SourceName> offset <n>:
 // <what>" (a byte offset) for a binary one, with the place where the faulty construct
-// starts. A text file may start with a UTF-8 byte-order mark and use either line end.
-VCL_API TFormObject ParseForm(const String& Data, const String& SourceName = String());
+// starts; data that is neither raises "<SourceName>: not a form file (it starts with
+// 4D 5A 90 00 ...)". A text file may start with a UTF-8 byte-order mark and use either
+// line end; one that is not UTF-8 throughout is read, all of it, in CodePage (a
+// single-byte code page, codepage.h), as are the one-byte strings of a binary file.
+// Info, when given, gets what was found out.
+VCL_API TFormObject ParseForm(const String& Data, const String& SourceName = String(),
+                              int CodePage = kDefaultCodePage, TFormFileInfo* Info = nullptr);
 
 // The text form of a tree: two spaces per level, LF line ends, strings of printable
 // ASCII in quotes and every other character as #code (UTF-16 units), strings longer than
@@ -184,9 +215,10 @@ VCL_API TFormObject ParseForm(const String& Data, const String& SourceName = Str
 // (8.000000000000000000) or as many more as the value needs. Raises Exception for a tree
 // that text cannot hold (a name that is not an identifier, a float that is not finite).
 VCL_API String FormToText(const TFormObject& Root);
-// The binary form of a tree. Raises Exception for a tree the format cannot hold (a name
-// longer than 255 bytes, a float that is not finite).
-VCL_API String FormToBinary(const TFormObject& Root);
+// The binary form of a tree: the signature and the data, or with ResourceHeader the
+// same behind a resource header. Raises Exception for a tree the format cannot hold (a
+// name longer than 255 bytes, a float that is not finite).
+VCL_API String FormToBinary(const TFormObject& Root, bool ResourceHeader = false);
 
 // A value as the text format writes it, on one line (lists and collections too): for
 // showing values, as a property list does.

@@ -33,6 +33,7 @@ enum class TTok { Eof, Ident, Integer, Float, String, Binary, Symbol };
 struct TToken {
   TTok Kind = TTok::Eof;
   int Line = 1;
+  std::size_t Begin = 0, End = 0; // its bytes
   bool AfterBlank = false; // blanks or a line end came before it
   char Symbol = 0;
   std::int64_t Int = 0;
@@ -44,7 +45,7 @@ struct TToken {
 
 class TLexer {
 public:
-  TLexer(const String& Text, const String& Source) : FText(Text), FSource(Source)
+  TLexer(const String& Text, const String& Source, int CodePage) : FText(Text), FSource(Source), FCodePage(CodePage)
   {
     // A byte-order mark is noise that some editors add in front of UTF-8 text.
     if (FText.compare(0, 3, "\xEF\xBB\xBF") == 0) FPos = 3;
@@ -56,6 +57,7 @@ public:
     SkipBlanks();
     t.AfterBlank = FPos != before;
     t.Line = FLine;
+    t.Begin = t.End = FPos;
     t.Text.clear();
     t.Halves.clear();
     t.Bytes.clear();
@@ -71,7 +73,7 @@ public:
       const std::size_t start = FPos;
       while (FPos < FText.size() && IsIdentChar(FText[FPos])) ++FPos;
       t.Kind = TTok::Ident;
-      t.Text.assign(FText, start, FPos - start);
+      Take(t.Text, start, FPos - start);
       if (t.Text.size() > kMaxIdentLength)
         Fail(FLine, "Identifier too long (more than " + IntToStr(kMaxIdentLength) +
                         " characters): " + t.Text.substr(0, 32) + "...");
@@ -91,6 +93,7 @@ public:
     } else {
       Fail(FLine, "Invalid character " + CharText(c));
     }
+    t.End = FPos;
   }
 
   [[noreturn]] void Fail(int Line, const String& What) const
@@ -108,6 +111,16 @@ public:
 
 private:
   char At(std::size_t i) const { return i < FText.size() ? FText[i] : '\0'; }
+
+  // Appends Count bytes of the text from Start, in UTF-8: a text that is not UTF-8 is in
+  // the code page, all of it.
+  void Take(String& Into, std::size_t Start, std::size_t Count) const
+  {
+    if (FCodePage == 0)
+      Into.append(FText, Start, Count);
+    else
+      Into += FromCodePage(std::string_view(FText.data() + Start, Count), FCodePage);
+  }
 
   void SkipBlanks()
   {
@@ -199,7 +212,7 @@ private:
           if (FPos >= FText.size() || FText[FPos] == '\n' || FText[FPos] == '\r') Fail(FLine, "Unterminated string");
           const std::size_t start = FPos;
           while (FPos < FText.size() && FText[FPos] != '\'' && FText[FPos] != '\n' && FText[FPos] != '\r') ++FPos;
-          t.Text.append(FText, start, FPos - start);
+          Take(t.Text, start, FPos - start);
           if (FPos < FText.size() && FText[FPos] == '\'') {
             if (At(FPos + 1) == '\'') {
               t.Text += '\'';
@@ -261,6 +274,7 @@ private:
 
   const String& FText;
   const String& FSource;
+  int FCodePage; // 0: UTF-8
   String FContext;
   std::size_t FPos = 0;
   int FLine = 1;
@@ -300,7 +314,7 @@ bool JoinHalves(String& s, const std::vector<std::size_t>& Halves, String& What)
 // opened: that is where the reader of the message has to look.
 class TParser {
 public:
-  TParser(const String& Text, const String& Source) : FLex(Text, Source) {}
+  TParser(const String& Text, const String& Source, int CodePage) : FLex(Text, Source, CodePage) {}
 
   TFormObject ParseRoot()
   {
@@ -322,7 +336,7 @@ private:
   }
   void Advance()
   {
-    Tok();
+    FLastEnd = Tok().End;
     FPending = true;
   }
   [[noreturn]] void Fail(const String& What) { FLex.FailPlain(Tok().Line, What); }
@@ -373,6 +387,7 @@ private:
     if (Depth > kMaxObjectDepth) Fail("Objects nested too deeply (more than " + IntToStr(kMaxObjectDepth) + " levels)");
     TFormObject obj;
     obj.Line = Tok().Line;
+    obj.Begin = Tok().Begin;
     obj.Kind = IsKeyword("inherited") ? TFormObjectKind::Inherited
                : IsKeyword("inline")  ? TFormObjectKind::Inline
                                       : TFormObjectKind::Object;
@@ -388,9 +403,12 @@ private:
     }
     const String title = obj.Name.empty() ? obj.ClassName : obj.Name;
     if (IsSymbol('[')) obj.ChildPos = ParseIndex(title);
+    obj.HeaderEnd = obj.PropertiesEnd = FLastEnd;
     for (;;) {
       if (IsKeyword("end")) {
+        obj.ChildrenEnd = Tok().Begin;
         Advance();
+        obj.End = FLastEnd;
         return obj;
       }
       if (IsObjectKeyword()) {
@@ -403,6 +421,7 @@ private:
         // Some environments write properties after the nested objects; they belong
         // to the object all the same.
         obj.Properties.push_back(ParseProperty(0));
+        obj.PropertiesEnd = obj.Properties.back().End;
       }
     }
   }
@@ -411,6 +430,7 @@ private:
   {
     TFormProperty p;
     p.Line = Tok().Line;
+    p.Begin = Tok().Begin;
     p.Name = ExpectIdent("a property name");
     while (IsSymbol('.')) {
       Advance();
@@ -423,6 +443,7 @@ private:
     FLex.SetContext(p.Name);
     FContext = p.Name;
     p.Value = ParseValue(p.Name, Depth);
+    p.End = FLastEnd;
     FLex.SetContext(outer);
     FContext = outer;
     return p;
@@ -573,14 +594,15 @@ private:
   TLexer FLex;
   TToken FToken;
   bool FPending = true;
+  std::size_t FLastEnd = 0; // the end of the last token taken
   String FContext; // the property whose value is being read (the item's, in a collection)
 };
 
 } // namespace
 
-TFormObject ParseFormText(const String& Text, const String& SourceName)
+TFormObject ParseFormText(const String& Text, const String& SourceName, int CodePage)
 {
-  TParser parser(Text, SourceName);
+  TParser parser(Text, SourceName, CodePage);
   return parser.ParseRoot();
 }
 

@@ -80,6 +80,16 @@ public:
     if (Level >= kMaxObjectDepth)
       CannotWrite("objects nested too deeply (more than " + IntToStr(kMaxObjectDepth) + " levels)");
     Indent(Level);
+    WriteHeader(O);
+    FOut += '\n';
+    for (const TFormProperty& p : O.Properties) WriteProperty(p, Level + 1, 0);
+    for (const TFormObject& c : O.Children) WriteObject(c, Level + 1);
+    Indent(Level);
+    FOut += "end\n";
+  }
+
+  void WriteHeader(const TFormObject& O)
+  {
     FOut += O.Kind == TFormObjectKind::Inherited ? "inherited "
             : O.Kind == TFormObjectKind::Inline  ? "inline "
                                                  : "object ";
@@ -91,11 +101,19 @@ public:
     CheckIdent(O.ClassName, false, "the class name");
     FOut += O.ClassName;
     if (O.ChildPos) FOut += " [" + IntToStr(*O.ChildPos) + "]";
-    FOut += '\n';
-    for (const TFormProperty& p : O.Properties) WriteProperty(p, Level + 1, 0);
-    for (const TFormObject& c : O.Children) WriteObject(c, Level + 1);
+  }
+
+  void WriteProperty(const TFormProperty& P, int Level, int Depth)
+  {
+    CheckIdent(P.Name, true, "the property name");
     Indent(Level);
-    FOut += "end\n";
+    FOut += P.Name;
+    FOut += " = ";
+    if (P.Value.Type == TValue::Kind::String)
+      WriteString(P.Value.Str, Level, false);
+    else
+      WriteValue(P.Value, Level, Depth);
+    FOut += FOneLine ? " " : "\n";
   }
 
   void WriteValue(const TValue& V, int Level, int Depth)
@@ -180,19 +198,6 @@ private:
     Indent(Level);
   }
 
-  void WriteProperty(const TFormProperty& P, int Level, int Depth)
-  {
-    CheckIdent(P.Name, true, "the property name");
-    Indent(Level);
-    FOut += P.Name;
-    FOut += " = ";
-    if (P.Value.Type == TValue::Kind::String)
-      WriteString(P.Value.Str, Level, false);
-    else
-      WriteValue(P.Value, Level, Depth);
-    FOut += FOneLine ? " " : "\n";
-  }
-
   // A string in pieces; as a property's value a string of several pieces starts on the
   // next line ("Hint = " then the pieces one level deeper), in a list each piece is on
   // a line of its own at the list's level.
@@ -233,3 +238,28 @@ String FormValueText(const TValue& Value)
   w.WriteValue(Value, 0, 0);
   return w.Take();
 }
+
+namespace formfile_detail {
+
+String TextProperty(const TFormProperty& P)
+{
+  TTextWriter w;
+  w.WriteProperty(P, 0, 0);
+  return w.Take();
+}
+
+String TextObject(const TFormObject& O)
+{
+  TTextWriter w;
+  w.WriteObject(O, 0);
+  return w.Take();
+}
+
+String TextObjectHeader(const TFormObject& O)
+{
+  TTextWriter w;
+  w.WriteHeader(O);
+  return w.Take();
+}
+
+} // namespace formfile_detail

@@ -1,4 +1,4 @@
-#include "savefile.h"
+#include "files.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,6 +11,11 @@
 #include <vector>
 
 namespace {
+
+[[noreturn]] void CannotOpen(const String& FileName, int Error)
+{
+  throw EFOpenError("Cannot open file " + FileName + ": " + std::strerror(Error));
+}
 
 [[noreturn]] void Fail(const String& FileName, const String& What, int Error)
 {
@@ -70,6 +75,31 @@ private:
 };
 
 } // namespace
+
+String ReadWholeFile(const String& FileName)
+{
+  auto fail = [&](int Error) { CannotOpen(FileName, Error); };
+  const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail(errno);
+  struct TClose {
+    int Fd;
+    ~TClose() { ::close(Fd); }
+  } close{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) fail(errno);
+  if (S_ISDIR(st.st_mode)) fail(EISDIR);
+  String data;
+  if (S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
+  char block[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(errno);
+    if (n == 0) break;
+    data.append(block, static_cast<std::size_t>(n));
+  }
+  return data;
+}
 
 void SaveFileAtomically(const String& FileName, const String& Data)
 {
