@@ -45,6 +45,15 @@ foreach(f IN LISTS package_files)
   endif()
 endforeach()
 
+# The Qt library's own configuration asks for Qt (the one above does not), and its Qt
+# Designer plugin is where Qt Designer looks under the prefix.
+foreach(f ${LIBDIR}/cmake/HeraldQt/HeraldQtConfig.cmake ${LIBDIR}/pkgconfig/herald-qt.pc
+          ${LIBDIR}/qt6/plugins/designer/libheraldbarplugin.so)
+  if(NOT EXISTS ${PREFIX}/${f})
+    message(FATAL_ERROR "${PREFIX} lacks ${f}")
+  endif()
+endforeach()
+
 # Each example is the README's: the C++ block after its marker line.
 file(READ ${SOURCE_DIR}/README.md readme)
 function(extract marker file)
@@ -66,6 +75,7 @@ endfunction()
 extract("tests/consumer" main.cpp)
 extract("tests/consumer forms" forms.cpp)
 extract("tests/consumer packages" packages.cpp)
+extract("tests/consumer qt" qt.cpp)
 configure_file(${SOURCE_DIR}/tests/consumer/CMakeLists.txt ${WORK_DIR}/src/CMakeLists.txt COPYONLY)
 
 run(${CMAKE_COMMAND} -S ${WORK_DIR}/src -B ${WORK_DIR}/build -DCMAKE_PREFIX_PATH=${PREFIX}
@@ -83,3 +93,36 @@ expect(consumer "Shown: Backup finished with warnings")
 expect(consumer_forms "Read Herald1: ColorTime 300")
 expect(consumer_packages "Herald registers THerald on page Specials; read Herald1"
        ${PREFIX}/${LIBDIR}/libHerald.so)
+expect(consumer_qt "Shown: Backup finished with warnings")
+
+# The Qt example as its own project: its window from a .ui file holding the strip,
+# compiled by uic, against the installed package.
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples/qt -B ${WORK_DIR}/qt-example -DCMAKE_PREFIX_PATH=${PREFIX}
+    "-DCMAKE_CXX_FLAGS=${EXTRA_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${EXTRA_FLAGS}")
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/qt-example --parallel 3)
+file(GLOB_RECURSE generated_ui ${WORK_DIR}/qt-example/ui_mainwindow.h)
+if(NOT generated_ui)
+  message(FATAL_ERROR "uic made no ui_mainwindow.h for the Qt example")
+endif()
+file(READ ${generated_ui} ui_code)
+foreach(line "#include \"heraldbar.h\"" "new HeraldBar(" "heraldBar->setUnlockKey(Qt::Key_Escape);")
+  string(FIND "${ui_code}" "${line}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "uic's code for the Qt example lacks ${line}")
+  endif()
+endforeach()
+message(STATUS "examples/qt: built with uic against ${PREFIX}")
+
+# Without CMake: the flags pkg-config gives for herald-qt build the README's Qt example.
+find_program(PKG_CONFIG pkg-config)
+if(PKG_CONFIG)
+  # Its prefix moved to where this test installed it; Qt's own file is the system's.
+  file(READ ${PREFIX}/${LIBDIR}/pkgconfig/herald-qt.pc pc)
+  string(REGEX REPLACE "^prefix=[^\n]*" "prefix=${PREFIX}" pc "${pc}")
+  file(WRITE ${WORK_DIR}/pkgconfig/herald-qt.pc "${pc}")
+  run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${WORK_DIR}/pkgconfig ${PKG_CONFIG} --cflags --libs herald-qt)
+  separate_arguments(pc_flags UNIX_COMMAND "${LAST_OUTPUT}")
+  separate_arguments(extra UNIX_COMMAND "${EXTRA_FLAGS}")
+  run(c++ -std=c++17 -fPIC ${extra} ${WORK_DIR}/src/qt.cpp ${pc_flags} -o ${WORK_DIR}/qt-pkgconfig)
+  message(STATUS "qt.cpp: built with pkg-config's flags for herald-qt")
+endif()

@@ -35,7 +35,8 @@ set(prefix ${root}${INSTALL_PREFIX})
 foreach(f bin/herald_designer bin/formconvert ${LIBDIR}/libvcl30.so.1 ${LIBDIR}/libvcldesign.so.1 ${LIBDIR}/libHerald.so.1
           include/herald/herald.h include/herald/vcl/controls.h include/herald/vcl/formtree.h
           include/herald/design/packages.h
-          share/herald/src/herald.cpp ${LIBDIR}/cmake/Herald/HeraldConfig.cmake ${LIBDIR}/pkgconfig/herald.pc)
+          share/herald/src/herald.cpp ${LIBDIR}/cmake/Herald/HeraldConfig.cmake ${LIBDIR}/pkgconfig/herald.pc
+          ${LIBDIR}/libherald-qt.so.1 include/herald-qt/heraldbar.h)
   if(NOT EXISTS ${prefix}/${f})
     message(FATAL_ERROR "${debs} lacks ${INSTALL_PREFIX}/${f}")
   endif()
