@@ -61,7 +61,7 @@ int RunSoak(int&, char**)
     if (baseline == 0 && warnings >= kBaselineAfter) baseline = bench::ResidentKiB();
   }
   const long after = bench::ResidentKiB();
-  bench::Figure("soak_rss_growth_kib", static_cast<double>(after - baseline), 0);
+  bench::Figure("soak_rss_growth_kib", static_cast<double>(after - baseline), 0, "<= 1024");
   std::fprintf(
       stderr,
       "  soak: %ld warnings (%ld unlocked, %ld displays ended), resident %ld KiB after %ld, %ld KiB at the end\n",

@@ -1,20 +1,28 @@
-// Starting Showcase's form against the same controls built directly with Qt: each
-// program is run as a process of its own, alternately, for the time from its start
-// to its first paint and the peak resident memory until then (each prints when it
-// painted and what its peak was).
+// What the layer adds to starting a program: Showcase's form against the same controls
+// built directly with Qt, from the start of the process to its first paint, on the
+// offscreen platform and on X11. Each round runs Showcase once and the Qt program twice,
+// in an order shuffled anew every round; the figure is the median over the rounds of
+// Showcase's time minus that of the Qt program's first run, and beside it the same
+// median for the Qt program's second run against its first (the same program against
+// itself), which shows how finely the harness resolves. Each program prints when it
+// painted and its peak resident memory until then.
 #include <sched.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "benchmain.h"
 #include "benchutil.h"
 #include "child.h"
+#include "display.h"
 
 namespace {
+
+constexpr int kRounds = 200;
 
 struct Run {
   double Ms = 0;       // from the start of the process to the first paint
@@ -35,52 +43,67 @@ bool RunOnce(const std::string& Program, Run& Out)
   return Out.Ms > 0 && Out.PeakKiB > 0;
 }
 
+struct TResult {
+  std::vector<double> Added, SameAgainst, ShowcaseMs, QtMs, ShowcaseKiB, QtKiB;
+};
+
+bool Rounds(TResult& R)
+{
+  const std::string showcase = bench::Beside("bench_startup_showcase"), qt = bench::Beside("bench_startup_qt");
+  Run r;
+  // The first of each only brings the libraries and fonts into the page cache.
+  if (!RunOnce(showcase, r) || !RunOnce(qt, r)) {
+    std::fprintf(stderr, "startup: cannot run %s or %s\n", showcase.c_str(), qt.c_str());
+    return false;
+  }
+  std::mt19937 rng(26);
+  int order[3] = {0, 1, 2}; // Showcase, the Qt program, the Qt program again
+  for (int i = 0; i < kRounds; ++i) {
+    std::shuffle(std::begin(order), std::end(order), rng);
+    Run runs[3];
+    for (int k : order)
+      if (!RunOnce(k == 0 ? showcase : qt, runs[k])) return false;
+    R.Added.push_back(runs[0].Ms - runs[1].Ms);
+    R.SameAgainst.push_back(runs[2].Ms - runs[1].Ms);
+    R.ShowcaseMs.push_back(runs[0].Ms);
+    R.QtMs.push_back(runs[1].Ms);
+    R.ShowcaseKiB.push_back(runs[0].PeakKiB);
+    R.QtKiB.push_back(runs[1].PeakKiB);
+  }
+  return true;
+}
+
 } // namespace
 
 int RunStartup(int&, char**)
 {
-  const std::string showcase = bench::Beside("bench_startup_showcase"), qt = bench::Beside("bench_startup_qt");
-  // Both programs on the one processor this starts on: moved between processors, a
+  // Every program on the one processor this starts on: moved between processors, a
   // run of either took anything from 1 to 1.5 times as long.
   cpu_set_t one;
   CPU_ZERO(&one);
   CPU_SET(std::max(0, sched_getcpu()), &one);
   sched_setaffinity(0, sizeof one, &one);
-  struct TSeries {
-    std::vector<double> Ms, WindowMs, PeakKiB;
-  } ofShowcase, ofQt;
-  Run r;
-  // The first of each only brings the libraries and fonts into the page cache.
-  if (!RunOnce(showcase, r) || !RunOnce(qt, r)) {
-    std::fprintf(stderr, "startup: cannot run %s or %s\n", showcase.c_str(), qt.c_str());
+  bench::TPlatforms platforms;
+  if (!platforms.StartX11()) {
+    std::fprintf(stderr, "startup: cannot start Xvfb\n");
     return 1;
   }
-  const auto once = [&r](const std::string& Program, TSeries& Into) {
-    if (!RunOnce(Program, r)) return false;
-    Into.Ms.push_back(r.Ms);
-    Into.WindowMs.push_back(r.WindowMs);
-    Into.PeakKiB.push_back(r.PeakKiB);
-    return true;
-  };
-  // Pairs of runs, each program first in every other pair, so that what one run leaves
-  // in the caches falls on both alike. 60 pairs: with 25, two runs of the same trees
-  // could differ by 0.02.
-  for (int i = 0; i < 60; ++i) {
-    const bool ran =
-        i % 2 == 0 ? once(showcase, ofShowcase) && once(qt, ofQt) : once(qt, ofQt) && once(showcase, ofShowcase);
-    if (!ran) return 1;
+  for (const std::string platform : {"offscreen", "x11"}) {
+    platforms.Use(platform);
+    TResult r;
+    if (!Rounds(r)) return 1;
+    const std::string name = "startup_added_ms_" + platform, aa = "startup_aa_ms_" + platform;
+    bench::Figure(name.c_str(), bench::Median(r.Added), 3, "<= 1.5");
+    bench::Figure(aa.c_str(), bench::Median(r.SameAgainst), 3, "(the harness's resolution)");
+    const std::string rss = platform == "offscreen" ? "rss_ratio" : "rss_ratio_" + platform;
+    bench::Figure(rss.c_str(), bench::Median(r.ShowcaseKiB) / bench::Median(r.QtKiB), 3, "<= 1.05");
+    std::fprintf(stderr,
+                 "  startup on %s: Showcase %.1f ms, %.0f KiB peak; Qt widgets %.1f ms, %.0f KiB peak (medians of %d "
+                 "rounds); per-round differences: Showcase - Qt p10 %.2f, p90 %.2f ms; Qt - Qt p10 %.2f, p90 %.2f ms\n",
+                 platform.c_str(), bench::Median(r.ShowcaseMs), bench::Median(r.ShowcaseKiB), bench::Median(r.QtMs),
+                 bench::Median(r.QtKiB), kRounds, bench::Percentile(r.Added, 10), bench::Percentile(r.Added, 90),
+                 bench::Percentile(r.SameAgainst, 10), bench::Percentile(r.SameAgainst, 90));
   }
-  // Each Showcase run against the Qt run of its pair: a processor that is busier for a
-  // while slows both of a pair alike.
-  std::vector<double> pairs;
-  for (std::size_t i = 0; i < ofShowcase.Ms.size(); ++i) pairs.push_back(ofShowcase.Ms[i] / ofQt.Ms[i]);
-  bench::Figure("startup_ratio", bench::Median(pairs), 3);
-  bench::Figure("rss_ratio", bench::Median(ofShowcase.PeakKiB) / bench::Median(ofQt.PeakKiB), 3);
-  std::fprintf(stderr,
-               "  startup: Showcase %.1f ms, %.0f KiB peak; Qt widgets %.1f ms, %.0f KiB peak (medians; their ratio "
-               "%.3f); of that, from the Qt application to the first paint %.1f ms against %.1f ms\n",
-               bench::Median(ofShowcase.Ms), bench::Median(ofShowcase.PeakKiB), bench::Median(ofQt.Ms),
-               bench::Median(ofQt.PeakKiB), bench::Median(ofShowcase.Ms) / bench::Median(ofQt.Ms),
-               bench::Median(ofShowcase.WindowMs), bench::Median(ofQt.WindowMs));
+  platforms.Use("offscreen");
   return 0;
 }

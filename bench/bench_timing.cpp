@@ -1,8 +1,12 @@
 // How closely the display cycle keeps its times on the real clock and event loop:
 // with the creation values the colours come back 1100 ms and the caption goes 5100 ms
-// after the Warning (the first tick after ColorTime and after WarningTime).
+// after the Warning (the first tick after ColorTime and after WarningTime); and how much
+// of that error the strip adds to what a bare Qt timer on the same grid has.
+#include <QTimer>
+
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "application.h"
 #include "benchmain.h"
@@ -28,6 +32,31 @@ protected:
   }
 };
 
+// The same grid on a bare Qt timer: a precise 100 ms timer started at the moment a
+// Warning would be, its 11th and 51st ticks (1100 and 5100 ms) noted.
+void BareTimerTicks(std::vector<double>& Errors)
+{
+  QTimer timer;
+  timer.setTimerType(Qt::PreciseTimer);
+  timer.setInterval(static_cast<int>(THeraldDefaults::TickInterval));
+  int ticks = 0;
+  double t0 = 0;
+  bool done = false;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    ++ticks;
+    const double at = (bench::WallSeconds() - t0) * 1e3;
+    if (ticks == 11) Errors.push_back(std::fabs(at - 1100));
+    if (ticks == 51) {
+      Errors.push_back(std::fabs(at - 5100));
+      timer.stop();
+      done = true;
+    }
+  });
+  t0 = bench::WallSeconds();
+  timer.start();
+  while (!done) Application->HandleMessage();
+}
+
 } // namespace
 
 int RunTiming(int&, char**)
@@ -47,9 +76,10 @@ int RunTiming(int&, char**)
   using D = THeraldDefaults;
   const auto firstTickAfter = [](double ms) { return (std::floor(ms / D::TickInterval) + 1) * D::TickInterval; };
   const double restoredMs = firstTickAfter(D::ColorTime), clearedMs = firstTickAfter(D::WarningTime);
-  std::vector<double> errors;
+  std::vector<double> errors, bare;
   double worst = 0;
-  for (int i = 0; i < 20; ++i) {
+  // A warning's cycle and the bare timer's in turns, ten of each.
+  for (int i = 0; i < 10; ++i) {
     herald->RestoredAt = 0;
     clearedAt = 0;
     const double t0 = bench::WallSeconds();
@@ -60,9 +90,14 @@ int RunTiming(int&, char**)
       errors.push_back(e);
       worst = std::max(worst, e);
     }
+    BareTimerTicks(bare);
   }
-  bench::Figure("timing_p95_ms", bench::Percentile(errors, 95), 3);
-  std::fprintf(stderr, "  timing: median %.3f ms, worst %.3f ms over %zu events\n", bench::Median(errors), worst,
-               errors.size());
+  const double p95 = bench::Percentile(errors, 95), bareP95 = bench::Percentile(bare, 95);
+  bench::Figure("timing_p95_ms", p95, 3, "<= 2");
+  bench::Figure("timing_added_p95_ms", p95 - bareP95, 3, "<= 0.5");
+  std::fprintf(stderr,
+               "  timing: the strip's errors median %.3f ms, p95 %.3f ms, worst %.3f ms over %zu events; a bare Qt "
+               "timer's median %.3f ms, p95 %.3f ms\n",
+               bench::Median(errors), p95, worst, errors.size(), bench::Median(bare), bareP95);
   return 0;
 }

@@ -81,8 +81,8 @@ int RunWait(int&, char**)
     BusyWait(busy);
     SpinWait(spin);
   }
-  bench::Figure("wait_cpu_lock_pct", lock.Percent(), 2);
-  bench::Figure("wait_cpu_busy_pct", busy.Percent(), 2);
-  bench::Figure("spin_cpu_pct", spin.Percent(), 1);
+  bench::Figure("wait_cpu_lock_pct", lock.Percent(), 2, "<= 1");
+  bench::Figure("wait_cpu_busy_pct", busy.Percent(), 2, "<= 1");
+  bench::Figure("spin_cpu_pct", spin.Percent(), 1, "(reference, about 100)");
   return 0;
 }

@@ -1,18 +1,22 @@
-// How often Showcase's user-interface thread wakes up on the real clock: idle, and
-// while a display is being timed. Showcase runs as a process of its own; its main
-// thread's voluntary context switches (each sleep it wakes from) are read from outside
-// (/proc/PID/task/PID/status), so that the counting wakes nothing in it.
+// How often Showcase wakes up on the real clock, every thread of it counted: idle, and
+// while a display is being timed, on the offscreen platform and on X11. Showcase runs as
+// a process of its own; the voluntary context switches of each of its threads (each
+// sleep a thread wakes from) are read from outside (/proc/PID/task/*/status), so that
+// the counting wakes nothing in it. The programs of both platforms run side by side.
+#include <dirent.h>
 #include <signal.h>
 #include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "benchmain.h"
 #include "benchutil.h"
 #include "child.h"
+#include "display.h"
 
 namespace {
 
@@ -22,13 +26,37 @@ namespace {
 constexpr double kIdleSettleSeconds = 35;
 // While a display is being timed, the count starts a second after the first paint.
 constexpr double kShowingSettleSeconds = 1;
+constexpr double kIdleSeconds = 60, kShowingSeconds = 10;
 
-long VoluntarySwitches(pid_t Pid)
+// The voluntary switches of each thread of Pid that lives now, by thread id.
+using TSwitches = std::map<std::string, long>;
+TSwitches VoluntarySwitches(pid_t Pid)
 {
-  std::ifstream status("/proc/" + std::to_string(Pid) + "/task/" + std::to_string(Pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atol(line.c_str() + 24);
-  return -1;
+  TSwitches counts;
+  const std::string tasks = "/proc/" + std::to_string(Pid) + "/task";
+  DIR* dir = opendir(tasks.c_str());
+  if (!dir) return counts;
+  while (const dirent* e = readdir(dir)) {
+    if (e->d_name[0] == '.') continue;
+    std::ifstream status(tasks + "/" + e->d_name + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) counts[e->d_name] = std::atol(line.c_str() + 24);
+  }
+  closedir(dir);
+  return counts;
+}
+
+// The wake-ups between two readings: each thread's since the first, all of a thread
+// started meanwhile. -1 when the process was not there to read.
+long Between(const TSwitches& Before, const TSwitches& After)
+{
+  if (Before.empty() || After.empty()) return -1;
+  long sum = 0;
+  for (const auto& [tid, n] : After) {
+    const auto was = Before.find(tid);
+    sum += n - (was == Before.end() ? 0 : was->second);
+  }
+  return sum;
 }
 
 void Sleep(double Seconds)
@@ -44,47 +72,60 @@ struct TCount {
   long Counted = -1;
 };
 
-// The wake-ups of Showcase's main thread over Seconds after Settle, in the given mode;
-// -1 when it could not be run.
-TCount WakeUps(const char* Mode, double Settle, double Seconds)
+// The wake-ups of Showcase over Seconds after Settle, in the given mode, one program on
+// each platform at the same time; -1 where one could not be run.
+void WakeUps(const bench::TPlatforms& Platforms, const char* Mode, double Settle, double Seconds, TCount (&Out)[2])
 {
-  TCount count;
-  bench::TChild child;
-  if (!child.Start(bench::Beside("bench_idle_showcase"), {Mode})) return count;
-  if (child.ReadLine() != "ready") {
-    child.Wait();
-    return count;
+  bench::TChild children[2];
+  TSwitches painted[2], before[2], after[2];
+  const char* const names[2] = {"offscreen", "x11"};
+  for (int k = 0; k < 2; ++k) {
+    Platforms.Use(names[k]);
+    if (!children[k].Start(bench::Beside("bench_idle_showcase"), {Mode})) continue;
+    if (children[k].ReadLine() == "ready") painted[k] = VoluntarySwitches(children[k].Pid);
   }
-  const long painted = VoluntarySwitches(child.Pid);
+  Platforms.Use("offscreen");
   Sleep(Settle);
-  const long before = VoluntarySwitches(child.Pid);
+  for (int k = 0; k < 2; ++k) before[k] = VoluntarySwitches(children[k].Pid);
   Sleep(Seconds);
-  const long after = VoluntarySwitches(child.Pid);
-  kill(child.Pid, SIGTERM);
-  child.Wait();
-  if (painted >= 0 && before >= 0 && after >= 0) {
-    count.Settling = before - painted;
-    count.Counted = after - before;
+  for (int k = 0; k < 2; ++k) after[k] = VoluntarySwitches(children[k].Pid);
+  for (int k = 0; k < 2; ++k) {
+    if (children[k].Pid <= 0) continue;
+    kill(children[k].Pid, SIGTERM);
+    children[k].Wait();
+    if (painted[k].empty()) continue;
+    Out[k].Settling = Between(painted[k], before[k]);
+    Out[k].Counted = Between(before[k], after[k]);
   }
-  return count;
 }
 
 } // namespace
 
 int RunWakeups(int&, char**)
 {
-  constexpr double kIdleSeconds = 60, kShowingSeconds = 10;
-  const TCount idle = WakeUps("idle", kIdleSettleSeconds, kIdleSeconds);
-  const TCount showing = WakeUps("showing", kShowingSettleSeconds, kShowingSeconds);
-  if (idle.Counted < 0 || showing.Counted < 0) {
-    std::fprintf(stderr, "wakeups: cannot run %s\n", bench::Beside("bench_idle_showcase").c_str());
+  bench::TPlatforms platforms;
+  if (!platforms.StartX11()) {
+    std::fprintf(stderr, "wakeups: cannot start Xvfb\n");
     return 1;
   }
-  bench::Figure("idle_wakeups_per_min", static_cast<double>(idle.Counted) * 60 / kIdleSeconds, 1);
-  bench::Figure("showing_wakeups_per_s", static_cast<double>(showing.Counted) / kShowingSeconds, 1);
-  std::fprintf(stderr,
-               "  wakeups: %ld in %.0f s idle (and %ld in the %.0f s before), %ld in %.0f s with a display being "
-               "timed\n",
-               idle.Counted, kIdleSeconds, idle.Settling, kIdleSettleSeconds, showing.Counted, kShowingSeconds);
+  TCount idle[2], showing[2];
+  WakeUps(platforms, "idle", kIdleSettleSeconds, kIdleSeconds, idle);
+  WakeUps(platforms, "showing", kShowingSettleSeconds, kShowingSeconds, showing);
+  const char* const names[2] = {"offscreen", "x11"};
+  for (int k = 0; k < 2; ++k) {
+    if (idle[k].Counted < 0 || showing[k].Counted < 0) {
+      std::fprintf(stderr, "wakeups: cannot run %s on %s\n", bench::Beside("bench_idle_showcase").c_str(), names[k]);
+      return 1;
+    }
+    const std::string idleName = std::string("idle_wakeups_per_min_") + names[k];
+    const std::string showingName = std::string("showing_wakeups_per_s_") + names[k];
+    bench::Figure(idleName.c_str(), static_cast<double>(idle[k].Counted) * 60 / kIdleSeconds, 1, "0");
+    bench::Figure(showingName.c_str(), static_cast<double>(showing[k].Counted) / kShowingSeconds, 1, "<= 11");
+    std::fprintf(stderr,
+                 "  wakeups on %s, all threads: %ld in %.0f s idle (and %ld in the %.0f s before), %ld in %.0f s with "
+                 "a display being timed\n",
+                 names[k], idle[k].Counted, kIdleSeconds, idle[k].Settling, kIdleSettleSeconds, showing[k].Counted,
+                 kShowingSeconds);
+  }
   return 0;
 }

@@ -195,9 +195,9 @@ int RunWarning(int& argc, char** argv)
     const std::vector<double>& labelTimes = times[2];
     const std::vector<double>& bareTimes = times[3];
     const double h = bench::Mean(herald);
-    bench::Figure("warning_vs_statusbar", h / bench::Mean(barTimes), 3);
-    bench::Figure("warning_vs_label", h / bench::Mean(labelTimes), 3);
-    bench::Figure("warning_vs_widget", h / bench::Mean(bareTimes), 3);
+    bench::Figure("warning_vs_statusbar", h / bench::Mean(barTimes), 3, "<= 1.0");
+    bench::Figure("warning_vs_label", h / bench::Mean(labelTimes), 3, "<= 1.0");
+    bench::Figure("warning_vs_widget", h / bench::Mean(bareTimes), 3, "<= 1.2");
     std::fprintf(stderr, "  warning: %.1f us; status bar %.1f us, label %.1f us, bare widget %.1f us (means of %d)\n",
                  h * 1e6, bench::Mean(barTimes) * 1e6, bench::Mean(labelTimes) * 1e6, bench::Mean(bareTimes) * 1e6,
                  rounds);
@@ -234,7 +234,7 @@ int RunLookup(int&, char**)
       inSmall.push_back(Timed([&] { small.Herald->Warning(nSmall, 0, false); }));
       big.ToShowing();
     }
-    bench::Figure("lookup_ratio", bench::Mean(inBig) / bench::Mean(inSmall), 3);
+    bench::Figure("lookup_ratio", bench::Mean(inBig) / bench::Mean(inSmall), 3, "<= 1.2");
     std::fprintf(stderr, "  lookup: million lines %.1f us, three lines %.1f us\n", bench::Mean(inBig) * 1e6,
                  bench::Mean(inSmall) * 1e6);
   }

@@ -68,9 +68,11 @@ inline double Percentile(std::vector<double> v, double P)
   return v[rank - 1];
 }
 
-inline void Figure(const char* Name, double Value, int Decimals)
+// Prints "name: value", then the figure's goal ("<= 1.2"), or what the figure is when it
+// has none ("(reference)").
+inline void Figure(const char* Name, double Value, int Decimals, const char* Goal)
 {
-  std::printf("%s: %.*f\n", Name, Decimals, Value);
+  std::printf("%s: %.*f    goal %s\n", Name, Decimals, Value, Goal);
   std::fflush(stdout);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The moment a window has been painted for the first time, for the two programs that
-// startup_ratio and rss_ratio compare.
+// startup_added_ms and rss_ratio compare.
 
 #include <QApplication>
 #include <QEvent>

@@ -31,10 +31,12 @@ void PutOnPalette(const String& Page, const std::vector<const TClassInfo*>& Clas
   for (const TClassInfo* c : Classes) palette.Add(Page, *c);
 }
 
-// A program that links this library is a design host: packages' registrations come here.
-const bool kPaletteTakesRegistrations = (RegisterComponentsProc = PutOnPalette, true);
-
 } // namespace
+
+// A program that has a palette is a design host: packages' registrations come here.
+TComponentPalette::TComponentPalette() { RegisterComponentsProc = PutOnPalette; }
+
+TComponentPalette::~TComponentPalette() { RegisterComponentsProc = nullptr; }
 
 TComponentPalette& TComponentPalette::Instance()
 {

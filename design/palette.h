@@ -1,7 +1,7 @@
 #pragma once
 // The component palette of a design host: the classes that packages registered, by
-// page. Linking this library makes a program a design host: RegisterComponents (see
-// package.h) puts classes on this palette from then on, one entry each, on the page
+// page. A program that uses the palette (Instance) is a design host: RegisterComponents
+// (see package.h) puts classes on this palette from then on, one entry each, on the page
 // named (created when absent), and registers them for form files. It raises
 // EComponentError, registering nothing, for an empty page name, a null class, a class
 // that cannot be created by name, a class already on the palette, a class listed
@@ -55,7 +55,9 @@ public:
   void Unsubscribe(int Key);
 
 private:
-  TComponentPalette() = default;
+  // Made on the first call of Instance; takes RegisterComponents's calls from then on.
+  TComponentPalette();
+  ~TComponentPalette();
   void Changed();
 
   std::vector<String> FPages;

@@ -1,8 +1,10 @@
 # Reads the dynamic symbols a library defines (nm -D --defined-only, demangled) and fails
 # when one names a Qt type (QWidget, Qt::Key, ...; unless QT_ALLOWED, for the library whose
-# interface is Qt's) or matches FORBIDDEN, and when one of REQUIRED is missing: a listing
+# interface is Qt's), is (with NO_STD) a function of the standard library's (a template
+# instantiated here) or matches FORBIDDEN, and when one of REQUIRED is missing: a listing
 # that lost the library's interface passes nothing.
-#   cmake -DNM=nm -DLIBRARY=lib.so [-DQT_ALLOWED=ON] [-DFORBIDDEN=regex] [-DREQUIRED=a|b|...] -P check_exports.cmake
+#   cmake -DNM=nm -DLIBRARY=lib.so [-DQT_ALLOWED=ON] [-DNO_STD=ON] [-DFORBIDDEN=regex] [-DREQUIRED=a|b|...]
+#         -P check_exports.cmake
 foreach(var NM LIBRARY)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} is not set")
@@ -21,6 +23,13 @@ if(NOT QT_ALLOWED)
   string(REGEX MATCHALL "[^\n]*Qt::[^\n]*" qt_names "${symbols}")
   foreach(line IN LISTS qt_types qt_names)
     string(APPEND faults "names a Qt type: ${line}\n")
+  endforeach()
+endif()
+if(NO_STD)
+  # A function whose own name, before its parameters, is in std:: or __gnu_cxx::.
+  string(REGEX MATCHALL "[0-9a-f]+ [TW] [^(\n]*(std|__gnu_cxx)::[^\n]*" std_functions "${symbols}")
+  foreach(line IN LISTS std_functions)
+    string(APPEND faults "a standard library function: ${line}\n")
   endforeach()
 endif()
 if(FORBIDDEN)

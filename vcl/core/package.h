@@ -119,7 +119,7 @@ inline void FinalizeUnits(const TPackageInfo& Info)
 // reads forms registers its classes with RegisterClass (typinfo.h) instead.
 VCL_API void RegisterComponents(const String& Page, const std::vector<const TClassInfo*>& Classes);
 
-// Where RegisterComponents hands the classes on; set by the design library (its
-// component palette) when a program links it, null in every other program.
+// Where RegisterComponents hands the classes on; set by the design library's component
+// palette while a design host has one, null in every other program.
 using TRegisterComponentsProc = void (*)(const String& Page, const std::vector<const TClassInfo*>& Classes);
 VCL_API extern TRegisterComponentsProc RegisterComponentsProc;

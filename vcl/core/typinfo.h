@@ -129,9 +129,9 @@ class VCL_API TClassInfo {
 public:
   using Factory = std::function<TComponent*(TComponent* AOwner)>;
 
-  // The properties of a class and its bases: the entries of their tables, not copies
-  // (a copy of each base's entries in each class held a sixth of what a starting form
-  // took on the heap). Iterates as const TPropInfo&.
+  // The properties of a class and its bases: pointers to the entries of their tables,
+  // which are constant data, rather than copies of them in every class. Iterates as
+  // const TPropInfo&.
   class VCL_API TPropList {
   public:
     class iterator {

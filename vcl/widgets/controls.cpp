@@ -486,8 +486,8 @@ void TControl::ParentPropertiesChanged()
 }
 
 // A parent's change of colour or of font reaches only the children that show it, and
-// through them theirs: every warning changes both, and a walk that re-applied all of
-// a subtree's inherited properties each time cost more than the change itself.
+// through them theirs: every warning changes both, and nothing else of what children
+// inherit changes with them.
 void TControl::ParentColorChanged()
 {
   if (!FParentColor || !FParent || FColor == FParent->FColor) return;
@@ -751,8 +751,8 @@ void TWinControl::SetTabOrder(int Value)
 
 void TWinControl::UpdateTabOrder()
 {
-  // While its stored properties are read, the chain is made once, in Loaded: made
-  // anew for each control put on it, a form's chain was made once per control.
+  // While its stored properties are read, the chain is made once, in Loaded, rather
+  // than once for each control put on it.
   if (ComponentState() & csLoading) return;
   QWidget* prev = nullptr;
   for (TWinControl* c : FTabList) {

@@ -207,8 +207,8 @@ private:
 // Changes that show together, painted once: while a hold lives, the repaints that the
 // control's changes ask for (Invalidate) are only noted; when the last hold ends, one
 // is asked for if any was, unless Update painted the control meanwhile. Each repaint
-// asked for posts to the event loop, which wakes it; a warning's caption and colours
-// asked for three.
+// asked for posts to the event loop, which wakes it: a change of caption and colours
+// wakes it once.
 //
 //   { TRepaintHold hold(this); SetCaption(c); SetColor(bg); Update(); }
 class VCL_API TRepaintHold {

@@ -16,9 +16,8 @@ const TEnumNames BevelCutNames{{{bvNone, "bvNone"}, {bvLowered, "bvLowered"}, {b
 namespace {
 
 // Paints a bevel Width pixels wide along the inside of R, when P is given, and returns
-// the rectangle inside it. One-pixel rectangles, not lines: the same pixels, but a
-// line with the default pen goes through the path stroker, which cost half of every
-// Warning's repaint.
+// the rectangle inside it. One-pixel rectangles, not lines: the same pixels, filled
+// directly, where a line with the default pen goes through Qt's path stroker.
 QRect PaintBevel(QPainter* p, QRect r, TBevelCut Cut, int Width)
 {
   if (Cut == bvNone) return r;
@@ -90,7 +89,7 @@ protected:
     return Fm.elidedText(Whole, Qt::ElideRight, room, Qt::TextSingleLine);
   }
   // Whether Whole fits Width for certain, without laying it out: most captions are
-  // short, and measuring each one cost a fifth of a Warning. A character of the Latin
+  // short, and need no text layout on every change. A character of the Latin
   // scripts comes from the font itself, no wider than its widest glyph; others may come
   // from a fallback font, and a tab reaches to the next tab stop.
   static bool SurelyFits(const QString& Whole, const QFontMetrics& Fm, int Width)
