@@ -39,6 +39,41 @@ Word virtualKeyOf(Qt::Key key)
   return 0;
 }
 
+// While a warning waits (for an earlier one's colour phase, or for the unlock), the
+// program asking its QApplication to quit (quit(), or its last window closed) is the
+// layer's application asked to quit: the wait ends, and the program's event loop then
+// ends as asked. Watched only while a warning waits, so the program's events pass no
+// filter otherwise.
+class QuitFilter : public QObject {
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) Application->Terminate();
+    return false;
+  }
+};
+
+class QuitWatch {
+public:
+  QuitWatch()
+  {
+    if (depth++ == 0) qApp->installEventFilter(&filter());
+  }
+  ~QuitWatch()
+  {
+    if (--depth == 0) qApp->removeEventFilter(&filter());
+  }
+  Q_DISABLE_COPY(QuitWatch)
+
+private:
+  static QuitFilter& filter()
+  {
+    static QuitFilter* f = new QuitFilter; // never freed: it outlives every bar
+    return *f;
+  }
+  static inline int depth = 0;
+};
+
 // TDateTime counts days from 1899-12-30, local time.
 QDateTime toQDateTime(TDateTime time)
 {
@@ -275,6 +310,7 @@ QSize HeraldBar::minimumSizeHint() const
 void HeraldBar::warning(const QString& message, int level, bool lock)
 {
   Q_D(HeraldBar);
+  const QuitWatch watch;
   // The strip may be freed while it waits; after the call nothing of it is touched.
   d->call("warning", [&] { d->herald->Warning(message.toStdString(), level, lock); });
 }

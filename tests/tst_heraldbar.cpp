@@ -116,8 +116,11 @@ private slots:
   void lockGivesTheFocusBackToTheLineEdit();
   void wrongKeyBeepsAndTheOwnUnlockKeyUnlocks();
   void padlockClickUnlocks();
+  void tabStaysInTheLock();
   void clickElsewhereDuringALockHasItsEffect();
   void barFreedDuringTheLock();
+  void programQuittingEndsTheLock_data();
+  void programQuittingEndsTheLock();
   void dockedAtTheBottom_data();
   void dockedAtTheBottom();
   void attachesToTheProgramsApplication();
@@ -433,6 +436,24 @@ void tst_HeraldBar::padlockClickUnlocks()
   QCOMPARE(QApplication::focusWidget(), f.Edit);
 }
 
+void tst_HeraldBar::tabStaysInTheLock()
+{
+  BarFixture f;
+  f.Show();
+  f.Bar->setDoBeep(false);
+  bool stayed = true;
+  for (int i = 1; i <= 3; ++i) {
+    TClock::At(i * 100, [i] { Press(i % 2 ? Qt::Key_Tab : Qt::Key_Backtab); });
+    TClock::At(i * 100 + 50, [&] { stayed = stayed && f.Bar->isAncestorOf(QApplication::focusWidget()); });
+  }
+  TClock::At(500, [] { Press(Qt::Key_Escape); });
+  f.Bar->warning("x", 0, true);
+  QVERIFY(stayed);
+  // Each was a wrong key.
+  QCOMPARE(f.Beeps, std::vector<unsigned>(3, MB_OK));
+  QCOMPARE(QApplication::focusWidget(), f.Edit);
+}
+
 void tst_HeraldBar::clickElsewhereDuringALockHasItsEffect()
 {
   BarFixture f;
@@ -463,6 +484,36 @@ void tst_HeraldBar::barFreedDuringTheLock()
   f.Edit->setFocus();
   QTest::keyClicks(f.Edit, "a");
   QCOMPARE(f.Edit->text(), QString("a"));
+}
+
+void tst_HeraldBar::programQuittingEndsTheLock_data()
+{
+  QTest::addColumn<bool>("lastWindowCloses");
+  QTest::newRow("quit()") << false;
+  QTest::newRow("its last window closed") << true;
+}
+
+void tst_HeraldBar::programQuittingEndsTheLock()
+{
+  QFETCH(bool, lastWindowCloses);
+  BarFixture f;
+  f.Show();
+  bool returned = false;
+  // The program's own event loop, as a Qt program runs it; the lock begins in it.
+  QTimer::singleShot(0, f.Bar, [&] {
+    f.Bar->warning("x", 0, true);
+    returned = true;
+  });
+  TClock::At(300, [&] {
+    if (lastWindowCloses)
+      f.Window->close();
+    else
+      QCoreApplication::quit();
+  });
+  QCoreApplication::exec();
+  QVERIFY(returned);
+  QCOMPARE(TClock::Now(), std::int64_t(300));
+  QVERIFY(Application->Terminated());
 }
 
 void tst_HeraldBar::dockedAtTheBottom_data() { PlacementRows(); }
@@ -530,6 +581,14 @@ void tst_HeraldBar::recentMessages()
   QTRY_VERIFY(bar.isHistoryShowing());
   Press(Qt::Key_Escape);
   QTRY_VERIFY(!bar.isHistoryShowing());
+  // The user opens them from anywhere in the program's window, and Escape gives the
+  // focus back where it was.
+  QCOMPARE(QApplication::focusWidget(), f.Edit);
+  QTest::keyClick(f.Edit, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+  QTRY_VERIFY(bar.isHistoryShowing());
+  Press(Qt::Key_Escape);
+  QTRY_VERIFY(!bar.isHistoryShowing());
+  QTRY_COMPARE(QApplication::focusWidget(), f.Edit);
   bar.clearHistory();
   QCOMPARE(bar.historyCount(), 0);
 }
