@@ -310,6 +310,13 @@ QSize HeraldBar::minimumSizeHint() const
 void HeraldBar::warning(const QString& message, int level, bool lock)
 {
   Q_D(HeraldBar);
+  // Only a user who can reach the bar can unlock it: a lock in a bar not on the screen
+  // (its window not shown yet, say) or disabled would hold the program for ever.
+  if (lock && !(isVisible() && isEnabled())) {
+    qWarning("HeraldBar: warning: the bar is %s, so the warning is shown without its lock",
+             isVisible() ? "disabled" : "not shown");
+    lock = false;
+  }
   const QuitWatch watch;
   // The strip may be freed while it waits; after the call nothing of it is touched.
   d->call("warning", [&] { d->herald->Warning(message.toStdString(), level, lock); });

@@ -154,7 +154,8 @@ public:
 public Q_SLOTS:
   // Shows message at level (0, 1 or 2; below 0 counts as 0, above 2 as 2). A call while
   // an earlier warning is in its colour phase waits for its end; with lock it returns
-  // after the unlock. A wait ends early, showing nothing more, when the bar is destroyed
+  // after the unlock; a bar not shown or disabled, which the user cannot unlock, shows
+  // it without the lock (with a qWarning()). A wait ends early, showing nothing more, when the bar is destroyed
   // or the program's QApplication is asked to quit (quit(), its last window closed).
   void warning(const QString& message, int level = 0, bool lock = false);
   // Shows line messageNumber of msgText (from 1), as warning(QString::number(...)).

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6test6 qt6-qpa-plugins libgl-dev
-  qt6-tools-dev designer-qt6
+  qt6-tools-dev designer-qt6 libqt6opengl6-dev
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop
   fonts-liberation2
   xvfb xauth x11-utils libxcb1-dev xdotool

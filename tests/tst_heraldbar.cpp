@@ -119,6 +119,8 @@ private slots:
   void tabStaysInTheLock();
   void clickElsewhereDuringALockHasItsEffect();
   void barFreedDuringTheLock();
+  void lockOutOfTheUsersReach_data();
+  void lockOutOfTheUsersReach();
   void programQuittingEndsTheLock_data();
   void programQuittingEndsTheLock();
   void dockedAtTheBottom_data();
@@ -484,6 +486,34 @@ void tst_HeraldBar::barFreedDuringTheLock()
   f.Edit->setFocus();
   QTest::keyClicks(f.Edit, "a");
   QCOMPARE(f.Edit->text(), QString("a"));
+}
+
+void tst_HeraldBar::lockOutOfTheUsersReach_data()
+{
+  QTest::addColumn<bool>("shown");
+  QTest::addColumn<QString>("complaint");
+  QTest::newRow("window not shown yet") << false << "not shown";
+  QTest::newRow("bar disabled") << true << "disabled";
+}
+
+void tst_HeraldBar::lockOutOfTheUsersReach()
+{
+  QFETCH(bool, shown);
+  QFETCH(QString, complaint);
+  BarFixture f;
+  if (shown) {
+    f.Show();
+    f.Bar->setEnabled(false);
+  }
+  QSignalSpy fired(f.Bar, &HeraldBar::timerFired);
+  QTest::ignoreMessage(QtWarningMsg, qPrintable("HeraldBar: warning: the bar is " + complaint +
+                                                ", so the warning is shown without its lock"));
+  f.Bar->warning("x", 0, true);
+  QCOMPARE(TClock::Now(), std::int64_t(0));
+  QVERIFY(!f.Bar->isLocked());
+  QCOMPARE(f.Bar->message(), QString("x"));
+  TClock::Advance(kDisplayEnds);
+  QCOMPARE(fired.count(), 1);
 }
 
 void tst_HeraldBar::programQuittingEndsTheLock_data()

@@ -1,7 +1,10 @@
 #include <QtTest>
 
 #include <QPluginLoader>
+#include <QUiLoader>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
+
+#include <memory>
 
 #include "heraldbar.h"
 
@@ -13,7 +16,7 @@ private slots:
   void describesTheBar();
   void iconIsThePaletteBitmap();
   void createsTheBar();
-  void cleanupTestCase();
+  void formLoaderReadsTheBarFromAForm();
 
 private:
   QPluginLoader m_loader{QStringLiteral(HERALD_DESIGNER_PLUGIN)};
@@ -68,10 +71,25 @@ void tst_HeraldBarPlugin::createsTheBar()
   QCOMPARE(bar->unlockKey(), Qt::Key_Return);
 }
 
-void tst_HeraldBarPlugin::cleanupTestCase()
+void tst_HeraldBarPlugin::formLoaderReadsTheBarFromAForm()
 {
-  // Unloaded once nothing of it is left.
-  QVERIFY(m_loader.unload());
+  // Qt's form loader finds the bar through the plugin, as Qt Designer's preview does.
+  QUiLoader loader;
+  loader.clearPluginPaths();
+  loader.addPluginPath(QFileInfo(QStringLiteral(HERALD_DESIGNER_PLUGIN)).absolutePath());
+  QVERIFY(loader.availableWidgets().contains("HeraldBar"));
+  QFile form(QStringLiteral(EXAMPLE_FORM));
+  QVERIFY(form.open(QIODevice::ReadOnly));
+  const std::unique_ptr<QWidget> window(loader.load(&form));
+  QVERIFY2(window, qPrintable(loader.errorString()));
+  auto* bar = window->findChild<HeraldBar*>("heraldBar");
+  QVERIFY(bar);
+  QCOMPARE(bar->colorTime(), 1500);
+  QCOMPARE(bar->warningBGColor0(), QColor(Qt::red));
+  QCOMPARE(bar->warningFGColor0(), QColor(Qt::white));
+  QCOMPARE(bar->unlockKey(), Qt::Key_Escape);
+  QVERIFY(bar->pauseOnHover());
+  QCOMPARE(bar->historySize(), 10);
 }
 
 QTEST_MAIN(tst_HeraldBarPlugin)
