@@ -96,6 +96,7 @@ String TDesignHost::LoadPackage(const String& Path)
   const String name = FPackages.Load(Path);
   // Its classes may be those of objects the form kept without components.
   if (!Placeholders().empty()) Reread();
+  RebaseFile();
   Changed();
   return name;
 }
@@ -103,6 +104,17 @@ String TDesignHost::LoadPackage(const String& Path)
 void TDesignHost::UnloadPackage(const String& Name)
 {
   const String text = FormText();
+  // The file's own contents as the form's text is now: read again once the package is
+  // gone, they give the tree the form is then compared with, so that the package's
+  // components kept as objects are no change.
+  String fileText;
+  if (FFile) {
+    try {
+      std::vector<String> skipped;
+      fileText = WriteComponentText(*ReadForm(FFile->Data, FFile->SourceName, skipped));
+    } catch (const Exception&) {
+    }
+  }
   // The package's components are freed with their code (BeforeUnload); read again,
   // the form keeps them as objects of classes it does not know.
   FPackages.Unload(Name);
@@ -110,6 +122,14 @@ void TDesignHost::UnloadPackage(const String& Name)
     const String selected = SelectionName();
     ReplaceForm(text, DisplayName(), false);
     SelectByName(selected);
+  }
+  if (FFile && !fileText.empty()) {
+    try {
+      std::vector<String> skipped;
+      FFile = KeepFormFile(FFile->Data, FFile->SourceName, FCodePage,
+                           WriteComponentTree(*ReadForm(fileText, FFile->SourceName, skipped)));
+    } catch (const Exception&) {
+    }
   }
   Changed();
 }
@@ -198,10 +218,10 @@ void TDesignHost::LoadFromText(const String& Data, const String& SourceName)
   Changed();
 }
 
-void TDesignHost::ReplaceForm(const String& Data, const String& SourceName, bool Report)
+std::unique_ptr<TForm> TDesignHost::ReadForm(const String& Data, const String& SourceName,
+                                             std::vector<String>& Skipped) const
 {
   std::unique_ptr<TForm> form = NewForm();
-  std::vector<String> skipped;
   TFormReadOptions options;
   options.RootClass = &TForm::StaticClassInfo();
   options.KeepFormData = true;
@@ -210,9 +230,31 @@ void TDesignHost::ReplaceForm(const String& Data, const String& SourceName, bool
     Handled = true;
     // A handler without code to bind keeps its name: that is what designing a form
     // is, and nothing is lost.
-    if (Skip.Kind != TFormSkipKind::UnknownMethod) skipped.push_back(Skip.Message);
+    if (Skip.Kind != TFormSkipKind::UnknownMethod) Skipped.push_back(Skip.Message);
   };
   ReadComponent(Data, form.get(), SourceName, options);
+  return form;
+}
+
+void TDesignHost::RebaseFile()
+{
+  if (!FFile) return;
+  // What the file's own contents write as with the classes there are now: objects kept
+  // for want of a class and components of a class that came are no change of the form.
+  try {
+    std::vector<String> skipped;
+    const std::unique_ptr<TForm> form = ReadForm(FFile->Data, FFile->SourceName, skipped);
+    if (const TKeptFormData* kept = form->KeptFormData())
+      if (kept->File) FFile = kept->File;
+  } catch (const Exception&) {
+    // It read before: the form stays as it is, written into the file as before.
+  }
+}
+
+void TDesignHost::ReplaceForm(const String& Data, const String& SourceName, bool Report)
+{
+  std::vector<String> skipped;
+  std::unique_ptr<TForm> form = ReadForm(Data, SourceName, skipped);
   if (Report) FSkipReport = std::move(skipped);
   FSelection = form.get();
   FForm = std::move(form);

@@ -141,6 +141,12 @@ private:
   // report of what it could not apply when Report is set; the reader's error leaves
   // everything as it was.
   void ReplaceForm(const String& Data, const String& SourceName, bool Report);
+  // Reads Data into a new design form, forgiving and keeping the file, adding what it
+  // could not apply to Skipped.
+  std::unique_ptr<TForm> ReadForm(const String& Data, const String& SourceName, std::vector<String>& Skipped) const;
+  // Takes the form's file as its contents read with the packages loaded now, so that
+  // loading or unloading a package changes nothing that is saved.
+  void RebaseFile();
   // Reads the form's text again (the classes of the form's components came or went).
   void Reread();
   void SelectByName(const String& Name);

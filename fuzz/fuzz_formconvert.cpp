@@ -1,9 +1,12 @@
 // Text to binary and back: any text the reader takes writes to the binary format, and
 // that binary reads back to a tree whose text is, byte for byte, the text the first
-// tree writes; that text reads and writes again unchanged. No classes are involved.
+// tree writes; that text reads and writes again unchanged. Written back into the text
+// it came from, the tree unchanged gives the text itself, and edited reads back as the
+// edit (fuzzedit.h). No classes are involved.
 #include <cstdint>
 
 #include "formtree.h"
+#include "fuzzedit.h"
 #include "fuzzfault.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
@@ -39,5 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   } catch (const EReadError& e) {
     Fault("the written text does not read back", e.Message() + "\n----\n" + written);
   }
+  CheckWriteInto(text, tree);
   return 0;
 }

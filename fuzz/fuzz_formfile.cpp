@@ -2,7 +2,8 @@
 // layer's controls, THerald and a form class with handlers), strictly and forgivingly.
 // Reading either builds the form or fails with the layer's error and leaves nothing
 // behind; a form that was read is written, and the written text reads back and writes
-// again unchanged, with what a forgiving read kept in its place.
+// again unchanged, with what a forgiving read kept in its place. Opened and saved
+// unchanged, as the design host does, a form gives its file byte for byte.
 #include <QApplication>
 
 #include <cstdint>
@@ -42,6 +43,11 @@ void Check(const String& Text, const TFormReadOptions& Options)
   }
   // Paint what the form shows, then write it and read it back.
   QApplication::processEvents();
+  try {
+    if (WriteComponentFile(*root) != Text) Fault("a form opened and saved unchanged changes its file", Text);
+  } catch (const Exception& e) {
+    Fault("a form that was read cannot be written back into its file", e.Message());
+  }
   String written;
   try {
     written = WriteComponentText(*root);
@@ -65,7 +71,9 @@ void Check(const String& Text, const TFormReadOptions& Options)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
 {
   const String text(reinterpret_cast<const char*>(Data), Size);
-  Check(text, TFormReadOptions());
+  TFormReadOptions strict;
+  strict.KeepFormData = true;
+  Check(text, strict);
   // Forgiving, with whatever it skips kept and written back.
   std::vector<TFormSkip> report;
   Check(text, ForgivingRead(report, &TFuzzForm::StaticClassInfo()));

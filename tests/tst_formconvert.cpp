@@ -1,38 +1,12 @@
 #include <QtTest>
 
+#include "programrun.h"
+
 // The formconvert program, run as a user runs it.
 
 namespace {
 
-struct TRun {
-  int Exit = -1;
-  QByteArray Out;
-  QByteArray Err;
-};
-
-TRun Run(const QStringList& Args)
-{
-  QProcess p;
-  p.start(QStringLiteral(FORMCONVERT_PATH), Args);
-  TRun r;
-  if (!p.waitForFinished(30000)) return r;
-  r.Exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.Out = p.readAllStandardOutput();
-  r.Err = p.readAllStandardError();
-  return r;
-}
-
-QByteArray ReadAll(const QString& Name)
-{
-  QFile f(Name);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& Name, const QByteArray& Data)
-{
-  QFile f(Name);
-  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(Data) == Data.size();
-}
+TRun Run(const QStringList& Args) { return RunProgram(QStringLiteral(FORMCONVERT_PATH), Args); }
 
 } // namespace
 

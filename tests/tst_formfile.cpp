@@ -319,6 +319,8 @@ QStringList LinesOf(const String& Text, const QStringList& Names)
 class tst_FormFile : public QObject {
   Q_OBJECT
 private slots:
+  void keptDataOnlyWhenAsked();
+  void valueOutsideItsTypeKeptInAForgivingRead();
   void initTestCase();
   void cleanupTestCase();
   void init() { gLog.clear(); }
@@ -1418,6 +1420,53 @@ void tst_FormFile::layerClassesByName()
   QFETCH(QString, name);
   QFETCH(const void*, expected);
   QCOMPARE(static_cast<const void*>(FindClass(name.toStdString())), expected);
+}
+
+void tst_FormFile::keptDataOnlyWhenAsked()
+{
+  // An application's read keeps nothing of the file; a keeping read keeps the file too,
+  // and writes it back as it was.
+  const String text = "object F: TForm\r\n  OldCreateOrder = False\r\n  Caption = 'x'\r\n  Position = poDesigned\r\nend\r\n";
+  TForm plain(nullptr);
+  ReadComponent(text, &plain, "f.dfm", AsForm());
+  QVERIFY(!plain.KeptFormData());
+  TForm kept(nullptr);
+  ReadKept(text, &kept, "f.dfm", AsForm());
+  QVERIFY(kept.KeptFormData() && kept.KeptFormData()->File);
+  QCOMPARE(WriteComponentFile(kept), text);
+  kept.SetCaption("y");
+  QCOMPARE(WriteComponentFile(kept), "object F: TForm\r\n  OldCreateOrder = False\r\n  Caption = 'y'\r\n  Position = poDesigned\r\nend\r\n");
+}
+
+void tst_FormFile::valueOutsideItsTypeKeptInAForgivingRead()
+{
+  const String text = "object F: TForm\n  Color = clForm\n  Font.Charset = fcsLatin1\n  Caption = 'x'\nend\n";
+  TForm strict(nullptr);
+  QVERIFY_THROWS_EXCEPTION(EReadError, ReadComponent(text, &strict, "f.dfm", AsForm()));
+
+  std::vector<TFormSkip> skipped;
+  TForm form(nullptr);
+  ReadComponent(text, &form, "f.dfm", ForgivingRead(skipped, &TForm::StaticClassInfo()));
+  QCOMPARE(skipped.size(), std::size_t(2));
+  QCOMPARE(skipped[0].Kind, TFormSkipKind::InvalidValue);
+  QCOMPARE(skipped[0].Line, 2);
+  QCOMPARE(skipped[0].Name, String("Color"));
+  QCOMPARE(skipped[1].Name, String("Font.Charset"));
+  QVERIFY2(skipped[0].Message.find("f.dfm line 2: ") == 0, skipped[0].Message.c_str());
+  // The component keeps its own values; the file's are written back in their places.
+  const TForm fresh(nullptr);
+  QCOMPARE(form.GetColor(), fresh.GetColor());
+  QCOMPARE(form.GetCaption(), String("x"));
+  const String written = WriteComponentText(form);
+  QVERIFY2(written.find("  Color = clForm\n") != String::npos, written.c_str());
+  QVERIFY2(written.find("  Font.Charset = fcsLatin1\n") != String::npos, written.c_str());
+  QCOMPARE(written.find("Color = clBtnFace"), String::npos);
+  // Changed, the new value takes the kept one's place.
+  form.SetColor(clRed);
+  const String changed = WriteComponentText(form);
+  QVERIFY2(changed.find("  Color = clRed\n") != String::npos, changed.c_str());
+  QCOMPARE(changed.find("clForm"), String::npos);
+  QVERIFY(changed.find("  Font.Charset = fcsLatin1\n") != String::npos);
 }
 
 QTEST_MAIN(tst_FormFile)

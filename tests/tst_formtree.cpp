@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "formfile.h"
 #include "formtree.h"
 
 // The two formats of form files as trees, without components: what each construct
@@ -63,6 +64,11 @@ private slots:
   void fixtures_data();
   void fixtures();
   void valueText();
+  void writeIntoTheFile_data();
+  void writeIntoTheFile();
+  void resourceHeader();
+  void codePages_data();
+  void codePages();
 };
 
 void tst_FormTree::constructs_data()
@@ -479,6 +485,130 @@ void tst_FormTree::valueText()
   for (const TFormProperty& p : tree.Properties) shown << Q(FormValueText(p.Value));
   QCOMPARE(shown, QStringList({"(1 'a''b' [x])", "<item C = 1 end>", "{0102}",
                                "'" + QString(64, 'e') + "' + '" + QString(6, 'e') + "'"}));
+}
+
+namespace {
+
+TFormObject* Child(TFormObject& O, const char* Name)
+{
+  for (TFormObject& c : O.Children)
+    if (c.Name == Name) return &c;
+  return nullptr;
+}
+
+TFormProperty* Prop(TFormObject& O, const char* Name)
+{
+  for (TFormProperty& p : O.Properties)
+    if (p.Name == Name) return &p;
+  return nullptr;
+}
+
+} // namespace
+
+// clang-format off: the edit beside the file it makes
+void tst_FormTree::writeIntoTheFile_data()
+{
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QString>("edit");
+  QTest::addColumn<QString>("written");
+
+  // A file as another writer lays it out: CRLF, a tab, a string split its own way,
+  // a list closed on a line of its own, properties after a nested object.
+  const QString file = "object F: TF\r\n\tHint = 'a' +\r\n    'b'\r\n  Lines.Strings = (\r\n    'x'\r\n  )\r\n"
+                       "  object A: TA\r\n    Left = 1\r\n  end\r\n  object B: TB\r\n  end\r\n  Tag = 2\r\nend\r\n";
+  QTest::newRow("nothing") << file << "" << file;
+  QTest::newRow("a value") << file << "A.Left=5" << QString(file).replace("Left = 1", "Left = 5");
+  QTest::newRow("a list") << file << "F.Lines"
+                          << QString(file).replace("(\r\n    'x'\r\n  )", "(\r\n    'x'\r\n    'y')");
+  QTest::newRow("a property taken away") << file << "-F.Hint"
+                                         << QString(file).replace("\tHint = 'a' +\r\n    'b'\r\n", "");
+  QTest::newRow("a property added") << file << "+B.Top" << QString(file).replace("TB\r\n", "TB\r\n    Top = 7\r\n");
+  QTest::newRow("an object taken away") << file << "-A" << QString(file).replace("  object A: TA\r\n    Left = 1\r\n  end\r\n", "");
+  QTest::newRow("an object added") << file << "+C"
+                                   << QString(file).replace("  Tag = 2", "  object C: TC\r\n    W = 1\r\n  end\r\n  Tag = 2");
+  QTest::newRow("an object renamed") << file << "A>Z" << QString(file).replace("object A: TA", "object Z: TA");
+}
+// clang-format on
+
+void tst_FormTree::writeIntoTheFile()
+{
+  // Written back into the file it came from, a tree changes in the file only where it
+  // changed, in the file's indentation and line ends.
+  QFETCH(QString, file);
+  QFETCH(QString, edit);
+  QFETCH(QString, written);
+  const String data = file.toStdString();
+  const auto kept = KeepFormFile(data, "f.dfm", kDefaultCodePage, ParseForm(data));
+  TFormObject now = kept->Written;
+  if (edit == "A.Left=5") Prop(*Child(now, "A"), "Left")->Value = TValue::Integer(5);
+  if (edit == "F.Lines") Prop(now, "Lines.Strings")->Value = TValue::List({"x", "y"});
+  if (edit == "-F.Hint") now.Properties.erase(now.Properties.begin());
+  if (edit == "+B.Top") Child(now, "B")->Properties.push_back({"Top", TValue::Integer(7)});
+  if (edit == "-A") now.Children.erase(now.Children.begin());
+  if (edit == "+C") {
+    TFormObject c;
+    c.Name = "C";
+    c.ClassName = "TC";
+    c.Properties.push_back({"W", TValue::Integer(1)});
+    now.Children.push_back(c);
+  }
+  if (edit == "A>Z") Child(now, "A")->Name = "Z";
+  const String out = WriteFormInto(*kept, now);
+  QCOMPARE(QString::fromStdString(out), written);
+  QVERIFY(ParseForm(out) == now);
+}
+
+void tst_FormTree::resourceHeader()
+{
+  // The 16-bit resource header: FF 0A 00, the class in capitals, 0, 30 10, the length.
+  TFormObject root;
+  root.Name = "Form1";
+  root.ClassName = "TForm1";
+  root.Properties.push_back({"Left", TValue::Integer(3)});
+  const String plain = FormToBinary(root), framed = FormToBinary(root, true);
+  QCOMPARE(QByteArray::fromStdString(framed.substr(0, 12)), QByteArray("\xFF\x0A\x00TFORM1\x00\x30\x10", 12));
+  QCOMPARE(framed.substr(16), plain);
+  QCOMPARE(std::size_t(static_cast<unsigned char>(framed[12])), plain.size());
+  QCOMPARE(FormFormatOf(framed), TFormFormat::Binary);
+  TFormFileInfo info;
+  QVERIFY(ParseForm(framed, "f.dfm", kDefaultCodePage, &info) == root);
+  QCOMPARE(info.ResourceHeader, std::size_t(16));
+  // Offsets count from the file's start; a length past the end is an error.
+  String cut = framed;
+  cut[12] = '\x7F';
+  QVERIFY_THROWS_EXCEPTION(EReadError, ParseForm(cut, "f.dfm"));
+  try {
+    ParseForm(framed.substr(0, 20) + "\x01", "f.dfm");
+    QFAIL("no error");
+  } catch (const EReadError& e) {
+    QVERIFY2(e.Message().find("f.dfm offset") == 0, e.Message().c_str());
+  }
+}
+
+void tst_FormTree::codePages_data()
+{
+  QTest::addColumn<QByteArray>("bytes"); // a caption's, in the file
+  QTest::addColumn<int>("codePage");
+  QTest::addColumn<QString>("read");
+
+  QTest::newRow("UTF-8") << QByteArray("Gr\xC3\xBC\xC3\x9F") << 1251 << QString::fromUtf8("Grüß");
+  QTest::newRow("1252 by default") << QByteArray("Gr\xFC\xDF \x80") << 1252 << QString::fromUtf8("Grüß €");
+  QTest::newRow("1251 named") << QByteArray("\xCF\xF0\xE8") << 1251 << QString::fromUtf8("При");
+  QTest::newRow("a UTF-8 pair in a 1252 file") << QByteArray("\xC3\xA9\xFF") << 1252 << QString::fromUtf8("Ã©ÿ");
+  QTest::newRow("866 named") << QByteArray("\x8F\xE0") << 866 << QString::fromUtf8("Пр");
+}
+
+void tst_FormTree::codePages()
+{
+  // The whole file in UTF-8 or the whole file in one code page, never byte by byte.
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, codePage);
+  QFETCH(QString, read);
+  const String text = "object F: TF\n  Caption = '" + bytes.toStdString() + "'\nend\n";
+  TFormFileInfo info;
+  const TFormObject tree = ParseForm(text, "f.dfm", codePage, &info);
+  QCOMPARE(QString::fromStdString(tree.Properties.at(0).Value.Str), read);
+  QCOMPARE(info.CodePage, QString::fromStdString(text).toUtf8().toStdString() == text ? 0 : codePage);
 }
 
 QTEST_MAIN(tst_FormTree)

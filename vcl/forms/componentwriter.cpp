@@ -116,9 +116,10 @@ public:
     if (kept && !kept->Invalid.empty()) {
       // A value the property did not take stands in the file while the property keeps
       // the value it had after the read; once that changes, the new value is written.
-      for (const auto& [name, afterRead] : kept->Invalid) {
+      for (const auto& invalid : kept->Invalid) {
+        const String& name = invalid.first;
         const std::optional<TValue> now = PropertyValue(const_cast<TComponent&>(C), name);
-        const bool unchanged = !now || *now == afterRead;
+        const bool unchanged = !now || *now == invalid.second;
         if (unchanged) {
           props.erase(std::remove_if(props.begin(), props.end(),
                                      [&](const auto& p) { return SameText(p.second.Name, name); }),

@@ -117,6 +117,12 @@ private:
       if (!IsBlank(D[i])) return false;
     return true;
   }
+  bool RestIsBlank(std::size_t Pos) const
+  {
+    for (std::size_t i = Pos; i < D.size() && D[i] != '\n' && D[i] != '\r'; ++i)
+      if (!IsBlank(D[i])) return false;
+    return true;
+  }
   String IndentOf(std::size_t Pos) const
   {
     const std::size_t start = LineStart(Pos);
@@ -163,6 +169,11 @@ private:
   // Text inserted as lines of their own after the line that After is on.
   void InsertLines(std::size_t After, const String& Indent, const String& Text)
   {
+    // Something else after it on its line: the new lines go right after it.
+    if (!RestIsBlank(After)) {
+      Edit(After, After, FEol + Indent + Layout(Text, Indent));
+      return;
+    }
     const std::size_t at = NextLine(After);
     const bool ended = at > 0 && (D[at - 1] == '\n' || D[at - 1] == '\r');
     if (ended)
@@ -186,6 +197,7 @@ private:
   {
     const String indent = FBinary ? String() : InnerIndent(Src);
     std::size_t anchor = Src.HeaderEnd;
+    String anchorIndent = indent;
     for (const TFormProperty& a : After.Properties) {
       const TFormProperty* b = LastNamed(Before.Properties, a.Name);
       const TFormProperty* s = LastNamed(Src.Properties, a.Name);
@@ -195,9 +207,12 @@ private:
         else if (FBinary)
           Edit(anchor, anchor, BinaryProperty(a));
         else
-          InsertLines(anchor, indent, TextProperty(a));
+          InsertLines(anchor, anchorIndent, TextProperty(a));
       }
-      if (s) anchor = s->End;
+      if (s) {
+        anchor = s->End;
+        if (!FBinary) anchorIndent = IndentOf(s->Begin);
+      }
     }
     for (const TFormProperty& b : Before.Properties)
       if (!LastNamed(After.Properties, b.Name))
@@ -228,7 +243,8 @@ private:
           break;
         }
     }
-    const String indent = FBinary ? String() : InnerIndent(Src);
+    const String indent =
+        FBinary ? String() : Src.Children.empty() ? InnerIndent(Src) : IndentOf(Src.Children.front().Begin);
     // Where a new object goes when none before it is in the file: binary, at the start
     // of the nested objects; text, before the first one, or before "end".
     std::optional<std::size_t> anchor;
