@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "button.h"
 #include "controls_p.h"
 #include "edit.h"
 #include "forms.h"
@@ -55,6 +56,8 @@ private slots:
   void placedOverTheControl();
   void belowTheControlWhereNoRoomIsAbove();
   void escapeClosesAndTheFocusGoesBack();
+  void clickElsewhereClosesItAndActsThere_data();
+  void clickElsewhereClosesItAndActsThere();
   void changesShowWhileUp();
   void longRowHasItsWholeTextAsTooltip();
   void readAsAList();
@@ -141,6 +144,41 @@ void tst_PopupList::escapeClosesAndTheFocusGoesBack()
   QVERIFY(!QApplication::activePopupWidget());
   QTRY_VERIFY(f.Edit->Focused());
   // It opens again.
+  f.List->Popup(f.Panel);
+  QVERIFY(f.List->Showing());
+}
+
+void tst_PopupList::clickElsewhereClosesItAndActsThere_data()
+{
+  QTest::addColumn<bool>("onTheButton");
+  QTest::newRow("on a button") << true;
+  QTest::newRow("on the form") << false;
+}
+
+// The list stayed up and took every click: the window was dead to the mouse.
+void tst_PopupList::clickElsewhereClosesItAndActsThere()
+{
+  QFETCH(bool, onTheButton);
+  ListForm f;
+  auto* button = new TButton(f.Form.get());
+  button->SetParent(f.Form.get());
+  button->SetBounds(200, 20, 80, 25);
+  int clicks = 0;
+  button->OnClick = [&](TObject*) { ++clicks; };
+  f.Show();
+  f.List->Add("one", clBtnFace, clWindowText);
+  f.List->Popup(f.Panel);
+  QVERIFY(ListForm::Shown());
+  // Pressed through the window system, as a user's click is: Qt gives it to the popup.
+  QWindow* window = TControlAccess::Handle(f.Form.get())->windowHandle();
+  const QPoint at = onTheButton ? QPoint(240, 32) : QPoint(150, 100);
+  QTest::mouseClick(window, Qt::LeftButton, {}, at);
+  QTRY_VERIFY(!f.List->Showing());
+  QVERIFY(!QApplication::activePopupWidget());
+  QTRY_COMPARE(clicks, onTheButton ? 1 : 0);
+  // The window takes the mouse again, and the list opens again.
+  QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(240, 32));
+  QTRY_COMPARE(clicks, onTheButton ? 2 : 1);
   f.List->Popup(f.Panel);
   QVERIFY(f.List->Showing());
 }

@@ -1,15 +1,18 @@
 #include "popuplist.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QToolTip>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -57,6 +60,20 @@ protected:
   {
     // The one event that ends it: nothing may touch it after.
     if (e->type() == QEvent::DeferredDelete) return QListWidget::event(e);
+    // A press outside the list closes it, and acts where it was made: on a control of
+    // the window (a button clicked is clicked), as in a list that drops down, not a
+    // menu. A popup closes so in QWidget's own press handler, which a scroll area
+    // never calls (its presses are its viewport's): the list stayed up and took every
+    // click.
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+      auto* press = static_cast<QMouseEvent*>(e);
+      if (!rect().contains(press->position().toPoint())) {
+        setAttribute(Qt::WA_NoMouseReplay); // Qt clears it at every mouse event
+        close();
+        PassOn(*press);
+        return true;
+      }
+    }
     ++Depth;
     const bool done = QListWidget::event(e);
     --Depth;
@@ -80,6 +97,24 @@ protected:
     QToolTip::hideText();
     e->ignore();
     return true;
+  }
+  // Qt's own passing on is not done on every platform (not on X11), and it comes after
+  // the release when the release is already queued: this one is done at once, so the
+  // release that follows ends the click where it began.
+  static void PassOn(const QMouseEvent& Press)
+  {
+    const QPoint global = Press.globalPosition().toPoint();
+    QWidget* under = QApplication::widgetAt(global);
+    if (!under) return;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && under->window() != modal) return;
+    QWindow* window = under->window()->windowHandle();
+    if (!window) return;
+    const QPointF local = window->mapFromGlobal(Press.globalPosition());
+    QMouseEvent again(Press.type(), local, local, Press.globalPosition(), Press.button(), Press.buttons(),
+                      Press.modifiers(), Press.pointingDevice());
+    again.setTimestamp(Press.timestamp());
+    QCoreApplication::sendEvent(window, &again);
   }
   void keyPressEvent(QKeyEvent* e) override
   {

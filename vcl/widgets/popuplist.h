@@ -1,9 +1,10 @@
 #pragma once
 // A list in a small popup window over a control: its rows each in their own colours,
 // the first current, a row too long for it cut with "…" and whole as its tooltip;
-// closed by Escape or a click outside it. Screen readers read it as a list whose name is
-// AccessibleName, each row by its text and description; they reach it through the
-// control it lies over when that control has an accessible role of its own.
+// closed by Escape or a click outside it, which then acts where it was made. Screen
+// readers read it as a list whose name is AccessibleName, each row by its text and
+// description; they reach it through the control it lies over when that control has
+// an accessible role of its own.
 //
 //   List->Add("10:42:07  Disk almost full", clYellow, clWindowText);
 //   List->Popup(Panel1);
