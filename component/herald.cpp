@@ -115,7 +115,13 @@ THerald::THerald(TComponent* AOwner) : TPanel(AOwner)
   // Screen readers hear the strip as a status bar whose name is the message; the
   // hidden key edit reads as the instruction, not as an empty text box.
   SetAccessibleRole(TAccessibleRole::StatusBar);
-  if (FKeyEdit) FKeyEdit->SetAccessibleRole(TAccessibleRole::StaticText);
+  if (FKeyEdit) {
+    FKeyEdit->SetAccessibleRole(TAccessibleRole::StaticText);
+    // The focus moving into it at a lock is then not told as entering the strip, whose
+    // name (the message) readers would say before the key edit's own (the message
+    // with the instruction).
+    FKeyEdit->SetAccessibleBesideParent(true);
+  }
   // A message too long for the strip still shows where it ends, and whole as the
   // tooltip; screen readers have it whole as the name.
   SetElideCaption(true);
@@ -288,8 +294,9 @@ void THerald::Display(const String& Msg, THeraldInt Level, bool Lock, const TWea
   }
   AccessibleNotify(level == 0 ? TAccessibleChange::Alert : TAccessibleChange::Name);
   // Readers speak a name change only when the strip has the focus; an announcement
-  // they speak wherever the focus is.
-  AccessibleAnnounce(caption);
+  // they speak wherever the focus is. A locked warning is said once, as the focus
+  // moves into the key edit, with what to do.
+  if (!Lock) AccessibleAnnounce(caption);
   Keep(caption, level);
   if (FDoBeep) MessageBeep(MB_ICONEXCLAMATION);
 

@@ -51,7 +51,9 @@ private slots:
   void warningsAreAnnounced_data();
   void warningsAreAnnounced();
   void clearIsAChangeNotAnAlert();
+  void lockTellsHowToContinue_data();
   void lockTellsHowToContinue();
+  void lockIsSaidOnceByTheKeyEditBesideTheStrip();
   void padlockPressActionUnlocks();
   void keyEditReadsAsItsName();
 
@@ -109,8 +111,19 @@ void tst_Accessibility::warningsAreAnnounced_data()
   QTest::newRow("level 2") << 2 << false;
 }
 
-// Every warning is shown to readers as a notification of the strip, named by the
-// message, besides the strip's own name change (and an alert for level 0).
+// The text of a notification: the one label inside it (its own name is empty).
+static QString NotificationText(QObject* Notification)
+{
+  QAccessibleInterface* n = QAccessible::queryAccessibleInterface(Notification);
+  if (!n || n->childCount() != 1) return "(no label inside)";
+  QAccessibleInterface* label = n->child(0);
+  return label->role() == QAccessible::StaticText ? label->text(QAccessible::Name) : "(not a label)";
+}
+
+// Every warning is shown to readers as a notification of the strip holding the message
+// as the text of a label inside it, besides the strip's own name change (and an alert
+// for level 0). Readers took the notification's name for speech, and the text inside
+// it (which it had none of) for braille and their notification history.
 void tst_Accessibility::warningsAreAnnounced()
 {
   QFETCH(int, level);
@@ -127,7 +140,8 @@ void tst_Accessibility::warningsAreAnnounced()
   for (const Seen& s : FSeen)
     if (s.Type == QAccessible::ObjectShow) shown.push_back(s);
   QCOMPARE(shown.size(), std::size_t(1));
-  QCOMPARE(shown[0].Name, QString("Disk full"));
+  QCOMPARE(shown[0].Name, QString());
+  QCOMPARE(NotificationText(shown[0].Object), QString("Disk full"));
   QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(shown[0].Object);
   QCOMPARE(notification->role(), QAccessible::Notification);
   QCOMPARE(notification->parent(), QAccessible::queryAccessibleInterface(strip));
@@ -141,7 +155,7 @@ void tst_Accessibility::warningsAreAnnounced()
     if (s.Type == QAccessible::ObjectShow) again.push_back(s);
   QCOMPARE(again.size(), std::size_t(2));
   QCOMPARE(again[1].Object, shown[0].Object);
-  QCOMPARE(again[1].Name, QString("Disk fuller"));
+  QCOMPARE(NotificationText(again[1].Object), QString("Disk fuller"));
 }
 
 void tst_Accessibility::clearIsAChangeNotAnAlert()
@@ -157,9 +171,26 @@ void tst_Accessibility::clearIsAChangeNotAnAlert()
   QCOMPARE(names[0].Name, QString());
 }
 
+void tst_Accessibility::lockTellsHowToContinue_data()
+{
+  QTest::addColumn<int>("unlockKey");
+  QTest::addColumn<int>("qtKey");
+  QTest::addColumn<QString>("name");
+  QTest::newRow("Escape") << int(VK_ESCAPE) << int(Qt::Key_Escape) << "Escape";
+  QTest::newRow("Enter") << int(VK_RETURN) << int(Qt::Key_Return) << "Enter";
+  // Keys without a name of their own were said as their code, "key 186".
+  QTest::newRow("semicolon") << int(VK_OEM_1) << int(Qt::Key_Semicolon) << "semicolon";
+  QTest::newRow("slash") << int(VK_OEM_2) << int(Qt::Key_Slash) << "slash";
+  QTest::newRow("bracketleft") << int(VK_OEM_4) << int(Qt::Key_BracketLeft) << "bracketleft";
+}
+
 void tst_Accessibility::lockTellsHowToContinue()
 {
+  QFETCH(int, unlockKey);
+  QFETCH(int, qtKey);
+  QFETCH(QString, name);
   HeraldFixture f;
+  f.Herald->SetUnlockKey(static_cast<Word>(unlockKey));
   f.Show();
   QString during, keyEditName, tooltip;
   TClock::At(100, [&] {
@@ -167,12 +198,14 @@ void tst_Accessibility::lockTellsHowToContinue()
     keyEditName = QAccessible::queryAccessibleInterface(TControlAccess::Handle(Inside(f.Herald).KeyEdit()))
                       ->text(QAccessible::Name);
     tooltip = TControlAccess::Handle(Inside(f.Herald).LockButton())->toolTip();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(qtKey));
   });
   f.Herald->Warning("Paper jam", 1, true);
-  QVERIFY2(during.contains("Escape") && during.contains("padlock"), qPrintable(during));
-  QVERIFY2(keyEditName.startsWith("Paper jam") && keyEditName.contains("Escape"), qPrintable(keyEditName));
-  QVERIFY2(tooltip.contains("Escape"), qPrintable(tooltip));
+  QVERIFY(!f.Herald->Locked());
+  const QString how = "Locked: press " + name + " or click the padlock to continue";
+  QCOMPARE(during, how);
+  QCOMPARE(keyEditName, "Paper jam. " + how);
+  QCOMPARE(tooltip, "Unlock (" + name + ")");
   // Once unlocked, the instruction is gone from the key edit too.
   const QString afterName = QAccessible::queryAccessibleInterface(TControlAccess::Handle(Inside(f.Herald).KeyEdit()))
                                 ->text(QAccessible::Name);
@@ -181,6 +214,35 @@ void tst_Accessibility::lockTellsHowToContinue()
   const auto descriptions = Of(strip, QAccessible::DescriptionChanged);
   QCOMPARE(descriptions.size(), std::size_t(2)); // the lock and the unlock
   QCOMPARE(descriptions.back().Description, QString());
+}
+
+// A locked warning is said once, message first, with what to do: readers said the
+// notification, then the strip (named by the message) as the focus entered it, then the
+// key edit. The key edit reads as beside the strip, a child of the form, and no
+// notification comes with a lock.
+void tst_Accessibility::lockIsSaidOnceByTheKeyEditBesideTheStrip()
+{
+  HeraldFixture f;
+  f.Show();
+  QWidget* strip = TControlAccess::Handle(f.Herald);
+  QWidget* keyEdit = TControlAccess::Handle(Inside(f.Herald).KeyEdit());
+  QAccessibleInterface* form = QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Form.get()));
+  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(keyEdit);
+  QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(strip);
+  QCOMPARE(edit->parent(), form);
+  QVERIFY(form->indexOfChild(edit) >= 0);
+  QCOMPARE(form->child(form->indexOfChild(edit)), edit);
+  QCOMPARE(bar->indexOfChild(edit), -1);
+  for (int i = 0; i < bar->childCount(); ++i) QVERIFY(bar->child(i) != edit);
+  TClock::At(100, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
+  f.Herald->Warning("Paper jam", 1, true);
+  for (const Seen& s : FSeen)
+    if (s.Type == QAccessible::ObjectShow)
+      QVERIFY(QAccessible::queryAccessibleInterface(s.Object)->role() != QAccessible::Notification);
+  bool focused = false;
+  for (const Seen& s : FSeen)
+    if (s.Type == QAccessible::Focus && s.Object == keyEdit) focused = s.Name.startsWith("Paper jam. Locked: press");
+  QVERIFY(focused);
 }
 
 // Assistive technology presses the padlock through its action: the lock ends as by a

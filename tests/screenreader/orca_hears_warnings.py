@@ -1,5 +1,6 @@
 """Orca, the real screen reader, reads Showcase: each row's warning is spoken at its
-level without the focus moving, and a locked warning is spoken with what to do.
+level without the focus moving and kept for braille, and a locked warning is spoken
+once with what to do.
 
 Usage: orca_hears_warnings.py SHOWCASE
 Exit status 0 when everything was heard, 1 when not, 77 (skipped) when Orca or the
@@ -8,6 +9,7 @@ session it needs cannot start here.
 
 import re
 import sys
+import time
 
 sys.dont_write_bytecode = True  # nothing is written into the source tree
 import session  # noqa: E402
@@ -35,12 +37,17 @@ class Heard:
         session.wait_for(lambda: any(text in line for line in self.spoken()), 60,
                          "Orca did not say %s; it said %s" % (what, self.spoken()))
 
+    def kept(self):
+        return self.session.orca_kept(self.start)
+
     def wait_for_notification(self, message):
-        """Orca reads the notification object named message, without focusing it,
-        and speaks the message."""
+        """Orca reads the notification object holding message, without focusing it,
+        speaks the message and keeps it (the text it shows in braille)."""
         self.wait_for_speech(message, "the notification %r" % message)
-        if "unfocused generation for [notification | %s]" % message not in self.since():
+        if "unfocused generation for [notification |" not in self.since():
             raise session.Failure("Orca said %r, but not as the notification: %s" % (message, self.spoken()))
+        session.wait_for(lambda: message in self.kept(), 30,
+                         "Orca kept no notification %r for braille; it kept %s" % (message, self.kept()))
 
 
 def setup(s):
@@ -62,13 +69,17 @@ def test(s, _):
         heard.wait_for_notification(message)
         print("row %d (level %d): Orca said %r" % (row, row - 1, message))
 
-    # Row 1 locks: its message is announced, and the focus moves into the strip, where
-    # Orca reads the message with the instruction.
+    # Row 1 locks: the focus moves into the strip, where Orca says the message with the
+    # instruction, once: it said the message three times before the instruction.
     heard = Heard(s)
     s.click(*SHOW[1])
-    heard.wait_for_notification("Serious Error")
     heard.wait_for_speech("Serious Error. " + LOCK_INSTRUCTION, "the lock's instruction")
-    print("row 1 (level 0, locked): Orca said 'Serious Error' and %r" % LOCK_INSTRUCTION)
+    time.sleep(2)  # anything more it would say
+    spoken = heard.spoken()
+    said = [line for line in spoken if "Serious Error" in line or "Locked" in line]
+    if len(said) != 1 or not said[0].startswith("Serious Error. " + LOCK_INSTRUCTION):
+        raise session.Failure("Orca did not say the message and its instruction once, message first: %s" % spoken)
+    print("row 1 (level 0, locked): Orca said %r" % said[0])
     heard = Heard(s)
     s.key("Escape")
     heard.wait_for_speech("Show push button", "the Show button the focus went back to")

@@ -29,11 +29,13 @@ _PR_SET_CHILD_SUBREAPER = 36
 # Whatever points at the caller's own desktop, buses and speech is not passed on.
 _FOREIGN = re.compile(r"^(DBUS_|AT_SPI|XDG_|SPEECHD|GTK_|GDK_|QT_|WAYLAND_|XAUTHORITY$|DISPLAY$|ORCA)")
 
-# Orca 43 as a library: its own start-up code, with two things changed for a test.
+# Orca 43 as a library: its own start-up code, with three things changed for a test.
 # Its debug log is opened line-buffered, so that what it said can be read while it
-# runs (plain Orca writes the log 8 KiB at a time); and it neither looks for nor
-# signals Orcas of other sessions of this user (Orca finds those by name, and refuses
-# to start beside them), so that a test and a user's own reader leave each other alone.
+# runs (plain Orca writes the log 8 KiB at a time); it neither looks for nor signals
+# Orcas of other sessions of this user (Orca finds those by name, and refuses to start
+# beside them), so that a test and a user's own reader leave each other alone; and the
+# log gets what Orca keeps of each notification ("KEPT NOTIFICATION: 'text'"), the
+# message it also flashes in braille, which its log leaves out.
 _ORCA_LAUNCHER = r"""
 import builtins, runpy, sys
 orca = sys.argv.pop(1)
@@ -42,6 +44,12 @@ main = runpy.run_path(orca, run_name="orca_launcher")["main"]
 main.__globals__["open"] = lambda name, mode="r": builtins.open(name, mode, buffering=1)
 main.__globals__["otherOrcas"] = lambda: []
 main.__globals__["setProcessName"] = lambda name: False
+from orca import debug, notification_messages
+_keep = notification_messages.saveMessage
+def _logged_keep(message):
+    debug.println(debug.LEVEL_SEVERE, "KEPT NOTIFICATION: %r" % (message,), True)
+    _keep(message)
+notification_messages.saveMessage = _logged_keep
 sys.exit(main())
 """
 
@@ -311,6 +319,10 @@ class Session:
                            capture_output=True, text=True)
         ids = r.stdout.split()
         return ids[0] if ids else None
+
+    def orca_kept(self, since=0):
+        """The notifications Orca kept (and flashed in braille) from a point of its log on."""
+        return re.findall(r"KEPT NOTIFICATION: '([^']*)'", self.orca_said()[since:])
 
     def showcase_running(self):
         return self._showcase.poll() is None

@@ -27,25 +27,28 @@ public:
     }
   }
 
-  // ---- Children: a popup window of the control reads as one -----------------------
-  // Readers take the focus in a window only for an object they reach from the
-  // application, and Qt leaves popups out of its windows: the list a control opens
-  // over itself is reached through the control, as a combo box's list is.
+  // ---- Parent and children -------------------------------------------------------
+  // Its own widgets, less those that read as beside it; the controls of its children
+  // that read as beside their parent; and a popup window of the control. Readers take
+  // the focus in a window only for an object they reach from the application, and Qt
+  // leaves popups out of its windows: the list a control opens over itself is reached
+  // through the control, as a combo box's list is.
 
-  int childCount() const override { return QAccessibleWidget::childCount() + static_cast<int>(Popups().size()); }
+  QAccessibleInterface* parent() const override
+  {
+    QWidget* p = widget()->parentWidget();
+    if (BesideParent(widget()) && p && p->parentWidget()) return QAccessible::queryAccessibleInterface(p->parentWidget());
+    return QAccessibleWidget::parent();
+  }
+  int childCount() const override { return static_cast<int>(Children().size()); }
   QAccessibleInterface* child(int Index) const override
   {
-    const int own = QAccessibleWidget::childCount();
-    if (Index < own) return QAccessibleWidget::child(Index);
-    const QWidgetList popups = Popups();
-    return Index - own < popups.size() ? QAccessible::queryAccessibleInterface(popups[Index - own]) : nullptr;
+    const QList<QAccessibleInterface*> children = Children();
+    return Index >= 0 && Index < children.size() ? children[Index] : nullptr;
   }
   int indexOfChild(const QAccessibleInterface* Child) const override
   {
-    const int own = QAccessibleWidget::indexOfChild(Child);
-    if (own >= 0 || !Child) return own;
-    const int at = static_cast<int>(Popups().indexOf(qobject_cast<QWidget*>(Child->object())));
-    return at < 0 ? -1 : QAccessibleWidget::childCount() + at;
+    return Child ? static_cast<int>(Children().indexOf(const_cast<QAccessibleInterface*>(Child))) : -1;
   }
 
   void* interface_cast(QAccessible::InterfaceType t) override
@@ -116,20 +119,41 @@ public:
 
 private:
   QString Name() const { return text(QAccessible::Name); }
-  QWidgetList Popups() const
+  static bool BesideParent(const QWidget* Widget)
   {
-    QWidgetList popups;
-    for (QObject* o : widget()->children())
-      if (auto* w = qobject_cast<QWidget*>(o); w && w->windowType() == Qt::Popup && w->isVisible()) popups << w;
-    return popups;
+    const TControl* c = Widget ? ControlOfHandle(Widget) : nullptr;
+    return c && c->GetAccessibleBesideParent();
+  }
+  QList<QAccessibleInterface*> Children() const
+  {
+    QList<QAccessibleInterface*> children;
+    for (int i = 0, n = QAccessibleWidget::childCount(); i < n; ++i) {
+      QAccessibleInterface* c = QAccessibleWidget::child(i);
+      if (c && !BesideParent(qobject_cast<QWidget*>(c->object()))) children << c;
+    }
+    for (QObject* o : widget()->children()) {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (!w) continue;
+      if (w->windowType() == Qt::Popup) {
+        if (w->isVisible()) children << QAccessible::queryAccessibleInterface(w);
+        continue;
+      }
+      if (w->isWindow() || !ControlOfHandle(w)) continue;
+      for (QObject* g : w->children())
+        if (auto* beside = qobject_cast<QWidget*>(g); beside && !beside->isWindow() && BesideParent(beside))
+          children << QAccessible::queryAccessibleInterface(beside);
+    }
+    children.removeAll(nullptr);
+    return children;
   }
 };
 
-// The hidden child that says a control's announcements: readers speak an object of
-// role notification when it is shown, wherever the focus is.
-class AnnouncerHandle : public QWidget {
+// The text of an announcement: a label inside the notification, where readers look
+// for what to show in braille and to keep in their notification history. The
+// notification itself has no name: they leave out a label that repeats it.
+class AnnouncementText : public QWidget {
 public:
-  explicit AnnouncerHandle(QWidget* Parent) : QWidget(Parent)
+  explicit AnnouncementText(QWidget* Parent) : QWidget(Parent)
   {
     setFocusPolicy(Qt::NoFocus);
     hide();
@@ -137,12 +161,34 @@ public:
   QString Message;
 };
 
+// The hidden child that says a control's announcements: readers speak an object of
+// role notification when it is shown, wherever the focus is.
+class AnnouncerHandle : public QWidget {
+public:
+  explicit AnnouncerHandle(QWidget* Parent) : QWidget(Parent), Text(new AnnouncementText(this))
+  {
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+  }
+  AnnouncementText* const Text;
+};
+
 class AnnouncerAccessible : public QAccessibleWidget {
 public:
   explicit AnnouncerAccessible(AnnouncerHandle* Widget) : QAccessibleWidget(Widget, QAccessible::Notification) {}
   QString text(QAccessible::Text t) const override
   {
-    if (t == QAccessible::Name) return static_cast<AnnouncerHandle*>(widget())->Message;
+    if (t == QAccessible::Name) return {};
+    return QAccessibleWidget::text(t);
+  }
+};
+
+class AnnouncementTextAccessible : public QAccessibleWidget {
+public:
+  explicit AnnouncementTextAccessible(AnnouncementText* Widget) : QAccessibleWidget(Widget, QAccessible::StaticText) {}
+  QString text(QAccessible::Text t) const override
+  {
+    if (t == QAccessible::Name) return static_cast<AnnouncementText*>(widget())->Message;
     return QAccessibleWidget::text(t);
   }
 };
@@ -161,6 +207,7 @@ QAccessible::Role QtRole(TAccessibleRole r)
 QAccessibleInterface* Factory(const QString&, QObject* object)
 {
   if (auto* announcer = dynamic_cast<AnnouncerHandle*>(object)) return new AnnouncerAccessible(announcer);
+  if (auto* text = dynamic_cast<AnnouncementText*>(object)) return new AnnouncementTextAccessible(text);
   auto* w = qobject_cast<QWidget*>(object);
   TControl* c = w ? ControlOfHandle(w) : nullptr;
   if (!c || c->GetAccessibleRole() == TAccessibleRole::Default) return nullptr;
@@ -201,6 +248,10 @@ void TControl::SetAccessibleDescription(const String& Value)
   AccessibleNotify(TAccessibleChange::Description);
 }
 
+bool TControl::GetAccessibleBesideParent() const { return d->AccessibleBesideParent; }
+
+void TControl::SetAccessibleBesideParent(bool Value) { d->AccessibleBesideParent = Value; }
+
 void TControl::AccessibleNotify(TAccessibleChange Change)
 {
   QWidget* h = TControlAccess::Handle(this);
@@ -221,7 +272,7 @@ void TControl::AccessibleAnnounce(const String& Message)
   InstallFactory();
   if (!d->Announcer) d->Announcer = new AnnouncerHandle(h);
   auto* announcer = static_cast<AnnouncerHandle*>(d->Announcer.data());
-  announcer->Message = QString::fromStdString(Message);
+  announcer->Text->Message = QString::fromStdString(Message);
   // It stays hidden (nothing is drawn); being shown is what readers listen for.
   QAccessibleEvent shown(announcer, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);

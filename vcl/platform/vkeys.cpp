@@ -185,6 +185,31 @@ String VirtualKeyName(Word Key)
   case VK_MEDIA_PREV_TRACK: return "Previous Track";
   case VK_MEDIA_STOP: return "Stop";
   case VK_MEDIA_PLAY_PAUSE: return "Play/Pause";
+  case VK_SNAPSHOT: return "Print";
+  case VK_HELP: return "Help";
+  case VK_LWIN: return "Left Super";
+  case VK_RWIN: return "Right Super";
+  case VK_APPS: return "Menu";
+  case VK_MULTIPLY: return "Num *";
+  case VK_ADD: return "Num +";
+  case VK_SUBTRACT: return "Num -";
+  case VK_DECIMAL: return "Num .";
+  case VK_DIVIDE: return "Num /";
+  case VK_NUMLOCK: return "Num Lock";
+  case VK_SCROLL: return "Scroll Lock";
+  // Punctuation keys by the names the keyboard gives them (its key symbols), which a
+  // reader says as words where it may say the character itself as nothing.
+  case VK_OEM_1: return "semicolon";
+  case VK_OEM_PLUS: return "equal";
+  case VK_OEM_COMMA: return "comma";
+  case VK_OEM_MINUS: return "minus";
+  case VK_OEM_PERIOD: return "period";
+  case VK_OEM_2: return "slash";
+  case VK_OEM_3: return "grave";
+  case VK_OEM_4: return "bracketleft";
+  case VK_OEM_5: return "backslash";
+  case VK_OEM_6: return "bracketright";
+  case VK_OEM_7: return "apostrophe";
   default: return "key " + IntToStr(Key);
   }
 }

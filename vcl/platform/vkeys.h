@@ -75,5 +75,6 @@ constexpr Word VK_OEM_7 = 222;      // ' "
 // cannot be placed on the keyboard. Key-down handlers hear it like any other key.
 constexpr Word VK_UNMAPPED = 255;
 
-// A readable name of a key: "Escape", "Enter", "F5", "A", or "key 233".
+// A readable name of a key: "Escape", "Enter", "F5", "A", "semicolon", or "key 233"
+// for a code no key has.
 VCL_API String VirtualKeyName(Word Key);

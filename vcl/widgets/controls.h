@@ -114,11 +114,17 @@ public:
   void SetAccessibleName(const String& Value);
   String GetAccessibleDescription() const;
   void SetAccessibleDescription(const String& Value);
+  // Readers find the control beside its parent, as a child of its parent's parent,
+  // not inside it: the focus moving into it is not told as entering the parent (whose
+  // name they would say first). False by default.
+  bool GetAccessibleBesideParent() const;
+  void SetAccessibleBesideParent(bool Value);
   // Tells screen readers (when one listens) of a change.
   void AccessibleNotify(TAccessibleChange Change);
   // Has screen readers (when one listens) say Message now, wherever the focus is: a
-  // hidden notification object of the control takes Message as its name and is
-  // announced as shown, once for every call.
+  // hidden notification object of the control, holding Message as its text (a label
+  // inside it, which readers show in braille and keep in their notification history),
+  // is announced as shown, once for every call.
   void AccessibleAnnounce(const String& Message);
 
   // Repaints at once, before returning; the window system has the picture then, so it

@@ -18,6 +18,7 @@ public:
   TAccessibleRole Role = TAccessibleRole::Default;
   String AccessibleName; // empty: the caption
   String AccessibleDescription;
+  bool AccessibleBesideParent = false;
   QPointer<QWidget> Announcer; // made on the first announcement, a child of the handle
   // A widget of the program's own that shows the control, which then has no Parent
   // (TControlAccess::SetParentWidget).
