@@ -78,7 +78,7 @@ void UnregisterHandle(QWidget* Widget);
 // Posts the exit check of a control that lost the focus: the exit counts when the
 // focus went to another control of the same window. When a mouse press took the
 // focus, the check waits until the button is released and the click delivered, and
-// keys typed meanwhile wait with it (see controls.cpp).
+// keys typed meanwhile wait with it (see exitchecks.cpp).
 void QueueExitCheck(QWidget* Widget, TWinControl* Control, Qt::FocusReason Reason);
 
 // A handler may free its control, or the form, from inside an event of a handle, and
