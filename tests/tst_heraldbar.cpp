@@ -109,6 +109,7 @@ private slots:
   void coloursResetToTheirDefault();
   void lockButtonGlyph();
   void warningCycleOnTheDrivenClock();
+  void realTimerThroughTheProgramsEventLoop();
   void numberedMessages_data();
   void numberedMessages();
   void messageFile();
@@ -126,6 +127,7 @@ private slots:
   void dockedAtTheBottom_data();
   void dockedAtTheBottom();
   void attachesToTheProgramsApplication();
+  void fontIsTheBars();
   void recentMessages();
   void clickOnTheStrip();
 };
@@ -305,6 +307,19 @@ void tst_HeraldBar::warningCycleOnTheDrivenClock()
   QCOMPARE(bar.message(), QString());
   QCOMPARE(fired.count(), 3);
   QCOMPARE(f.Beeps.size(), std::size_t(1));
+}
+
+void tst_HeraldBar::realTimerThroughTheProgramsEventLoop()
+{
+  BarFixture f;
+  TClock::Real();
+  f.Show();
+  f.Bar->setColorTime(100);
+  f.Bar->setWarningTime(200);
+  QSignalSpy fired(f.Bar, &HeraldBar::timerFired);
+  f.Bar->warning("x", 1, false);
+  QVERIFY(fired.wait(10000));
+  QCOMPARE(f.Bar->message(), QString());
 }
 
 void tst_HeraldBar::numberedMessages_data()
@@ -586,6 +601,22 @@ void tst_HeraldBar::attachesToTheProgramsApplication()
   TClock::Advance(FirstTickAfter(1000));
   QCOMPARE(f.Bar->message(), QString("one"));
   QCOMPARE(second.message(), QString());
+}
+
+void tst_HeraldBar::fontIsTheBars()
+{
+  BarFixture f;
+  f.Show();
+  QFont big = f.Bar->font();
+  big.setPixelSize(30);
+  f.Bar->setFont(big);
+  f.Bar->warning("x", 1, false);
+  // The strip draws in the font the program gives the bar, and the bar is tall enough.
+  QWidget* strip = f.Bar->childAt(f.Bar->width() - 8, f.Bar->height() / 2);
+  QVERIFY(strip);
+  QCOMPARE(strip->font().pixelSize(), 30);
+  QVERIFY(f.Bar->sizeHint().height() >= QFontMetrics(big).height());
+  QTRY_VERIFY(f.Bar->height() >= QFontMetrics(big).height());
 }
 
 void tst_HeraldBar::recentMessages()
