@@ -41,6 +41,9 @@ inline void CheckWriteInto(const String& Data, const TFormObject& Tree)
   } catch (const Exception&) {
     return; // a value the format cannot hold
   }
+  // A file read in a code page whose edit took away the last bytes that were not UTF-8
+  // would be read as UTF-8: not the writer's doing, and no real text's.
+  if (file->Info.Format == TFormFormat::Text && file->Info.CodePage != 0 && IsUtf8(out)) return;
   try {
     if (ParseForm(out, "written") != edited)
       Fault("an edited tree written into its data reads back to another tree", Data + "\n----\n" + out);

@@ -69,6 +69,7 @@ private slots:
   void resourceHeader();
   void codePages_data();
   void codePages();
+  void binaryNamesInTheCodePage();
 };
 
 void tst_FormTree::constructs_data()
@@ -527,6 +528,11 @@ void tst_FormTree::writeIntoTheFile_data()
   QTest::newRow("an object added") << file << "+C"
                                    << QString(file).replace("  Tag = 2", "  object C: TC\r\n    W = 1\r\n  end\r\n  Tag = 2");
   QTest::newRow("an object renamed") << file << "A>Z" << QString(file).replace("object A: TA", "object Z: TA");
+  // Tokens may touch; a new value must not run into the next one.
+  QTest::newRow("a value before a touching token") << "object F: TF\n  P = 'x'Q = 1\nend\n" << "F.P=5"
+                                                   << "object F: TF\n  P = 5 Q = 1\nend\n";
+  QTest::newRow("lines after one with more on it") << "object F: TF\n  P = 1 object A: TA\n  end\nend\n" << "+F.Q"
+                                                   << "object F: TF\n  P = 1\n  Q = 7 object A: TA\n  end\nend\n";
 }
 // clang-format on
 
@@ -553,6 +559,8 @@ void tst_FormTree::writeIntoTheFile()
     now.Children.push_back(c);
   }
   if (edit == "A>Z") Child(now, "A")->Name = "Z";
+  if (edit == "F.P=5") Prop(now, "P")->Value = TValue::Integer(5);
+  if (edit == "+F.Q") now.Properties.push_back({"Q", TValue::Integer(7)});
   const String out = WriteFormInto(*kept, now);
   QCOMPARE(QString::fromStdString(out), written);
   QVERIFY(ParseForm(out) == now);
@@ -609,6 +617,17 @@ void tst_FormTree::codePages()
   const TFormObject tree = ParseForm(text, "f.dfm", codePage, &info);
   QCOMPARE(QString::fromStdString(tree.Properties.at(0).Value.Str), read);
   QCOMPARE(info.CodePage, QString::fromStdString(text).toUtf8().toStdString() == text ? 0 : codePage);
+}
+
+void tst_FormTree::binaryNamesInTheCodePage()
+{
+  // Names of older binary files are bytes of the code page: read as its characters, so
+  // that the text written of them is UTF-8 and reads back to the same tree.
+  const String data("TPF0\x02T\xC4\x01" "A\x00\x00", 12);
+  const TFormObject tree = ParseForm(data, "old.bin");
+  QCOMPARE(QString::fromStdString(tree.ClassName), QString::fromUtf8("TÄ"));
+  QVERIFY(ParseForm(FormToText(tree)) == tree);
+  QCOMPARE(QString::fromStdString(ParseForm(data, "old.bin", 1251).ClassName), QString::fromUtf8("TД"));
 }
 
 QTEST_MAIN(tst_FormTree)

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -86,6 +88,14 @@ char32_t Cp1252Char(unsigned char Byte)
 bool IsUtf8(std::string_view S)
 {
   for (std::size_t i = 0; i < S.size();) {
+    // Plain ASCII runs are the common case: eight bytes at a time.
+    while (S.size() - i >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, S.data() + i, 8);
+      if (w & 0x8080808080808080ull) break;
+      i += 8;
+    }
+    if (i >= S.size()) break;
     if (static_cast<unsigned char>(S[i]) < 0x80) {
       ++i;
       continue;
@@ -101,7 +111,8 @@ bool IsSingleByteCodePage(int CodePage) { return Table(CodePage) != nullptr; }
 
 String FromCodePage(std::string_view Bytes, int CodePage)
 {
-  const TTable& t = Checked(CodePage);
+  // The usual page needs no table (nor the lock that guards the tables).
+  const TTable* t = CodePage == 1252 ? nullptr : &Checked(CodePage);
   String out;
   out.reserve(Bytes.size() + Bytes.size() / 8);
   for (char c : Bytes) {
@@ -109,7 +120,7 @@ String FromCodePage(std::string_view Bytes, int CodePage)
     if (b < 0x80)
       out += c;
     else
-      Utf8Append(out, t[b]);
+      Utf8Append(out, t ? (*t)[b] : Cp1252Char(b));
   }
   return out;
 }

@@ -14,56 +14,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "codepage.h"
 #include "stringlist.h"
 #include "textfile_p.h"
 #include "utf8.h"
 
 namespace {
-
-bool IsUtf8(const unsigned char* p, const unsigned char* end)
-{
-  while (p < end) {
-    // Plain ASCII runs are the common case: eight bytes at a time.
-    while (end - p >= 8) {
-      std::uint64_t w;
-      std::memcpy(&w, p, 8);
-      if (w & 0x8080808080808080ull) break;
-      p += 8;
-    }
-    if (p >= end) break;
-    if (*p < 0x80) {
-      ++p;
-      continue;
-    }
-    const std::size_t n =
-        Utf8SequenceLength(std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)), 0);
-    if (n == 0) return false;
-    p += n;
-  }
-  return true;
-}
-
-// Windows-1252 bytes 0x80..0x9F; the five unassigned ones keep their code.
-const std::uint16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-String FromCp1252(const unsigned char* p, std::size_t n)
-{
-  String out;
-  out.reserve(n + n / 8);
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char c = p[i];
-    if (c < 0x80)
-      out += static_cast<char>(c);
-    else if (c < 0xA0)
-      Utf8Append(out, kCp1252High[c - 0x80]);
-    else
-      Utf8Append(out, c);
-  }
-  return out;
-}
 
 // However large a file says it is, no more is set aside before its bytes arrive (a
 // sparse file may claim terabytes).
@@ -108,7 +64,7 @@ String TTextLines::Line(int Index) const
   const std::size_t max = FRules.MaxLineLength;
   if (FUtf8) return String(p, max ? Utf8PrefixLength(std::string_view(p, n), max) : n);
   // One byte is one character in Windows-1252.
-  return FromCp1252(reinterpret_cast<const unsigned char*>(p), max ? std::min(n, max) : n);
+  return FromCodePage(std::string_view(p, max ? std::min(n, max) : n), 1252);
 }
 
 // ---- TLineSplitter ----------------------------------------------------------------
@@ -198,8 +154,7 @@ void TLineSplitter::Scan(bool AtEnd)
   // last line start can be checked now, while it is still in the cache.
   const std::size_t upTo = AtEnd ? size : t.FStarts.back();
   if (t.FUtf8 && upTo > FChecked)
-    t.FUtf8 = IsUtf8(reinterpret_cast<const unsigned char*>(data + FChecked),
-                     reinterpret_cast<const unsigned char*>(data + upTo));
+    t.FUtf8 = IsUtf8(std::string_view(data + FChecked, upTo - FChecked));
   FChecked = std::max(FChecked, upTo);
 }
 

@@ -105,10 +105,18 @@ private:
     return s;
   }
 
+  // Names are UTF-8, or in older files bytes of the code page.
+  String Name(std::size_t Start, const TOf& Of)
+  {
+    String s = ShortString(Start, Of);
+    if (!IsUtf8(s)) s = FromCodePage(s, FCodePage);
+    return s;
+  }
+
   String Identifier(bool Dotted, bool MayBeEmpty, const TOf& What)
   {
     const std::size_t start = FPos;
-    String s = ShortString(start, What);
+    String s = Name(start, What);
     if (!(MayBeEmpty && s.empty()) && !IsValidIdent(s, Dotted))
       Fail(start, "Invalid " + What.Text() + " '" + s + "': not an identifier");
     return s;
@@ -245,7 +253,7 @@ private:
       std::vector<String> items;
       for (;;) {
         const std::size_t at = FPos;
-        String s = ShortString(start, of);
+        String s = Name(start, of);
         if (s.empty()) break;
         if (!IsValidIdent(s, false))
           Fail(at, "Invalid element '" + s + "' in the set of " + Prop.Text() + ": not an identifier");

@@ -123,6 +123,13 @@ private:
       if (!IsBlank(D[i])) return false;
     return true;
   }
+  // Text put before what stands at Pos, with a blank between them when that touches
+  // it: a token of the file may end where the next begins ('a'B = 1).
+  String Apart(String Text, std::size_t Pos) const
+  {
+    if (Pos < D.size() && !IsBlank(D[Pos]) && D[Pos] != '\n' && D[Pos] != '\r') Text += ' ';
+    return Text;
+  }
   String IndentOf(std::size_t Pos) const
   {
     const std::size_t start = LineStart(Pos);
@@ -171,7 +178,7 @@ private:
   {
     // Something else after it on its line: the new lines go right after it.
     if (!RestIsBlank(After)) {
-      Edit(After, After, FEol + Indent + Layout(Text, Indent));
+      Edit(After, After, Apart(FEol + Indent + Layout(Text, Indent), After));
       return;
     }
     const std::size_t at = NextLine(After);
@@ -188,7 +195,8 @@ private:
   {
     if (Before.Kind != After.Kind || Before.Name != After.Name || Before.ClassName != After.ClassName ||
         Before.ChildPos != After.ChildPos)
-      Edit(Src.Begin, Src.HeaderEnd, FBinary ? BinaryObjectHeader(After) : Layout(TextObjectHeader(After), ""));
+      Edit(Src.Begin, Src.HeaderEnd,
+           FBinary ? BinaryObjectHeader(After) : Apart(Layout(TextObjectHeader(After), ""), Src.HeaderEnd));
     Properties(Src, Before, After);
     Children(Src, Before, After, Depth);
   }
@@ -203,7 +211,7 @@ private:
       const TFormProperty* s = LastNamed(Src.Properties, a.Name);
       if (!(b && b->Value == a.Value)) {
         if (s)
-          Edit(s->Begin, s->End, FBinary ? BinaryProperty(a) : Layout(TextProperty(a), IndentOf(s->Begin)));
+          Edit(s->Begin, s->End, FBinary ? BinaryProperty(a) : Apart(Layout(TextProperty(a), IndentOf(s->Begin)), s->End));
         else if (FBinary)
           Edit(anchor, anchor, BinaryProperty(a));
         else
