@@ -8,9 +8,16 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +47,35 @@ void CollectWindows(const QJsonObject& Node, QList<TWaylandSession::TWindow>& In
   }
   for (const char* list : {"nodes", "floating_nodes"})
     for (const QJsonValue& child : Node.value(list).toArray()) CollectWindows(child.toObject(), Into);
+}
+
+// The headless compositor draws its output into shared memory (shm_open, in /dev/shm),
+// with the rights of the account it runs as. Where it cannot, it still starts, answers
+// and takes clients, but shows nothing: empty when it can, else why not.
+QString SharedMemoryProblem(uid_t Uid, gid_t Gid)
+{
+  char name[64];
+  std::snprintf(name, sizeof name, "/herald-wayland-probe-%d", static_cast<int>(getpid()));
+  const pid_t child = fork();
+  if (child < 0) return QString("cannot fork: ") + std::strerror(errno);
+  if (child == 0) {
+    if (Uid != geteuid() && (setgroups(0, nullptr) != 0 || setgid(Gid) != 0 || setuid(Uid) != 0)) _exit(255);
+    const int fd = shm_open(name, O_RDWR | O_CREAT | O_EXCL, 0600);
+    if (fd < 0) _exit(errno > 0 && errno < 255 ? errno : 254);
+    shm_unlink(name);
+    close(fd);
+    _exit(0);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 254;
+  const QString cause = code == 255 ? QString("cannot take the account's rights")
+                                    : code == 254 ? QString("it failed") : QString(std::strerror(code));
+  return "sway would start but could not allocate the buffers of its output: shared memory (shm_open in /dev/shm) "
+         "is not available to the account it runs as (" +
+         cause + "); /dev/shm must be a tmpfs everyone may write to (mount -t tmpfs -o mode=1777 tmpfs /dev/shm)";
 }
 
 } // namespace
@@ -78,6 +114,9 @@ bool TWaylandSession::Start(const QString& InputTool, QString& Why)
     uid = nobody->pw_uid;
     gid = nobody->pw_gid;
   }
+
+  Why = SharedMemoryProblem(uid, gid);
+  if (!Why.isEmpty()) return false;
 
   FCompositorDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/herald-sway-XXXXXX");
   FClientDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/herald-client-XXXXXX");
@@ -140,6 +179,10 @@ bool TWaylandSession::Start(const QString& InputTool, QString& Why)
   }
   if (FSway.state() != QProcess::Running || FDisplay.isEmpty() || FIpc.isEmpty()) {
     Why = "sway did not start a headless session:\n" + Log();
+    return false;
+  }
+  if (Log().contains("Failed to allocate buffer")) {
+    Why = "sway started but could not allocate the buffers of its output:\n" + Log();
     return false;
   }
 

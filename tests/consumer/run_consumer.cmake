@@ -3,7 +3,9 @@
 # prefix; with PREFIX (/usr once the Debian package is installed, or a folder it was
 # unpacked into) it uses the install found there.
 #   cmake -DSOURCE_DIR=... -DWORK_DIR=... (-DBUILD_DIR=... | -DPREFIX=...) [-DLIBDIR=lib]
-#         [-DEXTRA_FLAGS=...] -P run_consumer.cmake
+#         [-DHERALD_PACKAGE=...] [-DEXTRA_FLAGS=...] -P run_consumer.cmake
+# HERALD_PACKAGE is the design package the third example loads (default: the one
+# cmake --install puts in the library folder).
 foreach(var SOURCE_DIR WORK_DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} is not set")
@@ -23,6 +25,9 @@ file(MAKE_DIRECTORY ${WORK_DIR}/src)
 if(NOT DEFINED PREFIX)
   set(PREFIX ${WORK_DIR}/prefix)
   run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX})
+endif()
+if(NOT DEFINED HERALD_PACKAGE)
+  set(HERALD_PACKAGE ${PREFIX}/${LIBDIR}/libHerald.so)
 endif()
 
 # A program compiles against the installed headers alone: the package configuration
@@ -92,7 +97,7 @@ endfunction()
 expect(consumer "Shown: Backup finished with warnings")
 expect(consumer_forms "Read Herald1: ColorTime 300")
 expect(consumer_packages "Herald registers THerald on page Specials; read Herald1"
-       ${PREFIX}/${LIBDIR}/libHerald.so)
+       ${HERALD_PACKAGE})
 expect(consumer_qt "Shown: Backup finished with warnings")
 
 # The Qt example as its own project: its window from a .ui file holding the strip,
