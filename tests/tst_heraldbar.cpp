@@ -119,6 +119,7 @@ private slots:
   void padlockClickUnlocks();
   void tabStaysInTheLock();
   void clickElsewhereDuringALockHasItsEffect();
+  void lockAskedForDuringALock();
   void barFreedDuringTheLock();
   void lockOutOfTheUsersReach_data();
   void lockOutOfTheUsersReach();
@@ -485,6 +486,35 @@ void tst_HeraldBar::clickElsewhereDuringALockHasItsEffect()
   QCOMPARE(clicks, 1);
   QVERIFY(backInTheLock);
   // Back to where the focus was when the lock began, not to the button clicked.
+  QCOMPARE(QApplication::focusWidget(), f.Edit);
+}
+
+void tst_HeraldBar::lockAskedForDuringALock()
+{
+  BarFixture f;
+  f.Show();
+  f.Bar->setDoBeep(false);
+  QSignalSpy unlocked(f.Bar, &HeraldBar::unlocked);
+  bool secondReturned = false;
+  bool secondLockedInTheBar = false;
+  QWidget* focusBetween = nullptr;
+  // The second waits for the first's unlock and colour phase, then locks in turn.
+  TClock::At(100, [&] {
+    f.Bar->warning("second", 1, true);
+    secondReturned = true;
+  });
+  TClock::At(200, [] { Press(Qt::Key_Escape); });
+  TClock::At(250, [&] { focusBetween = QApplication::focusWidget(); });
+  TClock::At(200 + kColourEnds + 200, [&] {
+    secondLockedInTheBar =
+        f.Bar->isLocked() && f.Bar->message() == "second" && f.Bar->isAncestorOf(QApplication::focusWidget());
+    Press(Qt::Key_Escape);
+  });
+  f.Bar->warning("first", 0, true);
+  QVERIFY(secondReturned);
+  QCOMPARE(focusBetween, f.Edit);
+  QVERIFY(secondLockedInTheBar);
+  QCOMPARE(unlocked.count(), 2);
   QCOMPARE(QApplication::focusWidget(), f.Edit);
 }
 
