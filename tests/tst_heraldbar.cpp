@@ -100,6 +100,12 @@ struct BarFixture {
 
 class tst_HeraldBar : public QObject {
   Q_OBJECT
+public slots:
+  void freeBar() { delete m_barToFree.data(); }
+
+private:
+  QPointer<HeraldBar> m_barToFree;
+
 private slots:
   void propertiesAtCreation();
   void propertiesTakeWhatIsSet_data();
@@ -121,6 +127,8 @@ private slots:
   void clickElsewhereDuringALockHasItsEffect();
   void lockAskedForDuringALock();
   void barFreedDuringTheLock();
+  void barFreedByItsOwnSignal_data();
+  void barFreedByItsOwnSignal();
   void lockOutOfTheUsersReach_data();
   void lockOutOfTheUsersReach();
   void programQuittingEndsTheLock_data();
@@ -528,6 +536,39 @@ void tst_HeraldBar::barFreedDuringTheLock()
   QCOMPARE(TClock::Now(), std::int64_t(300));
   QVERIFY(!bar);
   // The text box gets the keys once more.
+  f.Edit->setFocus();
+  QTest::keyClicks(f.Edit, "a");
+  QCOMPARE(f.Edit->text(), QString("a"));
+}
+
+void tst_HeraldBar::barFreedByItsOwnSignal_data()
+{
+  QTest::addColumn<QByteArray>("signal");
+  QTest::newRow("timerFired") << QByteArray(SIGNAL(timerFired()));
+  QTest::newRow("unlocked") << QByteArray(SIGNAL(unlocked()));
+  QTest::newRow("clicked") << QByteArray(SIGNAL(clicked()));
+}
+
+void tst_HeraldBar::barFreedByItsOwnSignal()
+{
+  QFETCH(QByteArray, signal);
+  BarFixture f;
+  f.Show();
+  QPointer<HeraldBar> bar(f.Bar);
+  // A slot that frees the bar, as a program may (delete, not deleteLater).
+  m_barToFree = bar;
+  QVERIFY(connect(bar.data(), signal.constData(), this, SLOT(freeBar())));
+  if (signal == SIGNAL(clicked())) {
+    QWidget* strip = bar->childAt(bar->width() - 8, bar->height() / 2);
+    QVERIFY(strip);
+    QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(strip->width() - 8, strip->height() / 2));
+  } else {
+    TClock::At(100, [] { Press(Qt::Key_Escape); });
+    bar->warning("x", 0, signal == SIGNAL(unlocked()));
+    TClock::Advance(kDisplayEnds);
+  }
+  QTRY_VERIFY(!bar);
+  // The program goes on: its window and text box still work.
   f.Edit->setFocus();
   QTest::keyClicks(f.Edit, "a");
   QCOMPARE(f.Edit->text(), QString("a"));
