@@ -62,13 +62,42 @@ const TClassInfo& TForm1::StaticClassInfo()
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
 {
   ReadForm(Unit1FormBinary(), "unit1.bin");
+  NameForReaders();
   DoCreate();
 }
 
 TForm1::TForm1(TComponent* AOwner, const String& FormText) : TForm(AOwner)
 {
   ReadForm(FormText, "form text");
+  NameForReaders();
   DoCreate();
+}
+
+void TForm1::NameForReaders()
+{
+  // Three rows of alike controls ("Show", "Lock", "Beep"): each is named with its row,
+  // so that a screen reader user knows which row's control the focus is on.
+  struct Row {
+    TEdit* Message;
+    TCheckBox* Lock;
+    TCheckBox* Beep;
+    TButton* Color;
+    TButton* Show;
+  };
+  const Row rows[] = {{Edit1, CheckBox2, CheckBox1, Button5, Button1},
+                      {Edit2, CheckBox3, CheckBox5, Button6, Button2},
+                      {Edit3, CheckBox4, CheckBox6, Button7, Button3}};
+  for (int i = 0; i < 3; ++i) {
+    const String row = ", row " + IntToStr(i + 1);
+    rows[i].Message->SetAccessibleName("Message" + row);
+    for (TControl* c : {static_cast<TControl*>(rows[i].Lock), static_cast<TControl*>(rows[i].Beep),
+                        static_cast<TControl*>(rows[i].Color), static_cast<TControl*>(rows[i].Show)})
+      c->SetAccessibleName(c->GetCaption() + row);
+  }
+  // The shared fields are read by the labels beside them.
+  Label1->SetFocusControl(Edit4);
+  Label2->SetFocusControl(Edit5);
+  Label3->SetFocusControl(Edit6);
 }
 
 void TForm1::ReadForm(const String& FormText, const String& SourceName)

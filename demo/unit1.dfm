@@ -261,7 +261,9 @@ object Form1: TForm1
       'The file with samples is named sample.msg and was located in c:\' +
       'workbench\test, use your own '
       'message file at your convienience'
-      'when using this component all color combinations can be used')
+      'when using this component all color combinations can be used'
+      'Double-click the strip or press Ctrl+Shift+H to list the recent ' +
+      'messages; rest the pointer on the strip to keep a message up.')
     TabOrder = 19
   end
   object Herald1: THerald
@@ -295,6 +297,8 @@ object Form1: TForm1
     WarningBGColor0 = clRed
     WarningBGColor1 = clYellow
     WarningBGColor2 = clLime
+    PauseOnHover = True
+    HistorySize = 10
   end
   object OpenDialogMessages: TOpenDialog
     DefaultExt = 'txt'

@@ -63,6 +63,8 @@ public:
 
 private:
   void ReadForm(const String& FormText, const String& SourceName);
+  // Names the rows' controls with their row and ties the fields to their labels.
+  void NameForReaders();
   template <class T>
   T* Bind(const char* Name) const;
   void ShowRow(const TEdit* Message, THeraldInt Level, const TCheckBox* Lock, const TCheckBox* Beep);

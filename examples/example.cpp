@@ -1,12 +1,13 @@
 // A window with one strip and buttons that show warnings on it. The strip keeps a
 // message up while the pointer rests on it, draws one too long for it cut with "…"
 // (the whole text is its tooltip), and keeps the last ten: a double click on the
-// strip, or Ctrl+Shift+H, lists them.
+// strip, or Ctrl+Shift+H, lists them. Push buttons, so that the keyboard and screen
+// readers reach them too (Tab moves between them, Space presses one).
 #include "application.h"
+#include "button.h"
 #include "forms.h"
 #include "herald.h"
 #include "label.h"
-#include "speedbutton.h"
 
 int main(int argc, char** argv)
 {
@@ -28,14 +29,14 @@ int main(int argc, char** argv)
   herald->SetPauseOnHover(true);
   herald->SetHistorySize(10);
 
-  auto* show = new TSpeedButton(form);
+  auto* show = new TButton(form);
   show->SetParent(form);
   show->SetBounds(20, 20, 150, 28);
   show->SetCaption("Show");
   int count = 0;
   show->OnClick = [&](TObject*) { herald->Warning("Warning number " + IntToStr(++count), 0, false); };
 
-  auto* showLong = new TSpeedButton(form);
+  auto* showLong = new TButton(form);
   showLong->SetParent(form);
   showLong->SetBounds(190, 20, 150, 28);
   showLong->SetCaption("Show a long one");

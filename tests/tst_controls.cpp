@@ -1,10 +1,14 @@
 #include <QtTest>
 
+#include <QAccessible>
+#include <QLabel>
+
 #include "button.h"
 #include "checkbox.h"
 #include "controls_p.h"
 #include "edit.h"
 #include "forms.h"
+#include "label.h"
 #include "memo.h"
 #include "panel.h"
 #include "showform.h"
@@ -36,6 +40,9 @@ private slots:
   void ownedControlsPlace();
   void fontColourPalette_data();
   void fontColourPalette();
+  void labelFitsEveryLine_data();
+  void labelFitsEveryLine();
+  void labelNamesItsFocusControl();
 };
 
 // Qt goes on with the widget it gave an event to once the handler has returned: an
@@ -181,6 +188,52 @@ void tst_Controls::fontColourPalette()
   QCOMPARE(h->palette().color(QPalette::Inactive, role), QColor(Qt::red));
   c->GetFont()->SetColor(RGB(standard.red(), standard.green(), standard.blue()));
   QCOMPARE(h->palette().color(QPalette::Active, role), standard);
+}
+
+void tst_Controls::labelFitsEveryLine_data()
+{
+  QTest::addColumn<QString>("caption");
+  QTest::newRow("one line") << "Rest the pointer on the strip";
+  QTest::newRow("two lines") << "Rest the pointer on the strip.\nOr double-click it for the recent ones.";
+  QTest::newRow("three, the middle longest") << "a\nthe longest line of the three\nc";
+  QTest::newRow("empty last line") << "first\n";
+}
+
+// A caption with line breaks sized the label to one line: the lines below were cut off.
+void tst_Controls::labelFitsEveryLine()
+{
+  QFETCH(QString, caption);
+  TForm form(nullptr);
+  auto* label = new TLabel(&form);
+  label->SetParent(&form);
+  label->SetCaption(caption.toStdString());
+  auto* h = static_cast<QLabel*>(TControlAccess::Handle(label));
+  const QFontMetrics metrics = h->fontMetrics();
+  const QStringList lines = caption.split('\n');
+  QCOMPARE(label->GetHeight(), metrics.height() + int(lines.size() - 1) * metrics.lineSpacing());
+  QVERIFY2(label->GetHeight() >= h->sizeHint().height(), qPrintable(QString::number(h->sizeHint().height())));
+  for (const QString& line : lines) QVERIFY(label->GetWidth() >= metrics.horizontalAdvance(line));
+}
+
+// Readers read an edit by the label that names it.
+void tst_Controls::labelNamesItsFocusControl()
+{
+  TForm form(nullptr);
+  auto* label = new TLabel(&form);
+  label->SetParent(&form);
+  label->SetCaption("Message Time");
+  auto* edit = new TEdit(&form);
+  edit->SetParent(&form);
+  QCOMPARE(label->GetFocusControl(), static_cast<TWinControl*>(nullptr));
+  label->SetFocusControl(edit);
+  QCOMPARE(label->GetFocusControl(), static_cast<TWinControl*>(edit));
+  QAccessibleInterface* e = QAccessible::queryAccessibleInterface(TControlAccess::Handle(edit));
+  const auto labels = e->relations(QAccessible::Label);
+  QCOMPARE(labels.size(), 1);
+  QCOMPARE(labels[0].first->text(QAccessible::Name), QString("Message Time"));
+  delete edit;
+  QCOMPARE(label->GetFocusControl(), static_cast<TWinControl*>(nullptr));
+  label->SetFocusControl(nullptr);
 }
 
 QTEST_MAIN(tst_Controls)

@@ -473,7 +473,7 @@ void tst_Designer::demoFormOpensAndSavesUnchanged()
   QCOMPARE(Q(f.Window->Tree()->Entries().front()), QStringLiteral("Form1: TForm1"));
   QCOMPARE(Q(GetPropertyText(*form, "OnCreate")), QStringLiteral("FormCreate"));
   QCOMPARE(Q(GetPropertyText(*form->FindComponent("Button4"), "OnClick")), QStringLiteral("Button4Click"));
-  QCOMPARE(Q(GetPropertyText(*form->FindComponent("Memo1"), "Lines")), QStringLiteral("(10 lines)"));
+  QCOMPARE(Q(GetPropertyText(*form->FindComponent("Memo1"), "Lines")), QStringLiteral("(11 lines)"));
   if (package) {
     QVERIFY(f.Window->SkipReport().empty());
     QCOMPARE(Q(GetPropertyText(*form->FindComponent("Herald1"), "LockButtonGlyph")), QStringLiteral("(32 x 16)"));

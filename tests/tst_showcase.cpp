@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QAccessible>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
@@ -267,6 +269,7 @@ private slots:
   void controls_data();
   void controls();
   void tabKeyFollowsTheTabOrder();
+  void rowsAndFieldsAreNamedForReaders();
   void memoLinesFollowTheUserAndTheCode();
   void resizeKeepsTheStripDocked();
   void row1LocksBeepsAndEscapeUnlocks();
@@ -334,6 +337,9 @@ void tst_Showcase::startState()
     QCOMPARE(c, clWindowText);
   QVERIFY(h->GetDoBeep());
   QCOMPARE(h->GetUnlockKey(), Word(27));
+  // What the form shows besides: the recent messages and the time to read.
+  QVERIFY(h->GetPauseOnHover());
+  QCOMPARE(h->GetHistorySize(), THeraldInt(10));
   QCOMPARE(Inside(h).SavedColor(), clBtnFace);
   QCOMPARE(h->GetMsgText()->Count(), 0);
   QVERIFY(!h->Locked());
@@ -371,7 +377,9 @@ void tst_Showcase::startState()
       "Beeping is optional as are the color settings.",
       "The file with samples is named sample.msg and was located in c:\\workbench\\test, use your own ",
       "message file at your convienience",
-      "when using this component all color combinations can be used"};
+      "when using this component all color combinations can be used",
+      "Double-click the strip or press Ctrl+Shift+H to list the recent messages; rest the pointer on the strip to "
+      "keep a message up."};
   QStringList lines;
   for (const String& l : form->Memo1->GetLines()->Lines()) lines << Q(l);
   QCOMPARE(lines, help);
@@ -472,6 +480,35 @@ void tst_Showcase::tabKeyFollowsTheTabOrder()
   QCOMPARE(order, expected);
 }
 
+// Three rows of alike controls read alike ("Show push button" three times), and the
+// shared fields were read without their labels.
+void tst_Showcase::rowsAndFieldsAreNamedForReaders()
+{
+  ShowcaseFixture f;
+  TForm1* form = f.Form.get();
+  const auto name = [](TControl* c) {
+    return QAccessible::queryAccessibleInterface(TControlAccess::Handle(c))->text(QAccessible::Name);
+  };
+  const std::vector<std::pair<TControl*, QString>> named{
+      {form->Button1, "Show, row 1"},      {form->Button2, "Show, row 2"},      {form->Button3, "Show, row 3"},
+      {form->Edit1, "Message, row 1"},     {form->Edit2, "Message, row 2"},     {form->Edit3, "Message, row 3"},
+      {form->CheckBox2, "Lock, row 1"},    {form->CheckBox3, "Lock, row 2"},    {form->CheckBox4, "Lock, row 3"},
+      {form->CheckBox1, "Beep, row 1"},    {form->CheckBox5, "Beep, row 2"},    {form->CheckBox6, "Beep, row 3"},
+      {form->Button5, "Set Color, row 1"}, {form->Button6, "Set Color, row 2"}, {form->Button7, "Set color, row 3"}};
+  for (const auto& [control, expected] : named) QCOMPARE(name(control), expected);
+  // What shows is unchanged.
+  QCOMPARE(Q(form->Button1->GetCaption()), QString("Show"));
+  const std::vector<std::pair<TEdit*, TLabel*>> labelled{
+      {form->Edit4, form->Label1}, {form->Edit5, form->Label2}, {form->Edit6, form->Label3}};
+  for (const auto& [edit, label] : labelled) {
+    QCOMPARE(label->GetFocusControl(), static_cast<TWinControl*>(edit));
+    const auto labels =
+        QAccessible::queryAccessibleInterface(TControlAccess::Handle(edit))->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels[0].first->text(QAccessible::Name), Q(label->GetCaption()));
+  }
+}
+
 void tst_Showcase::memoLinesFollowTheUserAndTheCode()
 {
   ShowcaseFixture f;
@@ -482,8 +519,8 @@ void tst_Showcase::memoLinesFollowTheUserAndTheCode()
   editor->moveCursor(QTextCursor::End);
   QTest::keyClick(editor, Qt::Key_Return);
   QTest::keyClicks(editor, "typed");
-  QCOMPARE(memo->GetLines()->Count(), 11);
-  QCOMPARE(Q(memo->GetLines()->Strings(10)), QString("typed"));
+  QCOMPARE(memo->GetLines()->Count(), 12);
+  QCOMPARE(Q(memo->GetLines()->Strings(11)), QString("typed"));
   QCOMPARE(Q(memo->GetLines()->Strings(9)), QString("when using this component all color combinations can be used"));
   memo->GetLines()->Clear();
   QCOMPARE(editor->toPlainText(), QString());

@@ -1,6 +1,7 @@
 """Orca, the real screen reader, reads the strip's recent messages: the list that
-Ctrl+Shift+H opens over the strip of the example program is spoken as a list by its
-name and size, its newest message first with its level, the next one on Down.
+Ctrl+Shift+H opens over the strip of the example program is spoken, at every opening,
+as a list by its name and size, its newest message first with its level, the next one
+on Down; the example's buttons are push buttons the keyboard reaches.
 
 Usage: orca_hears_history.py HERALD_EXAMPLE
 Exit status 0 when everything was heard, 1 when not, 77 (skipped) when Orca or the
@@ -45,23 +46,32 @@ def test(s, _):
     # Said whole, although the strip draws it cut.
     wait_for_speech(s, start, lambda line: LONG_START in line and "is full" in line, "the long warning whole")
 
-    # Pressed as a hand does, the modifiers first: Orca, reading the keys some way
-    # behind, took a list that opened before it had read Ctrl for the focus it already
-    # knew, and said nothing of it.
-    s.xdotool("keydown", "ctrl+shift")
-    time.sleep(1)
+    # The buttons are push buttons, which the keyboard reaches.
     start = len(s.orca_said())
-    s.xdotool("key", "h")
-    s.xdotool("keyup", "ctrl+shift")
-    wait_for_speech(s, start, lambda line: "Recent messages" in line, "the list's name")
-    wait_for_speech(s, start, lambda line: line.startswith("List with 2 items"), "a list of two")
-    wait_for_speech(s, start, lambda line: LONG_START in line, "the newest message, first")
-    wait_for_speech(s, start, lambda line: line.startswith("Level 1"), "the newest message's level")
-    print("Orca said: %r" % spoken(s, start))
-    start = len(s.orca_said())
-    s.key("Down")
-    wait_for_speech(s, start, lambda line: "Warning number 1" in line, "the older message on the next row")
-    s.key("Escape")
+    s.key("Tab")
+    wait_for_speech(s, start, lambda line: "push button" in line, "a push button reached by Tab")
+
+    # Every opening says what the list is: the second one said only its row.
+    for opening in (1, 2):
+        # Pressed as a hand does, the modifiers first: Orca, reading the keys some way
+        # behind, took a list that opened before it had read Ctrl for the focus it
+        # already knew, and said nothing of it.
+        s.xdotool("keydown", "ctrl+shift")
+        time.sleep(1)
+        start = len(s.orca_said())
+        s.xdotool("key", "h")
+        s.xdotool("keyup", "ctrl+shift")
+        wait_for_speech(s, start, lambda line: "Recent messages" in line, "the list's name (opening %d)" % opening)
+        wait_for_speech(s, start, lambda line: line.startswith("List with 2 items"), "a list of two")
+        wait_for_speech(s, start, lambda line: LONG_START in line, "the newest message, first")
+        wait_for_speech(s, start, lambda line: line.startswith("Level 1"), "the newest message's level")
+        print("opening %d: Orca said %r" % (opening, spoken(s, start)))
+        start = len(s.orca_said())
+        s.key("Down")
+        wait_for_speech(s, start, lambda line: "Warning number 1" in line, "the older message on the next row")
+        start = len(s.orca_said())
+        s.key("Escape")
+        wait_for_speech(s, start, lambda line: "push button" in line, "the button the focus went back to")
 
 
 if __name__ == "__main__":

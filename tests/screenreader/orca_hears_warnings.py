@@ -82,7 +82,7 @@ def test(s, _):
     print("row 1 (level 0, locked): Orca said %r" % said[0])
     heard = Heard(s)
     s.key("Escape")
-    heard.wait_for_speech("Show push button", "the Show button the focus went back to")
+    heard.wait_for_speech("Show, row 1 push button", "row 1's Show button, which the focus went back to")
 
 
 if __name__ == "__main__":

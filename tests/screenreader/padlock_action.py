@@ -78,7 +78,7 @@ def test(s, modules):
     for label in children(strip, pyatspi.ROLE_LABEL):
         if LOCK_INSTRUCTION in label.name:
             raise session.Failure("the key edit still holds the instruction: %r" % label.name)
-    show = [b for b in children(frame, pyatspi.ROLE_PUSH_BUTTON) if b.name == "Show"][0]
+    show = [b for b in children(frame, pyatspi.ROLE_PUSH_BUTTON) if b.name == "Show, row 1"][0]
     session.wait_for(lambda: show.getState().contains(pyatspi.STATE_FOCUSED), 60,
                      "the focus did not go back to row 1's Show")
 

@@ -236,6 +236,9 @@ void TControl::SetAccessibleName(const String& Value)
 {
   if (Value == d->AccessibleName) return;
   d->AccessibleName = Value;
+  // A control without a role of its own is read through Qt's interface of its handle,
+  // which takes the name from there (an empty one: its text, as before).
+  if (QWidget* h = TControlAccess::Handle(this)) h->setAccessibleName(QString::fromStdString(Value));
   AccessibleNotify(TAccessibleChange::Name);
 }
 

@@ -2,6 +2,9 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QStringList>
+
+#include <algorithm>
 
 #include "controls_p.h"
 #include "graphics_p.h"
@@ -52,8 +55,20 @@ void TLabel::AdjustBounds()
 {
   if (!FAutoSize || IsLoading() || (ComponentState() & csDestroying)) return;
   const QFontMetrics metrics(ToQFont(*GetFont()));
-  const QString text = QString::fromStdString(GetCaption());
-  SetBounds(FLeft, FTop, metrics.horizontalAdvance(text), metrics.height());
+  // As the label draws them: a line at each line break, a line spacing apart.
+  const QStringList lines = QString::fromStdString(GetCaption()).split(QLatin1Char('\n'));
+  int width = 0;
+  for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+  const int height = metrics.height() + static_cast<int>(lines.size() - 1) * metrics.lineSpacing();
+  SetBounds(FLeft, FTop, width, height);
+}
+
+void TLabel::SetFocusControl(TWinControl* Value)
+{
+  FFocusControl.Reset(Value);
+  // Qt's buddy is what readers take the labelled-by relation from.
+  QWidget* target = Value ? TControlAccess::Handle(Value) : nullptr;
+  static_cast<QLabel*>(TControlAccess::Handle(this))->setBuddy(target);
 }
 
 void TLabel::TextChanged()

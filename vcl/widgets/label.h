@@ -23,11 +23,16 @@ public:
   // Created with TLabelDefaults; the text sits at the top left.
   explicit TLabel(TComponent* AOwner);
 
-  // While on, a change of caption or font fits the label's size to its text. A label
-  // read from a form file keeps the size stored there until its caption or font
-  // changes afterwards.
+  // While on, a change of caption or font fits the label's size to its text, every
+  // line of it (a caption with line breaks is as high as its lines). A label read from
+  // a form file keeps the size stored there until its caption or font changes
+  // afterwards.
   bool GetAutoSize() const { return FAutoSize; }
   void SetAutoSize(bool Value);
+  // The control the label names: screen readers read that control by the label's
+  // caption. None (nullptr) by default; a control freed meanwhile counts as none.
+  TWinControl* GetFocusControl() const { return FFocusControl.Get(); }
+  void SetFocusControl(TWinControl* Value);
 
 protected:
   void TextChanged() override;
@@ -38,4 +43,5 @@ private:
   void AdjustBounds();
   void ApplyPalette();
   bool FAutoSize = TLabelDefaults::AutoSize;
+  TWeakRef<TWinControl> FFocusControl;
 };
