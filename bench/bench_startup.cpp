@@ -77,17 +77,18 @@ bool Rounds(TResult& R)
 
 int RunStartup(int&, char**)
 {
+  // The X server first, free to run on any processor, as a desktop's does.
+  bench::TPlatforms platforms;
+  if (!platforms.StartX11()) {
+    std::fprintf(stderr, "startup: cannot start Xvfb\n");
+    return 1;
+  }
   // Every program on the one processor this starts on: moved between processors, a
   // run of either took anything from 1 to 1.5 times as long.
   cpu_set_t one;
   CPU_ZERO(&one);
   CPU_SET(std::max(0, sched_getcpu()), &one);
   sched_setaffinity(0, sizeof one, &one);
-  bench::TPlatforms platforms;
-  if (!platforms.StartX11()) {
-    std::fprintf(stderr, "startup: cannot start Xvfb\n");
-    return 1;
-  }
   for (const std::string platform : {"offscreen", "x11"}) {
     platforms.Use(platform);
     TResult r;

@@ -216,12 +216,30 @@ VCL_API const TClassInfo* FindClass(const String& Name);
 
 // ---- Builders for property tables -------------------------------------------------
 
+// The builders' helpers are inline: the accessors they serve are made in every library
+// and program that has a property table, and the layer's interface keeps to its API.
 namespace typinfo_detail {
 // "Invalid property value 'x' for Count: an integer expected".
-[[noreturn]] VCL_API void WrongType(std::string_view Prop, const char* Expected, const TValue& Value);
-[[noreturn]] VCL_API void OutOfRange(std::string_view Prop, std::int64_t v, std::int64_t Min, std::int64_t Max);
-[[noreturn]] VCL_API void InvalidName(std::string_view Prop, const String& Value);
-VCL_API String ValueText(const TValue& v);
+[[noreturn]] inline void WrongType(std::string_view Prop, const char* Expected, const TValue& Value)
+{
+  String shown;
+  try {
+    shown = FormValueText(Value);
+  } catch (const Exception&) {
+    shown = "(a value text cannot show)";
+  }
+  if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+  throw EPropertyError("Invalid property value " + shown + " for " + String(Prop) + ": " + Expected + " expected");
+}
+[[noreturn]] inline void OutOfRange(std::string_view Prop, std::int64_t v, std::int64_t Min, std::int64_t Max)
+{
+  throw EPropertyError(IntToStr(v) + " is not within the valid range " + IntToStr(Min) + ".." + IntToStr(Max) +
+                       " of property " + String(Prop));
+}
+[[noreturn]] inline void InvalidName(std::string_view Prop, const String& Value)
+{
+  throw EPropertyError("Invalid value " + Value + " for property " + String(Prop));
+}
 
 // The class and value type of a getter (V (C::*)() const) and a setter (void (C::*)(V)).
 template <class M>
@@ -257,15 +275,37 @@ constexpr void CheckPair()
                 "the getter and the setter of a property take the same type");
 }
 
-VCL_API TValue BoolValue(bool b);
-VCL_API TValue SetValue(std::uint64_t Bits, const TEnumNames& Names);
-VCL_API std::uint64_t SetBits(std::string_view Prop, const TValue& v, const TEnumNames& Names);
-VCL_API int EnumOrdinal(std::string_view Prop, const TValue& v, const TEnumNames& Names);
-VCL_API TValue IntDefault(const TPropDefault& d);
-VCL_API TValue BoolDefault(const TPropDefault& d);
-VCL_API TValue TextDefault(const TPropDefault& d);
-VCL_API TValue EnumDefault(const TPropDefault& d);
-VCL_API TValue SetDefault(const TPropDefault& d);
+inline TValue BoolValue(bool b) { return TValue::Ident(b ? "True" : "False"); }
+inline TValue SetValue(std::uint64_t Bits, const TEnumNames& Names)
+{
+  std::vector<String> items;
+  for (const auto& [bit, name] : Names.Names)
+    if (bit >= 0 && bit < 64 && (Bits & (std::uint64_t(1) << bit))) items.emplace_back(name);
+  return TValue::SetOf(std::move(items));
+}
+inline std::uint64_t SetBits(std::string_view Prop, const TValue& v, const TEnumNames& Names)
+{
+  if (v.Type != TValue::Kind::Set) WrongType(Prop, "a set", v);
+  std::uint64_t bits = 0;
+  for (const auto& item : v.Items) {
+    const auto e = Names.ValueOf(item);
+    if (!e) InvalidName(Prop, item);
+    bits |= std::uint64_t(1) << *e;
+  }
+  return bits;
+}
+inline int EnumOrdinal(std::string_view Prop, const TValue& v, const TEnumNames& Names)
+{
+  if (v.Type != TValue::Kind::Ident) WrongType(Prop, "an identifier", v);
+  const auto e = Names.ValueOf(v.Str);
+  if (!e) InvalidName(Prop, v.Str);
+  return *e;
+}
+inline TValue IntDefault(const TPropDefault& d) { return TValue::Integer(d.Int); }
+inline TValue BoolDefault(const TPropDefault& d) { return BoolValue(d.Int != 0); }
+inline TValue TextDefault(const TPropDefault& d) { return TValue::Text(String(d.Text)); }
+inline TValue EnumDefault(const TPropDefault& d) { return TValue::Ident(d.Names->NameOf(static_cast<int>(d.Int))); }
+inline TValue SetDefault(const TPropDefault& d) { return SetValue(static_cast<std::uint64_t>(d.Int), *d.Names); }
 
 template <auto Get>
 TValue IntGet(const TPersistent& o)
@@ -331,7 +371,14 @@ TPersistent* ObjectGet(TPersistent& o)
 {
   return Call<Get>(o);
 }
-VCL_API bool ObjectStored(const TPropInfo& p, const TPersistent& o);
+inline bool ObjectStored(const TPropInfo& p, const TPersistent& o)
+{
+  TPersistent* sub = p.GetObject(const_cast<TPersistent&>(o));
+  if (!sub) return false;
+  for (const auto& q : sub->ClassInfo().Properties())
+    if (q.IsStored(*sub)) return true;
+  return false;
+}
 template <auto Get>
 TNotifyEvent EventGet(const TPersistent& o)
 {
@@ -347,7 +394,7 @@ TValue EventName(const TPersistent& o)
 {
   return TValue::Ident(Call<Get>(o).MethodName());
 }
-VCL_API bool EventStored(const TPropInfo& p, const TPersistent& o);
+inline bool EventStored(const TPropInfo& p, const TPersistent& o) { return !p.GetEvent(o).MethodName().empty(); }
 } // namespace typinfo_detail
 
 // The builders take the getter and the setter as template arguments, so that an entry

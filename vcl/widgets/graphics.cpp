@@ -185,32 +185,6 @@ std::optional<int> IdentToCharset(const String& Ident)
   return std::nullopt;
 }
 
-namespace typinfo_detail {
-
-TValue ColorValue(TColor c)
-{
-  const String ident = ColorToIdent(c);
-  return ident.empty() ? TValue::Integer(c) : TValue::Ident(ident);
-}
-
-TColor ColorOf(std::string_view Prop, const TValue& v)
-{
-  if (v.Type == TValue::Kind::Ident) {
-    const auto c = IdentToColor(v.Str);
-    if (!c) InvalidName(Prop, v.Str);
-    return *c;
-  }
-  if (v.Type == TValue::Kind::Integer) {
-    if (v.Int < INT32_MIN || v.Int > INT32_MAX) OutOfRange(Prop, v.Int, INT32_MIN, INT32_MAX);
-    return static_cast<TColor>(v.Int);
-  }
-  WrongType(Prop, "a colour", v);
-}
-
-TValue ColorDefault(const TPropDefault& d) { return ColorValue(static_cast<TColor>(d.Int)); }
-
-} // namespace typinfo_detail
-
 void GetColorValues(const std::function<void(const String& Name)>& Proc)
 {
   // A second name of a colour (one that reads but is not written) is no entry of its own.

@@ -86,10 +86,26 @@ VCL_API void GetColorValues(const std::function<void(const String& Name)>& Proc)
 
 namespace typinfo_detail {
 // By name when it has one, as design environments write it; a number otherwise.
-VCL_API TValue ColorValue(TColor c);
+inline TValue ColorValue(TColor c)
+{
+  const String ident = ColorToIdent(c);
+  return ident.empty() ? TValue::Integer(c) : TValue::Ident(ident);
+}
 // Raises EPropertyError for what is not a colour.
-VCL_API TColor ColorOf(std::string_view Prop, const TValue& v);
-VCL_API TValue ColorDefault(const TPropDefault& d);
+inline TColor ColorOf(std::string_view Prop, const TValue& v)
+{
+  if (v.Type == TValue::Kind::Ident) {
+    const auto c = IdentToColor(v.Str);
+    if (!c) InvalidName(Prop, v.Str);
+    return *c;
+  }
+  if (v.Type == TValue::Kind::Integer) {
+    if (v.Int < INT32_MIN || v.Int > INT32_MAX) OutOfRange(Prop, v.Int, INT32_MIN, INT32_MAX);
+    return static_cast<TColor>(v.Int);
+  }
+  WrongType(Prop, "a colour", v);
+}
+inline TValue ColorDefault(const TPropDefault& d) { return ColorValue(static_cast<TColor>(d.Int)); }
 template <auto Get>
 TValue ColorGet(const TPersistent& o)
 {
