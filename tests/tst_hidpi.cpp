@@ -5,6 +5,8 @@
 #include <memory>
 #include <set>
 
+#include "checkbox.h"
+#include "checkbox_p.h"
 #include "controls_p.h"
 #include "heraldfixture.h"
 #include "package.h"
@@ -35,6 +37,8 @@ class tst_HiDpi : public QObject {
 private slots:
   void glyphPixelsStayWhole();
   void stripStaysDockedAndCentred();
+  void checkBoxShowsItsWholeCaption_data();
+  void checkBoxShowsItsWholeCaption();
   void paletteIconStaysCrisp();
 };
 
@@ -117,6 +121,43 @@ void tst_HiDpi::stripStaysDockedAndCentred()
   QCOMPARE(TControlAccess::Handle(f.Herald)->geometry(), QRect(0, 281, 451, 20));
   QCOMPARE(Inside(f.Herald).LockButton()->GetTop(), 1);
   QCOMPARE(TControlAccess::Handle(Inside(f.Herald).LockButton())->y(), 1);
+}
+
+void tst_HiDpi::checkBoxShowsItsWholeCaption_data()
+{
+  QTest::addColumn<int>("width");
+  QTest::addColumn<int>("height");
+  QTest::addColumn<QString>("caption");
+  // Showcase's boxes, in its font.
+  QTest::newRow("Beep 51 x 14") << 51 << 14 << "Beep";
+  QTest::newRow("Beep 49 x 17") << 49 << 17 << "Beep";
+  QTest::newRow("Lock 49 x 17") << 49 << 17 << "Lock";
+}
+
+void tst_HiDpi::checkBoxShowsItsWholeCaption()
+{
+  QFETCH(int, width);
+  QFETCH(int, height);
+  QFETCH(QString, caption);
+  TForm form(nullptr);
+  form.GetFont()->SetName("Arial");
+  form.GetFont()->SetHeight(-13);
+  auto* box = new TCheckBox(&form);
+  box->SetParent(&form);
+  box->SetBounds(10, 10, width, height);
+  box->SetCaption(caption.toStdString());
+  form.Show();
+  auto* h = static_cast<QCheckBox*>(TControlAccess::Handle(box));
+  QStyleOptionButton option;
+  option.initFrom(h);
+  option.text = h->text();
+  const QRect room = CheckBoxCaptionRect(*h, option);
+  QVERIFY2(h->fontMetrics().horizontalAdvance(caption) <= room.width(), qPrintable(QString::number(room.width())));
+  QVERIFY(room.right() < h->width());
+  // It draws: the caption's pixels change the picture from that of the box alone.
+  const QImage with = h->grab().toImage();
+  box->SetCaption("");
+  QVERIFY(with != h->grab().toImage());
 }
 
 QTEST_MAIN(tst_HiDpi)

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "application.h"
+#include "checkbox_p.h"
 #include "clock.h"
 #include "controls_p.h"
 #include "formfile.h"
@@ -270,6 +271,7 @@ private slots:
   void controls();
   void tabKeyFollowsTheTabOrder();
   void rowsAndFieldsAreNamedForReaders();
+  void checkBoxesShowTheirWholeCaption();
   void memoLinesFollowTheUserAndTheCode();
   void resizeKeepsTheStripDocked();
   void row1LocksBeepsAndEscapeUnlocks();
@@ -506,6 +508,25 @@ void tst_Showcase::rowsAndFieldsAreNamedForReaders()
         QAccessible::queryAccessibleInterface(TControlAccess::Handle(edit))->relations(QAccessible::Label);
     QCOMPARE(labels.size(), 1);
     QCOMPARE(labels[0].first->text(QAccessible::Name), Q(label->GetCaption()));
+  }
+}
+
+// The "Beep" boxes, 49 and 51 pixels wide, lost the "p" of their caption with the fonts
+// and style Debian has (tst_hidpi checks the same at other scales).
+void tst_Showcase::checkBoxesShowTheirWholeCaption()
+{
+  ShowcaseFixture f;
+  f.Show();
+  TForm1* form = f.Form.get();
+  for (TCheckBox* box : {form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4, form->CheckBox5,
+                         form->CheckBox6}) {
+    auto* h = static_cast<QCheckBox*>(TControlAccess::Handle(box));
+    QStyleOptionButton option;
+    option.initFrom(h);
+    option.text = h->text();
+    const QRect caption = CheckBoxCaptionRect(*h, option);
+    QVERIFY2(h->fontMetrics().horizontalAdvance(h->text()) <= caption.width(), box->GetName().c_str());
+    QVERIFY2(caption.right() < h->width(), box->GetName().c_str());
   }
 }
 
