@@ -12,7 +12,7 @@ packages=(
   qt6-tools-dev designer-qt6 libqt6opengl6-dev
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop
   fonts-liberation2
-  xvfb xauth x11-utils libxcb1-dev xdotool
+  xvfb xauth x11-utils libxcb1-dev xdotool openbox
   qt6-wayland sway grim wtype libwayland-dev libxkbcommon-dev
   orca speech-dispatcher at-spi2-core dbus python3-pyatspi
   # The Debian packages (scripts/package.sh, and the suite's test of it): debhelper

@@ -112,10 +112,71 @@ void TApplication::ShowMessageBox(const String& Text)
     return;
   }
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-  QMessageBox::critical(QApplication::activeWindow(), QString::fromStdString(FTitle), QString::fromStdString(Text));
+  // The box may outlive its owner: the window can go while it runs its own event loop.
+  QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Critical, QString::fromStdString(FTitle),
+                                              QString::fromStdString(Text), QMessageBox::Ok, DialogOwner());
+  KeepProgramOnClose(box);
+  box->exec();
+  delete box.data();
 }
 
 void TApplication::SetMessageBoxHook(std::function<void(const String&)> Hook) { FMessageBoxHook = std::move(Hook); }
+
+// ---- The window a dialog belongs to --------------------------------------------------
+
+namespace {
+
+// A window the user works in: shown, and no popup, tooltip or splash screen.
+bool IsWorkWindow(const QWidget* W)
+{
+  if (!W || !W->isWindow() || !W->isVisible()) return false;
+  const Qt::WindowType type = W->windowType();
+  return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
+}
+
+QPointer<QWidget>& LastWorkWindow()
+{
+  static QPointer<QWidget> window;
+  return window;
+}
+
+void Remember(QWidget* W)
+{
+  if (W && IsWorkWindow(W->window())) LastWorkWindow() = W->window();
+}
+
+// From the first dialog on (the Qt application may be a program's own, made before the
+// layer's), the window with the focus is remembered as it changes.
+void WatchWorkWindows()
+{
+  static bool watching = false;
+  if (watching) return;
+  watching = true;
+  QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* Now) { Remember(Now); });
+}
+
+} // namespace
+
+QWidget* DialogOwner()
+{
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+  WatchWorkWindows();
+  for (QWidget* w : {QApplication::activeModalWidget(), QApplication::activeWindow(), LastWorkWindow().data()})
+    if (IsWorkWindow(w)) {
+      LastWorkWindow() = w;
+      return w;
+    }
+  if (TForm* main = Application->MainForm())
+    if (QWidget* h = TControlAccess::Handle(main); IsWorkWindow(h)) return h;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (IsWorkWindow(w) && ControlOf(w)) return w;
+  return nullptr;
+}
+
+void KeepProgramOnClose(QWidget* Dialog)
+{
+  if (Dialog) Dialog->setAttribute(Qt::WA_QuitOnClose, false);
+}
 
 // ---- TScreen ----------------------------------------------------------------------
 

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include "application.h"
+#include "application_p.h"
 #include "graphics_p.h"
 #include "typinfo.h"
 
@@ -59,7 +61,14 @@ QStringList NameFilters(const String& Filter)
     if (patterns.isEmpty()) continue;
     const QString name = parts[i].trimmed();
     const QString list = patterns.join(QLatin1Char(' '));
-    out << (name.isEmpty() ? list : name + QStringLiteral(" (") + list + QLatin1Char(')'));
+    const QString shown = QStringLiteral(" (") + list + QLatin1Char(')');
+    // A description that shows its patterns already ("Bitmaps (*.bmp)") keeps them once.
+    if (name.isEmpty())
+      out << list;
+    else if (name.endsWith(shown) || name.endsWith(shown.mid(1)))
+      out << name;
+    else
+      out << name + shown;
   }
   return out;
 }
@@ -124,7 +133,8 @@ bool TOpenDialog::ExecuteFileDialog(bool Save)
   // The dialog may outlive neither its parent window nor this component: both can go
   // while it runs its own event loop.
   const TWeakRef<TOpenDialog> self(this);
-  QPointer<QFileDialog> dlg = new QFileDialog(QApplication::activeWindow(), QString::fromStdString(FTitle));
+  QPointer<QFileDialog> dlg = new QFileDialog(DialogOwner(), QString::fromStdString(FTitle));
+  KeepProgramOnClose(dlg);
   dlg->setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg->setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   const QStringList filters = NameFilters(FFilter);
@@ -185,7 +195,8 @@ bool TColorDialog::Execute()
   if (!CanShowDialogs()) return false;
 
   const TWeakRef<TColorDialog> self(this);
-  QPointer<QColorDialog> dlg = new QColorDialog(ToQColor(FColor), QApplication::activeWindow());
+  QPointer<QColorDialog> dlg = new QColorDialog(ToQColor(FColor), DialogOwner());
+  KeepProgramOnClose(dlg);
   const bool accepted = dlg->exec() == QDialog::Accepted;
   if (!dlg) return false;
   const QColor chosen = dlg->selectedColor();
@@ -221,7 +232,8 @@ bool TFontDialog::Execute()
   if (!CanShowDialogs()) return false;
 
   const TWeakRef<TFontDialog> self(this);
-  QPointer<QFontDialog> dlg = new QFontDialog(ToQFont(*FFont), QApplication::activeWindow());
+  QPointer<QFontDialog> dlg = new QFontDialog(ToQFont(*FFont), DialogOwner());
+  KeepProgramOnClose(dlg);
   const bool accepted = dlg->exec() == QDialog::Accepted;
   if (!dlg) return false;
   const QFont chosen = dlg->selectedFont();
@@ -271,6 +283,19 @@ QMessageBox::StandardButton StandardButtonOf(TMsgDlgBtn B)
   return QMessageBox::NoButton;
 }
 
+// The captions that have a key of their own (Alt+S saves, Alt+D discards); OK and
+// Cancel have Enter and Escape.
+const char* MnemonicText(TMsgDlgBtn B)
+{
+  switch (B) {
+  case mbYes: return "&Yes";
+  case mbNo: return "&No";
+  case mbSave: return "&Save";
+  case mbDiscard: return "&Discard";
+  default: return nullptr;
+  }
+}
+
 QMessageBox::Icon IconOf(TMsgDlgType T)
 {
   switch (T) {
@@ -300,12 +325,13 @@ TMsgDlgBtn MessageDlg(const String& Msg, TMsgDlgType DlgType, const TMsgDlgButto
   const TMsgDlgBtn closing = ClosingAnswer(Buttons, Default);
   if (!CanShowDialogs()) return closing;
 
-  QPointer<QMessageBox> box =
-      new QMessageBox(IconOf(DlgType), QApplication::applicationDisplayName(), QString::fromStdString(Msg),
-                      QMessageBox::NoButton, QApplication::activeWindow());
+  QPointer<QMessageBox> box = new QMessageBox(IconOf(DlgType), QString::fromStdString(Application->GetTitle()),
+                                              QString::fromStdString(Msg), QMessageBox::NoButton, DialogOwner());
+  KeepProgramOnClose(box);
   std::vector<TBoxButton> made;
   for (TMsgDlgBtn b : Buttons) {
     QAbstractButton* button = box->addButton(StandardButtonOf(b));
+    if (const char* text = MnemonicText(b)) button->setText(QString::fromLatin1(text));
     made.push_back(TBoxButton{button, b});
     if (b == Default) box->setDefaultButton(static_cast<QPushButton*>(button));
     if (b == closing) box->setEscapeButton(button);
