@@ -1,6 +1,6 @@
 #pragma once
-// Translation between Qt's keys and virtual-key codes. For the layer and the design
-// library; the public headers leave it out.
+// Translation between Qt's keys and virtual-key codes. For the layer, the design library
+// and the Qt library (qt/); the public headers leave it out.
 
 #include <QKeyEvent>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Private part of TBitmap. Private to vcl/ and the design library.
+// Private part of TBitmap. Private to vcl/, the design library and the Qt library (qt/).
 
 #include <QImage>
 

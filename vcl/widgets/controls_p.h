@@ -1,6 +1,6 @@
 #pragma once
 // Handles of controls: Qt widgets that report back to the control they show.
-// Private to vcl/, the design library and tests.
+// Private to vcl/, the design library, the Qt library (qt/) and tests.
 
 #include <QApplication>
 #include <QFocusEvent>
