@@ -52,8 +52,8 @@ TColor PropertyColor(TPersistent& Instance, const String& Path)
 {
   const auto [target, prop] = ResolvePropertyPath(Instance, Path);
   const TValue v = prop->Get(*target);
-  const auto named = v.Type == TValue::Kind::Ident ? IdentToColor(v.Str) : std::nullopt;
-  return named ? *named : static_cast<TColor>(v.Int);
+  const auto named = v.Type == TValue::Kind::Ident ? IdentToColor(v.Str()) : std::nullopt;
+  return named ? *named : static_cast<TColor>(v.Int());
 }
 
 bool InPropertySet(TPersistent& Instance, const String& ElementPath)
@@ -62,7 +62,7 @@ bool InPropertySet(TPersistent& Instance, const String& ElementPath)
   if (dot == String::npos) return false;
   const auto [target, prop] = ResolvePropertyPath(Instance, ElementPath.substr(0, dot));
   const TValue v = prop->Get(*target);
-  return std::find(v.Items.begin(), v.Items.end(), ElementPath.substr(dot + 1)) != v.Items.end();
+  return std::find(v.Items().begin(), v.Items().end(), ElementPath.substr(dot + 1)) != v.Items().end();
 }
 
 bool SetPropertySetElement(TPersistent& Instance, const String& ElementPath, const String& Text)
@@ -72,17 +72,18 @@ bool SetPropertySetElement(TPersistent& Instance, const String& ElementPath, con
   const String element = ElementPath.substr(dot + 1);
   const auto [target, prop] = ResolvePropertyPath(Instance, ElementPath.substr(0, dot));
   TValue v = prop->Get(*target);
-  const bool in = std::find(v.Items.begin(), v.Items.end(), element) != v.Items.end();
+  const bool in = std::find(v.Items().begin(), v.Items().end(), element) != v.Items().end();
   const String t = TrimSpaces(Text);
   const bool on = SameText(t, "True");
   if (!on && !SameText(t, "False"))
     throw EPropertyError("Element " + element + " of " + String(prop->Name) + " is True or False, not " + Text);
   if (on == in) return false;
+  std::vector<String> items = v.Items();
   if (on)
-    v.Items.push_back(element);
+    items.push_back(element);
   else
-    v.Items.erase(std::remove(v.Items.begin(), v.Items.end(), element), v.Items.end());
-  prop->Set(*target, v);
+    items.erase(std::remove(items.begin(), items.end(), element), items.end());
+  prop->Set(*target, TValue::SetOf(std::move(items)));
   return true;
 }
 
@@ -128,22 +129,22 @@ String ValueText(const TPropInfo& Prop, const TPersistent& Instance)
   const TValue v = Prop.Get(Instance);
   switch (v.Type) {
   case TValue::Kind::Integer:
-    return Prop.Kind == TPropKind::Color ? ColorNumberText(static_cast<TColor>(v.Int)) : IntToStr(v.Int);
+    return Prop.Kind == TPropKind::Color ? ColorNumberText(static_cast<TColor>(v.Int())) : IntToStr(v.Int());
   case TValue::Kind::Ident:
-  case TValue::Kind::String: return v.Str;
+  case TValue::Kind::String: return v.Str();
   case TValue::Kind::Set: {
     String out = "[";
-    for (std::size_t i = 0; i < v.Items.size(); ++i) out += (i ? ", " : "") + v.Items[i];
+    for (std::size_t i = 0; i < v.Items().size(); ++i) out += (i ? ", " : "") + v.Items()[i];
     return out + "]";
   }
   case TValue::Kind::List: {
     if (!v.IsStringList()) return FormValueText(v);
     String out;
-    for (std::size_t i = 0; i < v.Elements.size(); ++i) out += (i ? " " : "") + Quoted(v.Elements[i].Str);
+    for (std::size_t i = 0; i < v.Elements().size(); ++i) out += (i ? " " : "") + Quoted(v.Elements()[i].Str());
     return out;
   }
   case TValue::Kind::Binary:
-    return v.Bytes.empty() ? "(empty)" : "(" + IntToStr(static_cast<std::int64_t>(v.Bytes.size())) + " bytes)";
+    return v.Bytes().empty() ? "(empty)" : "(" + IntToStr(static_cast<std::int64_t>(v.Bytes().size())) + " bytes)";
   default: return FormValueText(v);
   }
 }

@@ -153,7 +153,7 @@ std::vector<TDesignPlaceholder> TDesignHost::Placeholders() const
       ph.Caption = (k.Object.Name.empty() ? String() : k.Object.Name + ": ") + k.Object.ClassName;
       for (const TFormProperty& prop : k.Object.Properties) {
         if (prop.Value.Type != TValue::Kind::Integer) continue;
-        const int v = static_cast<int>(prop.Value.Int);
+        const int v = static_cast<int>(prop.Value.Int());
         if (prop.Name == "Left") ph.Left = v;
         if (prop.Name == "Top") ph.Top = v;
         if (prop.Name == "Width") ph.Width = v;

@@ -224,7 +224,7 @@ void DescribeValues(TPersistent& Obj, const String& Prefix, QStringList& Out)
     }
     const TValue v = p.Get(Obj);
     // The value's text is exact: strings outside printable ASCII in codes.
-    QString text = v.Type == TValue::Kind::Ident && v.Str.empty() ? QString("(no name)")
+    QString text = v.Type == TValue::Kind::Ident && v.Str().empty() ? QString("(no name)")
                                                                   : QString::fromStdString(FormValueText(v));
     Out << QString::fromStdString(Prefix + String(p.Name)) + "=" + QString::number(int(v.Type)) + ":" + text;
   }
@@ -470,7 +470,7 @@ void tst_FormFile::binaryLayout()
   item->GetGlyph()->SetPixel(7, 7, clBlue);
   const TValue data = item->GetGlyph()->ClassInfo().FindProperty("Data")->Get(*item->GetGlyph());
   const QByteArray hex =
-      QByteArray(reinterpret_cast<const char*>(data.Bytes.data()), qsizetype(data.Bytes.size())).toHex().toUpper();
+      QByteArray(reinterpret_cast<const char*>(data.Bytes().data()), qsizetype(data.Bytes().size())).toHex().toUpper();
   QVERIFY(hex.size() > 3 * 64);
 
   const QStringList lines = QString::fromStdString(WriteComponentText(form)).split('\n');

@@ -615,7 +615,7 @@ void tst_FormTree::codePages()
   const String text = "object F: TF\n  Caption = '" + bytes.toStdString() + "'\nend\n";
   TFormFileInfo info;
   const TFormObject tree = ParseForm(text, "f.dfm", codePage, &info);
-  QCOMPARE(QString::fromStdString(tree.Properties.at(0).Value.Str), read);
+  QCOMPARE(QString::fromStdString(tree.Properties.at(0).Value.Str()), read);
   QCOMPARE(info.CodePage, QString::fromStdString(text).toUtf8().toStdString() == text ? 0 : codePage);
 }
 

@@ -221,7 +221,7 @@ void tst_Herald::alignSetThroughTheControlIsTheStrips()
   QCOMPARE(f.Herald->GetTop(), 0);
   const TPropInfo* align = THerald::StaticClassInfo().FindProperty("Align");
   QVERIFY(align);
-  QCOMPARE(QString::fromStdString(align->Get(*f.Herald).Str), QString("alTop"));
+  QCOMPARE(QString::fromStdString(align->Get(*f.Herald).Str()), QString("alTop"));
   align->Set(*f.Herald, TValue::Ident("alBottom"));
   QCOMPARE(control->GetAlign(), alBottom);
   QCOMPARE(f.Herald->GetTop(), 180);

@@ -33,7 +33,7 @@ TKeptPropInfo TKeptPropInfo::Integer(const char* Name)
 
 TKeptPropInfo TKeptPropInfo::Boolean(const char* Name)
 {
-  return {Name, [](const TValue& v) { return v.Type == TValue::Kind::Ident && (v.Str == "True" || v.Str == "False"); },
+  return {Name, [](const TValue& v) { return v.Type == TValue::Kind::Ident && (v.Str() == "True" || v.Str() == "False"); },
           "True or False"};
 }
 
@@ -41,8 +41,8 @@ TKeptPropInfo TKeptPropInfo::IntegerPair(const char* Name)
 {
   return {Name,
           [](const TValue& v) {
-            return v.Type == TValue::Kind::List && v.Elements.size() == 2 &&
-                   v.Elements[0].Type == TValue::Kind::Integer && v.Elements[1].Type == TValue::Kind::Integer;
+            return v.Type == TValue::Kind::List && v.Elements().size() == 2 &&
+                   v.Elements()[0].Type == TValue::Kind::Integer && v.Elements()[1].Type == TValue::Kind::Integer;
           },
           "a list of two integers"};
 }

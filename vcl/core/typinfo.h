@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "classes.h"
-#include "formtree.h"
+#include "value.h"
 #include "vclexport.h"
 
 enum class TPropKind { Integer, Bool, String, Enum, Set, Color, Object, StringList, Binary, Event };
@@ -287,7 +287,7 @@ inline std::uint64_t SetBits(std::string_view Prop, const TValue& v, const TEnum
 {
   if (v.Type != TValue::Kind::Set) WrongType(Prop, "a set", v);
   std::uint64_t bits = 0;
-  for (const auto& item : v.Items) {
+  for (const auto& item : v.Items()) {
     const auto e = Names.ValueOf(item);
     if (!e) InvalidName(Prop, item);
     bits |= std::uint64_t(1) << *e;
@@ -297,8 +297,8 @@ inline std::uint64_t SetBits(std::string_view Prop, const TValue& v, const TEnum
 inline int EnumOrdinal(std::string_view Prop, const TValue& v, const TEnumNames& Names)
 {
   if (v.Type != TValue::Kind::Ident) WrongType(Prop, "an identifier", v);
-  const auto e = Names.ValueOf(v.Str);
-  if (!e) InvalidName(Prop, v.Str);
+  const auto e = Names.ValueOf(v.Str());
+  if (!e) InvalidName(Prop, v.Str());
   return *e;
 }
 inline TValue IntDefault(const TPropDefault& d) { return TValue::Integer(d.Int); }
@@ -319,8 +319,8 @@ void IntSet(std::string_view n, TPersistent& o, const TValue& v)
   constexpr std::int64_t lo = std::numeric_limits<V>::min(),
                          hi = static_cast<std::int64_t>(std::numeric_limits<V>::max());
   if (v.Type != TValue::Kind::Integer) WrongType(n, "an integer", v);
-  if (v.Int < lo || v.Int > hi) OutOfRange(n, v.Int, lo, hi);
-  Call<Set>(o, static_cast<V>(v.Int));
+  if (v.Int() < lo || v.Int() > hi) OutOfRange(n, v.Int(), lo, hi);
+  Call<Set>(o, static_cast<V>(v.Int()));
 }
 template <auto Get>
 TValue BoolGet(const TPersistent& o)
@@ -330,8 +330,8 @@ TValue BoolGet(const TPersistent& o)
 template <auto Set>
 void BoolSet(std::string_view n, TPersistent& o, const TValue& v)
 {
-  if (v.Type == TValue::Kind::Ident && (v.Str == "True" || v.Str == "False"))
-    Call<Set>(o, v.Str == "True");
+  if (v.Type == TValue::Kind::Ident && (v.Str() == "True" || v.Str() == "False"))
+    Call<Set>(o, v.Str() == "True");
   else
     WrongType(n, "True or False", v);
 }
@@ -344,7 +344,7 @@ template <auto Set>
 void StrSet(std::string_view n, TPersistent& o, const TValue& v)
 {
   if (v.Type != TValue::Kind::String) WrongType(n, "a string", v);
-  Call<Set>(o, v.Str);
+  Call<Set>(o, v.Str());
 }
 template <auto Get, const TEnumNames& Names>
 TValue EnumGet(const TPersistent& o)

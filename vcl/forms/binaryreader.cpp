@@ -127,7 +127,7 @@ private:
     const std::size_t start = FPos;
     TValue v = ReadValue(Of, 0);
     if (v.Type != TValue::Kind::Integer) Fail(start, "Expected an integer for " + Of.Text());
-    return v.Int;
+    return v.Int();
   }
 
   static bool IsIntegerType(std::uint8_t t)

@@ -95,7 +95,7 @@ public:
 private:
   static void CheckFinite(const TValue& v)
   {
-    if (!std::isfinite(v.Real)) CannotWrite("a float that is not a finite number");
+    if (!std::isfinite(v.Real())) CannotWrite("a float that is not a finite number");
   }
 
   // Plain ASCII in the one-byte types, so that it means the same whatever code page a
@@ -118,33 +118,33 @@ private:
   {
     if (Depth > kMaxValueDepth) CannotWrite("values nested too deeply");
     switch (V.Type) {
-    case TValue::Kind::Integer: Integer(V.Int); break;
+    case TValue::Kind::Integer: Integer(V.Int()); break;
     case TValue::Kind::Ident:
-      if (V.Str == "True") {
+      if (V.Str() == "True") {
         Type(T::True);
-      } else if (V.Str == "False") {
+      } else if (V.Str() == "False") {
         Type(T::False);
-      } else if (V.Str == "nil") {
+      } else if (V.Str() == "nil") {
         Type(T::Nil);
       } else {
         Type(T::Ident);
-        Identifier(V.Str, true, false, "identifier");
+        Identifier(V.Str(), true, false, "identifier");
       }
       break;
-    case TValue::Kind::String: Text(V.Str); break;
+    case TValue::Kind::String: Text(V.Str()); break;
     case TValue::Kind::Set:
       Type(T::Set);
-      for (const String& item : V.Items) Identifier(item, false, false, "set element");
+      for (const String& item : V.Items()) Identifier(item, false, false, "set element");
       FOut += '\0';
       break;
     case TValue::Kind::List:
       Type(T::List);
-      for (const TValue& e : V.Elements) Value(e, Depth + 1);
+      for (const TValue& e : V.Elements()) Value(e, Depth + 1);
       FOut += '\0';
       break;
     case TValue::Kind::Collection:
       Type(T::Collection);
-      for (const TFormCollectionItem& item : V.Collection) {
+      for (const TFormCollectionItem& item : V.Collection()) {
         if (item.Index) Integer(*item.Index);
         Type(T::List);
         for (const TFormProperty& p : item.Properties) Property(p, Depth + 1);
@@ -154,21 +154,21 @@ private:
       break;
     case TValue::Kind::Binary:
       Type(T::Binary);
-      Length(V.Bytes.size(), "binary data");
-      FOut.append(reinterpret_cast<const char*>(V.Bytes.data()), V.Bytes.size());
+      Length(V.Bytes().size(), "binary data");
+      FOut.append(reinterpret_cast<const char*>(V.Bytes().data()), V.Bytes().size());
       break;
     case TValue::Kind::Extended: {
       CheckFinite(V);
       Type(T::Extended);
       std::uint8_t b[10];
-      EncodeExtended(V.Real, b);
+      EncodeExtended(V.Real(), b);
       FOut.append(reinterpret_cast<const char*>(b), sizeof b);
       break;
     }
     case TValue::Kind::Single: {
       CheckFinite(V);
       Type(T::Single);
-      const auto f = static_cast<float>(V.Real);
+      const auto f = static_cast<float>(V.Real());
       std::uint32_t bits = 0;
       std::memcpy(&bits, &f, sizeof f);
       Bytes(bits, 4);
@@ -178,7 +178,7 @@ private:
     case TValue::Kind::Date: {
       CheckFinite(V);
       Type(V.Type == TValue::Kind::Date ? T::Date : T::Double);
-      const auto d = static_cast<double>(V.Real);
+      const auto d = static_cast<double>(V.Real());
       std::uint64_t bits = 0;
       std::memcpy(&bits, &d, sizeof d);
       Bytes(bits, 8);
@@ -186,7 +186,7 @@ private:
     }
     case TValue::Kind::Currency:
       Type(T::Currency);
-      Bytes(static_cast<std::uint64_t>(V.Int), 8);
+      Bytes(static_cast<std::uint64_t>(V.Int()), 8);
       break;
     }
   }

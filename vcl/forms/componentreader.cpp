@@ -241,7 +241,7 @@ private:
                         FormValueText(Prop.Value));
         return;
       }
-      const String& method = Prop.Value.Str;
+      const String& method = Prop.Value.Str();
       if (!p->SetEvent) Fail(Prop.Line, "Property '" + name + "' cannot be set");
       const TMethodInfo* m = FRoot->ClassInfo().FindMethod(method);
       TNotifyEvent event;

@@ -176,7 +176,7 @@ private:
         for (const auto& r : Kept->AsRead)
           if (r.Name == p.Name && r.AfterRead == v) v = r.InFile;
       // An enumeration value without a name has nothing a reader could take back.
-      if (v.Type == TValue::Kind::Ident && v.Str.empty()) continue;
+      if (v.Type == TValue::Kind::Ident && v.Str().empty()) continue;
       Out.emplace_back(std::nullopt, TFormProperty{Prefix + String(p.Name), std::move(v), 0});
     }
   }

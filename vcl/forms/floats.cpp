@@ -214,10 +214,10 @@ String FloatText(const TValue& V)
 {
   switch (V.Type) {
   case TValue::Kind::Extended:
-  case TValue::Kind::Double: return ExtendedText(V.Real);
-  case TValue::Kind::Single: return GeneralText(static_cast<float>(V.Real), 15) + "s";
-  case TValue::Kind::Date: return GeneralText(static_cast<double>(V.Real), 17) + "d";
-  case TValue::Kind::Currency: return IntToStr(V.Int) + "c";
+  case TValue::Kind::Double: return ExtendedText(V.Real());
+  case TValue::Kind::Single: return GeneralText(static_cast<float>(V.Real()), 15) + "s";
+  case TValue::Kind::Date: return GeneralText(static_cast<double>(V.Real()), 17) + "d";
+  case TValue::Kind::Currency: return IntToStr(V.Int()) + "c";
   default: return String();
   }
 }

@@ -9,11 +9,34 @@
 
 // ---- TValue -----------------------------------------------------------------------
 
+namespace {
+
+template <class T, class V>
+const T& Held(const V& Data)
+{
+  static const T none{};
+  const T* v = std::get_if<T>(&Data);
+  return v ? *v : none;
+}
+
+} // namespace
+
+std::int64_t TValue::Int() const { return Held<std::int64_t>(FData); }
+long double TValue::Real() const { return Held<long double>(FData); }
+const String& TValue::Str() const { return Held<String>(FData); }
+const std::vector<String>& TValue::Items() const { return Held<std::vector<String>>(FData); }
+const std::vector<TValue>& TValue::Elements() const { return Held<std::vector<TValue>>(FData); }
+const std::vector<TFormCollectionItem>& TValue::Collection() const
+{
+  return Held<std::vector<TFormCollectionItem>>(FData);
+}
+const std::vector<std::uint8_t>& TValue::Bytes() const { return Held<std::vector<std::uint8_t>>(FData); }
+
 TValue TValue::Integer(std::int64_t v)
 {
   TValue r;
   r.Type = Kind::Integer;
-  r.Int = v;
+  r.FData = v;
   return r;
 }
 
@@ -21,7 +44,7 @@ TValue TValue::Ident(String v)
 {
   TValue r;
   r.Type = Kind::Ident;
-  r.Str = std::move(v);
+  r.FData = std::move(v);
   return r;
 }
 
@@ -29,7 +52,7 @@ TValue TValue::Text(String v)
 {
   TValue r;
   r.Type = Kind::String;
-  r.Str = std::move(v);
+  r.FData = std::move(v);
   return r;
 }
 
@@ -37,24 +60,23 @@ TValue TValue::SetOf(std::vector<String> v)
 {
   TValue r;
   r.Type = Kind::Set;
-  r.Items = std::move(v);
+  r.FData = std::move(v);
   return r;
 }
 
 TValue TValue::List(const std::vector<String>& v)
 {
-  TValue r;
-  r.Type = Kind::List;
-  r.Elements.reserve(v.size());
-  for (const String& s : v) r.Elements.push_back(Text(s));
-  return r;
+  std::vector<TValue> elements;
+  elements.reserve(v.size());
+  for (const String& s : v) elements.push_back(Text(s));
+  return ListOf(std::move(elements));
 }
 
 TValue TValue::ListOf(std::vector<TValue> v)
 {
   TValue r;
   r.Type = Kind::List;
-  r.Elements = std::move(v);
+  r.FData = std::move(v);
   return r;
 }
 
@@ -62,7 +84,7 @@ TValue TValue::Binary(std::vector<std::uint8_t> v)
 {
   TValue r;
   r.Type = Kind::Binary;
-  r.Bytes = std::move(v);
+  r.FData = std::move(v);
   return r;
 }
 
@@ -71,12 +93,12 @@ TValue TValue::Float(Kind Type, long double v)
   TValue r;
   r.Type = Type;
   switch (Type) {
-  case Kind::Single: r.Real = static_cast<float>(v); break;
+  case Kind::Single: r.FData = static_cast<long double>(static_cast<float>(v)); break;
   case Kind::Double:
-  case Kind::Date: r.Real = static_cast<double>(v); break;
+  case Kind::Date: r.FData = static_cast<long double>(static_cast<double>(v)); break;
   default:
     r.Type = Kind::Extended;
-    r.Real = formfile_detail::RoundToExtended(v);
+    r.FData = formfile_detail::RoundToExtended(v);
     break;
   }
   return r;
@@ -86,7 +108,7 @@ TValue TValue::Currency(std::int64_t TenThousandths)
 {
   TValue r;
   r.Type = Kind::Currency;
-  r.Int = TenThousandths;
+  r.FData = TenThousandths;
   return r;
 }
 
@@ -94,14 +116,14 @@ TValue TValue::CollectionOf(std::vector<TFormCollectionItem> v)
 {
   TValue r;
   r.Type = Kind::Collection;
-  r.Collection = std::move(v);
+  r.FData = std::move(v);
   return r;
 }
 
 bool TValue::IsStringList() const
 {
   if (Type != Kind::List) return false;
-  for (const TValue& e : Elements)
+  for (const TValue& e : Elements())
     if (e.Type != Kind::String) return false;
   return true;
 }
@@ -109,17 +131,21 @@ bool TValue::IsStringList() const
 std::vector<String> TValue::Strings() const
 {
   std::vector<String> out;
-  out.reserve(Elements.size());
-  for (const TValue& e : Elements) out.push_back(e.Str);
+  out.reserve(Elements().size());
+  for (const TValue& e : Elements()) out.push_back(e.Str());
   return out;
 }
 
 bool TValue::operator==(const TValue& o) const
 {
+  if (Type != o.Type) return false;
   // Real compares as numbers: the format keeps -0 apart only by its sign, which the
   // formats write, so compare that too.
-  return Type == o.Type && Int == o.Int && Real == o.Real && std::signbit(Real) == std::signbit(o.Real) &&
-         Str == o.Str && Items == o.Items && Elements == o.Elements && Collection == o.Collection && Bytes == o.Bytes;
+  if (const auto* r = std::get_if<long double>(&FData)) {
+    const auto* s = std::get_if<long double>(&o.FData);
+    return s && *r == *s && std::signbit(*r) == std::signbit(*s);
+  }
+  return FData == o.FData;
 }
 
 bool TFormCollectionItem::operator==(const TFormCollectionItem& o) const

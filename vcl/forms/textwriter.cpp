@@ -65,7 +65,7 @@ void CheckIdent(const String& s, bool Dotted, const char* What)
 
 void CheckFinite(const TValue& v)
 {
-  if (!std::isfinite(v.Real)) CannotWrite("a float that is not a finite number");
+  if (!std::isfinite(v.Real())) CannotWrite("a float that is not a finite number");
 }
 
 class TTextWriter {
@@ -110,7 +110,7 @@ public:
     FOut += P.Name;
     FOut += " = ";
     if (P.Value.Type == TValue::Kind::String)
-      WriteString(P.Value.Str, Level, false);
+      WriteString(P.Value.Str(), Level, false);
     else
       WriteValue(P.Value, Level, Depth);
     FOut += FOneLine ? " " : "\n";
@@ -120,7 +120,7 @@ public:
   {
     if (Depth > kMaxValueDepth) CannotWrite("values nested too deeply");
     switch (V.Type) {
-    case TValue::Kind::Integer: FOut += IntToStr(V.Int); break;
+    case TValue::Kind::Integer: FOut += IntToStr(V.Int()); break;
     case TValue::Kind::Extended:
     case TValue::Kind::Single:
     case TValue::Kind::Double:
@@ -130,25 +130,25 @@ public:
       break;
     case TValue::Kind::Currency: FOut += FloatText(V); break;
     case TValue::Kind::Ident:
-      CheckIdent(V.Str, true, "the identifier");
-      FOut += V.Str;
+      CheckIdent(V.Str(), true, "the identifier");
+      FOut += V.Str();
       break;
-    case TValue::Kind::String: WriteString(V.Str, Level, false); break;
+    case TValue::Kind::String: WriteString(V.Str(), Level, false); break;
     case TValue::Kind::Set:
       FOut += '[';
-      for (std::size_t i = 0; i < V.Items.size(); ++i) {
-        CheckIdent(V.Items[i], false, "the set element");
+      for (std::size_t i = 0; i < V.Items().size(); ++i) {
+        CheckIdent(V.Items()[i], false, "the set element");
         if (i) FOut += ", ";
-        FOut += V.Items[i];
+        FOut += V.Items()[i];
       }
       FOut += ']';
       break;
     case TValue::Kind::List:
       FOut += '(';
-      for (const TValue& e : V.Elements) {
+      for (const TValue& e : V.Elements()) {
         Break(Level + 1);
         if (e.Type == TValue::Kind::String)
-          WriteString(e.Str, Level + 1, true);
+          WriteString(e.Str(), Level + 1, true);
         else
           WriteValue(e, Level + 1, Depth + 1);
       }
@@ -156,7 +156,7 @@ public:
       break;
     case TValue::Kind::Collection:
       FOut += '<';
-      for (const TFormCollectionItem& item : V.Collection) {
+      for (const TFormCollectionItem& item : V.Collection()) {
         Break(Level + 1);
         FOut += "item";
         if (item.Index) FOut += " [" + IntToStr(*item.Index) + "]";
@@ -170,10 +170,10 @@ public:
     case TValue::Kind::Binary: {
       static const char kHex[] = "0123456789ABCDEF";
       FOut += '{';
-      for (std::size_t i = 0; i < V.Bytes.size(); ++i) {
+      for (std::size_t i = 0; i < V.Bytes().size(); ++i) {
         if (i % (kHexDigitsPerLine / 2) == 0 && !FOneLine) Break(Level + 1);
-        FOut += kHex[V.Bytes[i] >> 4];
-        FOut += kHex[V.Bytes[i] & 0xF];
+        FOut += kHex[V.Bytes()[i] >> 4];
+        FOut += kHex[V.Bytes()[i] & 0xF];
       }
       FOut += '}';
       break;

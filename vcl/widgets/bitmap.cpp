@@ -28,15 +28,15 @@ TValue DataGet(const TPersistent& o)
 void DataSet(std::string_view, TPersistent& o, const TValue& v)
 {
   if (v.Type != TValue::Kind::Binary) throw EPropertyError("Invalid property value: Data expects binary data");
-  if (v.Bytes.size() < 4) throw EPropertyError("Bitmap data is too short");
+  if (v.Bytes().size() < 4) throw EPropertyError("Bitmap data is too short");
   std::uint32_t n = 0;
-  for (int i = 0; i < 4; ++i) n |= static_cast<std::uint32_t>(v.Bytes[static_cast<std::size_t>(i)]) << (8 * i);
-  const bool countsItself = n == v.Bytes.size();
-  if (n != v.Bytes.size() - 4 && !countsItself)
+  for (int i = 0; i < 4; ++i) n |= static_cast<std::uint32_t>(v.Bytes()[static_cast<std::size_t>(i)]) << (8 * i);
+  const bool countsItself = n == v.Bytes().size();
+  if (n != v.Bytes().size() - 4 && !countsItself)
     throw EPropertyError("Bitmap data length " + IntToStr(n) + " does not match its " +
-                         IntToStr(static_cast<std::int64_t>(v.Bytes.size()) - 4) + " bytes");
+                         IntToStr(static_cast<std::int64_t>(v.Bytes().size()) - 4) + " bytes");
   auto& bitmap = static_cast<TBitmap&>(o);
-  bitmap.LoadFromBMP(std::vector<std::uint8_t>(v.Bytes.begin() + 4, v.Bytes.end()));
+  bitmap.LoadFromBMP(std::vector<std::uint8_t>(v.Bytes().begin() + 4, v.Bytes().end()));
   bitmap.Private()->LengthCountsItself = countsItself;
 }
 

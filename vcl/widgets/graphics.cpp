@@ -241,12 +241,12 @@ TValue CharsetGet(const TPersistent& o)
 void CharsetSet(std::string_view, TPersistent& o, const TValue& v)
 {
   if (v.Type == TValue::Kind::Ident) {
-    const auto c = IdentToCharset(v.Str);
-    if (!c) throw EPropertyError("Invalid value " + v.Str + " for property Charset");
+    const auto c = IdentToCharset(v.Str());
+    if (!c) throw EPropertyError("Invalid value " + v.Str() + " for property Charset");
     static_cast<TFont&>(o).SetCharset(*c);
   } else if (v.Type == TValue::Kind::Integer) {
-    if (v.Int < 0 || v.Int > 255) typinfo_detail::OutOfRange("Charset", v.Int, 0, 255);
-    static_cast<TFont&>(o).SetCharset(static_cast<int>(v.Int));
+    if (v.Int() < 0 || v.Int() > 255) typinfo_detail::OutOfRange("Charset", v.Int(), 0, 255);
+    static_cast<TFont&>(o).SetCharset(static_cast<int>(v.Int()));
   } else {
     typinfo_detail::WrongType("Charset", "a character set", v);
   }

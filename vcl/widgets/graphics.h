@@ -95,13 +95,13 @@ inline TValue ColorValue(TColor c)
 inline TColor ColorOf(std::string_view Prop, const TValue& v)
 {
   if (v.Type == TValue::Kind::Ident) {
-    const auto c = IdentToColor(v.Str);
-    if (!c) InvalidName(Prop, v.Str);
+    const auto c = IdentToColor(v.Str());
+    if (!c) InvalidName(Prop, v.Str());
     return *c;
   }
   if (v.Type == TValue::Kind::Integer) {
-    if (v.Int < INT32_MIN || v.Int > INT32_MAX) OutOfRange(Prop, v.Int, INT32_MIN, INT32_MAX);
-    return static_cast<TColor>(v.Int);
+    if (v.Int() < INT32_MIN || v.Int() > INT32_MAX) OutOfRange(Prop, v.Int(), INT32_MIN, INT32_MAX);
+    return static_cast<TColor>(v.Int());
   }
   WrongType(Prop, "a colour", v);
 }
