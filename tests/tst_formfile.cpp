@@ -321,6 +321,7 @@ class tst_FormFile : public QObject {
 private slots:
   void keptDataOnlyWhenAsked();
   void valueOutsideItsTypeKeptInAForgivingRead();
+  void objectThatCannotStandThereKeptInAForgivingRead();
   void initTestCase();
   void cleanupTestCase();
   void init() { gLog.clear(); }
@@ -1467,6 +1468,25 @@ void tst_FormFile::valueOutsideItsTypeKeptInAForgivingRead()
   QVERIFY2(changed.find("  Color = clRed\n") != String::npos, changed.c_str());
   QCOMPARE(changed.find("clForm"), String::npos);
   QVERIFY(changed.find("  Font.Charset = fcsLatin1\n") != String::npos);
+}
+
+void tst_FormFile::objectThatCannotStandThereKeptInAForgivingRead()
+{
+  // Other libraries let any control hold others; a label here holds none.
+  const String text = "object F: TForm\n  object L: TLabel\n    Caption = 'x'\n    object E: TEdit\n      Left = 3\n"
+                      "    end\n  end\nend\n";
+  TForm strict(nullptr);
+  QVERIFY_THROWS_EXCEPTION(EReadError, ReadComponent(text, &strict, "f.fmx", AsForm()));
+  QCOMPARE(strict.ComponentCount(), 0);
+  std::vector<TFormSkip> skipped;
+  TForm form(nullptr);
+  ReadComponent(text, &form, "f.fmx", ForgivingRead(skipped, &TForm::StaticClassInfo()));
+  QCOMPARE(skipped.size(), std::size_t(1));
+  QCOMPARE(skipped[0].Kind, TFormSkipKind::Misplaced);
+  QCOMPARE(skipped[0].Line, 4);
+  QVERIFY(Find<TLabel>(form, "L"));
+  QVERIFY(!form.FindComponent("E"));
+  QCOMPARE(WriteComponentFile(form), text);
 }
 
 QTEST_MAIN(tst_FormFile)

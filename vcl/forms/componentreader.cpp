@@ -176,10 +176,16 @@ private:
     if (!c) Fail(Node.Line, "Class " + Node.ClassName + " created no component");
     FCreated.emplace_back(c);
     StartLoading(c);
-    Guard(Node.Line, [&] {
+    try {
       if (!Node.Name.empty()) c->SetName(Node.Name);
       c->SetParentComponent(Parent);
-    });
+    } catch (const Exception& e) {
+      // A control on one that holds none (as other libraries allow), a name taken:
+      // forgiven, the object is kept as read.
+      Skip(TFormSkipKind::Misplaced, Node.Line, Title(Node), Node.ClassName, e.Message());
+      delete c;
+      return nullptr;
+    }
     return c;
   }
 

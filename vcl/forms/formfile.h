@@ -59,6 +59,7 @@ enum class TFormSkipKind {
   UnknownClass,    // an object of a class that is not registered: skipped with all it holds
   UnknownMethod,   // an event naming a method the root's class does not have: kept by name
   InvalidValue,    // a value the property does not take: kept as read, the component keeps its own
+  Misplaced,       // an object that cannot stand where it does (a control on a label): kept as read
 };
 
 // One thing the reader could not apply.
