@@ -212,12 +212,12 @@ void TDesignerWindow::HostChanged()
   const std::vector<TDesignPlaceholder> placeholders = FHost.Placeholders();
   if (form != FShownForm.Get()) {
     // A form read from a file replaces the one shown: show the new one in its place.
-    // What it keeps without components is read with it.
     FSurface->SetForm(form);
-    FSurface->SetPlaceholders(placeholders);
     FShownForm = form;
     if (FWindow->GetVisible()) FSurface->ShowForm();
   }
+  // What it keeps without components, read with it or given back by an undo in place.
+  FSurface->SetPlaceholders(placeholders);
   TComponent* selection = FHost.Selection();
   FSurface->SetSelection(selection);
   FSurface->Refresh();

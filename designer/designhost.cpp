@@ -222,6 +222,13 @@ std::unique_ptr<TForm> TDesignHost::ReadForm(const String& Data, const String& S
                                              std::vector<String>& Skipped) const
 {
   std::unique_ptr<TForm> form = NewForm();
+  ReadInto(Data, SourceName, *form, Skipped);
+  return form;
+}
+
+void TDesignHost::ReadInto(const String& Data, const String& SourceName, TForm& Form,
+                           std::vector<String>& Skipped) const
+{
   TFormReadOptions options;
   options.RootClass = &TForm::StaticClassInfo();
   options.KeepFormData = true;
@@ -232,8 +239,7 @@ std::unique_ptr<TForm> TDesignHost::ReadForm(const String& Data, const String& S
     // is, and nothing is lost.
     if (Skip.Kind != TFormSkipKind::UnknownMethod) Skipped.push_back(Skip.Message);
   };
-  ReadComponent(Data, form.get(), SourceName, options);
-  return form;
+  ReadComponent(Data, &Form, SourceName, options);
 }
 
 void TDesignHost::RebaseFile()
@@ -249,6 +255,52 @@ void TDesignHost::RebaseFile()
   } catch (const Exception&) {
     // It read before: the form stays as it is, written into the file as before.
   }
+}
+
+namespace {
+
+// Every published value of From that differs in To, nested objects (the font) value by
+// value, events by the names of their handlers.
+void CopyProperties(TPersistent& From, TPersistent& To)
+{
+  for (const TPropInfo& p : From.ClassInfo().Properties()) {
+    if (p.Kind == TPropKind::Object) {
+      TPersistent* from = p.GetObject ? p.GetObject(From) : nullptr;
+      TPersistent* to = p.GetObject ? p.GetObject(To) : nullptr;
+      if (from && to && &from->ClassInfo() == &to->ClassInfo()) CopyProperties(*from, *to);
+    } else if (p.Kind == TPropKind::Event) {
+      if (p.GetEvent && p.SetEvent) p.SetEvent(To, p.GetEvent(From));
+    } else if (p.Get && p.Set) {
+      // Only what differs: a setter may change another property too (ShowHint takes
+      // ParentShowHint off).
+      const TValue value = p.Get(From);
+      if (p.Get(To) != value) p.Set(To, value);
+    }
+  }
+}
+
+} // namespace
+
+void TDesignHost::RestoreForm(const String& Data)
+{
+  std::vector<String> skipped;
+  std::unique_ptr<TForm> read = ReadForm(Data, DisplayName(), skipped);
+  // Read once aside, so that an error changes nothing, then into the shown form: a
+  // new form would be a new window, which the window system places anew (Wayland's
+  // compositors do) and activates. An undo changes the form in place.
+  if (&read->ClassInfo() != &FForm->ClassInfo()) {
+    FSelection = read.get();
+    FForm = std::move(read);
+    return;
+  }
+  read.reset();
+  TForm& form = *FForm;
+  FSelection = &form;
+  while (form.ComponentCount() > 0) delete form.Components(form.ComponentCount() - 1);
+  form.SetKeptFormData(nullptr);
+  // Back to the creation values first: what Data does not hold is at its default.
+  CopyProperties(*NewForm(), form);
+  ReadInto(Data, DisplayName(), form, skipped);
 }
 
 void TDesignHost::ReplaceForm(const String& Data, const String& SourceName, bool Report)
@@ -299,7 +351,7 @@ void TDesignHost::Undo()
 {
   if (!CanUndo()) return;
   const TStep& step = FSteps[FSteps.size() - FUndone - 1];
-  ReplaceForm(step.Before, DisplayName(), false);
+  RestoreForm(step.Before);
   ++FUndone;
   FCurrent = step.Before;
   SelectByName(step.SelectedBefore);
@@ -310,7 +362,7 @@ void TDesignHost::Redo()
 {
   if (!CanRedo()) return;
   const TStep& step = FSteps[FSteps.size() - FUndone];
-  ReplaceForm(step.After, DisplayName(), false);
+  RestoreForm(step.After);
   --FUndone;
   FCurrent = step.After;
   SelectByName(step.SelectedAfter);

@@ -141,9 +141,14 @@ private:
   // report of what it could not apply when Report is set; the reader's error leaves
   // everything as it was.
   void ReplaceForm(const String& Data, const String& SourceName, bool Report);
+  // Gives the shown form what Data holds, in place (an undo, a redo); the reader's error
+  // leaves everything as it was.
+  void RestoreForm(const String& Data);
   // Reads Data into a new design form, forgiving and keeping the file, adding what it
   // could not apply to Skipped.
   std::unique_ptr<TForm> ReadForm(const String& Data, const String& SourceName, std::vector<String>& Skipped) const;
+  // Reads Data into Form (a new one, or one emptied and at its creation values).
+  void ReadInto(const String& Data, const String& SourceName, TForm& Form, std::vector<String>& Skipped) const;
   // Takes the form's file as its contents read with the packages loaded now, so that
   // loading or unloading a package changes nothing that is saved.
   void RebaseFile();

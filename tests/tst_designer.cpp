@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <QWindow>
 
 #include <sys/resource.h>
 
@@ -261,6 +262,7 @@ private slots:
   void moveResizeNudgeUndoRedo();
   void alignedControlKeepsItsDocking();
   void undoRedoKeys();
+  void undoChangesTheFormInPlace();
   void treeSelectsAndStatusCounts();
 };
 
@@ -1068,6 +1070,38 @@ void tst_Designer::alignedControlKeepsItsDocking()
   f.TypeInto("Height", QStringLiteral("33"));
   QVERIFY(docked());
   QCOMPARE(f.Strip()->GetHeight(), 33);
+}
+
+// Undo and redo read the form into a new one, a new window: on Wayland the compositor
+// placed it anew, at its own size, and gave it the focus.
+void tst_Designer::undoChangesTheFormInPlace()
+{
+  DesignerFixture f;
+  const String empty = f.Host.FormText();
+  f.DropStrip();
+  f.TypeInto("ColorTime", QStringLiteral("1500"));
+  const String changed = f.Host.FormText();
+  TForm* form = f.Host.Form();
+  QWidget* handle = f.FormHandle();
+  QWindow* window = handle->windowHandle();
+  QVERIFY(window);
+  const WId id = handle->winId();
+  for (const bool forward : {false, false, true, true}) {
+    QVERIFY(forward ? f.Window->Redo() : f.Window->Undo());
+    QCOMPARE(f.Host.Form(), form);
+    QCOMPARE(f.FormHandle(), handle);
+    QCOMPARE(handle->windowHandle(), window);
+    QCOMPARE(handle->winId(), id);
+    QVERIFY(handle->isVisible());
+  }
+  QCOMPARE(Q(f.Host.FormText()), Q(changed));
+  QCOMPARE(Q(GetPropertyText(*f.Strip(), "ColorTime")), QStringLiteral("1500"));
+  // Its components and values are those of the step: undone twice, the empty form.
+  QVERIFY(f.Window->Undo());
+  QVERIFY(f.Window->Undo());
+  QCOMPARE(Q(f.Host.FormText()), Q(empty));
+  QVERIFY(!f.Strip());
+  QCOMPARE(f.Host.Selection(), static_cast<TComponent*>(form));
 }
 
 void tst_Designer::undoRedoKeys()
