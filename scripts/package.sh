@@ -102,10 +102,10 @@ if ! "${sudo_cmd[@]}" debootstrap --variant=minbase bookworm "$root" ${mirror:+"
 fi
 "${sudo_cmd[@]}" mount -t proc proc "$root/proc"
 "${sudo_cmd[@]}" cp /etc/resolv.conf "$root/etc/resolv.conf"
-"${sudo_cmd[@]}" mkdir -p "$root/tmp/debs" "$root/tmp/herald/tests"
+"${sudo_cmd[@]}" mkdir -p "$root/tmp/debs"
 "${sudo_cmd[@]}" cp "${debs[@]}" "$root/tmp/debs/"
-"${sudo_cmd[@]}" cp README.md "$root/tmp/herald/"
-"${sudo_cmd[@]}" cp -r tests/consumer "$root/tmp/herald/tests/"
+# The examples' sources and the script that builds them: the tree the packages came from.
+"${sudo_cmd[@]}" cp -a "$dir/source" "$root/tmp/herald"
 "${sudo_cmd[@]}" cp scripts/verify-root.sh "$root/tmp/"
 names=()
 for d in "${debs[@]}"; do

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Run by scripts/package.sh --verify inside a fresh Debian 12 root, as root, with the
-# packages in /tmp/debs and the README and tests/consumer/ in /tmp/herald: does what a
+# packages in /tmp/debs and the tree they were built from in /tmp/herald: does what a
 # user does with them, then purges them and checks that the root is as it was.
 # Usage (in the root): verify-root.sh PACKAGE...
 set -euo pipefail
@@ -9,12 +9,19 @@ ours=("$@")
 say() { echo "verify: $*"; }
 
 # What the root holds before: its packages and its files, less apt's and dpkg's own
-# records, caches, logs and scratch space.
+# records, caches, logs, scratch space and run-time state. Of what the packages'
+# dependencies bring, systemd and the system accounts leave a trace on their own purge
+# (state folders, the host's identity, the account files' backups): theirs, not the
+# packages'.
 snapshot() {
   dpkg-query -W -f='${Package} ${Status}\n' | sort >"$1.packages"
-  find / -xdev \( -path /proc -o -path /tmp -o -path /var/lib/apt -o -path /var/lib/dpkg \
-    -o -path /var/cache -o -path /var/log -o -path /root \) -prune -o -print | sort >"$1.files"
+  find / -xdev \( -path /proc -o -path /tmp -o -path /run -o -path /var/lib/apt -o -path /var/lib/dpkg \
+    -o -path /var/cache -o -path /var/log -o -path /root -o -path /var/lib/systemd -o -path /var/lib/private \) \
+    -prune -o -print |
+    grep -v -x -E '/etc/(passwd|group|shadow|gshadow|subuid|subgid)-|/etc/(hosts|machine-id|mtab)' |
+    sort >"$1.files"
 }
+
 snapshot /tmp/before
 
 say "apt update"
@@ -38,8 +45,10 @@ cmake -DPREFIX=/usr -DLIBDIR="$libdir" -DHERALD_PACKAGE="$package" -DSOURCE_DIR=
 say "formconvert --help"
 formconvert --help | grep -q '^usage: formconvert'
 say "herald_designer --headless"
-form=$(herald_designer --headless --package "$package" --drop THerald --set Herald1.ColorTime=1500 --write -)
-grep -q 'ColorTime = 1500' <<<"$form" || { echo "the designer wrote no strip:"; echo "$form"; exit 1; }
+herald_designer --headless --package "$package" --list --drop THerald --set Herald1.ColorTime=1500 \
+  --write /tmp/form1.dfm
+grep -q 'ColorTime = 1500' /tmp/form1.dfm || { echo "the designer wrote no strip:"; cat /tmp/form1.dfm; exit 1; }
+rm /tmp/form1.dfm
 
 # What the packages put in the root, to look for once they are gone.
 files=()
@@ -49,8 +58,11 @@ for p in "${ours[@]}"; do
   done < <(dpkg -L "$p")
 done
 
+# With everything they brought: what nothing left depends on goes, even when a package
+# of the root recommends it.
 say "apt purge --autoremove ${ours[*]} cmake g++"
-apt purge --autoremove -y "${ours[@]}" cmake g++
+apt purge --autoremove -y -o APT::AutoRemove::RecommendsImportant=false \
+  -o APT::AutoRemove::SuggestsImportant=false "${ours[@]}" cmake g++
 rm -rf /tmp/consumer /tmp/runtime
 
 for f in "${files[@]}"; do
