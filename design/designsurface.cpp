@@ -9,6 +9,7 @@
 
 #include "application.h"
 #include "controls_p.h"
+#include "panel.h"
 #include "shortcuts.h"
 #include "shortcuts_p.h"
 
@@ -17,7 +18,7 @@ namespace {
 constexpr int kGrab = 5;          // side of a grab handle
 constexpr int kMoveThreshold = 3; // pixels the mouse goes before a press becomes a move
 constexpr int kNoHandle = -1;
-constexpr int kMarkerSize = 28; // side of the box of a component that does not show
+constexpr int kMarkerSize = kComponentBoxSize;
 
 // The grab handles, in the order drawn: corners and edge middles, clockwise from the
 // top-left corner by rows.
@@ -69,7 +70,8 @@ Qt::CursorShape CursorOf(int H)
   }
 }
 
-// Draws the selection frame above every control of the form; takes no input.
+// Draws the grid's dots on the form, and above every control the selection frames and
+// the band being drawn; takes no input.
 class FrameOverlay : public QWidget {
 public:
   explicit FrameOverlay(QWidget* Form) : QWidget(Form)
@@ -78,26 +80,64 @@ public:
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
   }
-  QRect Target;
+  // Where the selected components are; with one, its handles show, with several,
+  // grey corners that do not size.
+  std::vector<QRect> Targets;
   TAlign Align = alNone;
+  QRect Band; // a rubber band or a drawn rectangle, while dragged
+  int GridSize = 0; // 0: no dots
 
 protected:
   void paintEvent(QPaintEvent*) override
   {
-    if (Target.isNull()) return;
     QPainter paint(this);
-    paint.setPen(QPen(QColor(0, 0, 128), 1, Qt::DashLine));
-    paint.drawRect(Target.adjusted(0, 0, -1, -1));
+    if (GridSize > 1) PaintDots(paint);
+    if (!Band.isNull()) {
+      paint.setPen(QPen(QColor(0, 0, 0), 1, Qt::DotLine));
+      paint.drawRect(Band.normalized().adjusted(0, 0, -1, -1));
+    }
+    if (Targets.size() == 1) {
+      PaintSingle(paint, Targets.front());
+      return;
+    }
+    for (const QRect& t : Targets) {
+      paint.setPen(QPen(QColor(0, 0, 128), 1, Qt::DashLine));
+      paint.drawRect(t.adjusted(0, 0, -1, -1));
+      for (int h : {hTopLeft, hTopRight, hBottomLeft, hBottomRight})
+        paint.fillRect(HandleRect(t, h), QColor(128, 128, 128));
+    }
+  }
+
+private:
+  // The dots show on the form's own background, not on its controls.
+  void PaintDots(QPainter& Paint)
+  {
+    QRegion free(rect());
+    for (QObject* o : parentWidget()->children())
+      if (auto* w = qobject_cast<QWidget*>(o); w && w != this && w->isVisible()) free -= w->geometry();
+    Paint.save();
+    Paint.setClipRegion(free);
+    Paint.setPen(QColor(0, 0, 0));
+    std::vector<QPoint> dots;
+    for (int y = 0; y < height(); y += GridSize)
+      for (int x = 0; x < width(); x += GridSize) dots.emplace_back(x, y);
+    Paint.drawPoints(dots.data(), static_cast<int>(dots.size()));
+    Paint.restore();
+  }
+  void PaintSingle(QPainter& Paint, const QRect& Target)
+  {
+    Paint.setPen(QPen(QColor(0, 0, 128), 1, Qt::DashLine));
+    Paint.drawRect(Target.adjusted(0, 0, -1, -1));
     // The handles that size are filled; those an aligned control's docking holds are
     // drawn hollow.
     for (int h = 0; h < kHandleCount; ++h) {
       const QRect r = HandleRect(Target, h);
       if (HandleWorks(Align, h)) {
-        paint.fillRect(r, Qt::black);
+        Paint.fillRect(r, Qt::black);
       } else {
-        paint.fillRect(r, Qt::white);
-        paint.setPen(QPen(QColor(128, 128, 128), 1));
-        paint.drawRect(r.adjusted(0, 0, -1, -1));
+        Paint.fillRect(r, Qt::white);
+        Paint.setPen(QPen(QColor(128, 128, 128), 1));
+        Paint.drawRect(r.adjusted(0, 0, -1, -1));
       }
     }
   }
@@ -191,23 +231,32 @@ public:
   std::vector<QPointer<PlaceholderBox>> Placeholders;
   std::vector<QPointer<ComponentMarker>> Markers;
 
-  // A drag of the mouse that started on a component or a grab handle.
+  // A drag of the mouse that started on a component, a grab handle, the empty form
+  // (a band) or with a palette tool (a drawn rectangle).
+  enum class TDragKind { Move, Size, Band, Draw };
   struct TDrag {
-    TWeakRef<TComponent> Component;
-    int Handle = kNoHandle; // kNoHandle: a move
-    QPoint Start;           // global place of the press
-    QRect Bounds;           // the component's bounds at the press
-    bool Moving = false;    // the mouse went far enough for a move
+    TDragKind Kind = TDragKind::Move;
+    TWeakRef<TComponent> Component; // the one pressed; for a band or a drawing, the container
+    int Handle = kNoHandle;         // the handle of a size
+    QPoint Start;                   // global place of the press
+    QPoint At;                      // place of the press in the form's client area
+    QRect Bounds;                   // the component's bounds at the press
+    // A move takes the whole selection with it: each one's bounds at the press.
+    std::vector<std::pair<TWeakRef<TComponent>, QRect>> Group;
+    bool Moving = false; // the mouse went far enough for a move
     bool Active = false;
+    // A press on one of several selected that did not move selects that one alone.
+    bool SelectAloneOnClick = false;
   } Drag;
 
-  void MouseDown(QWidget* Widget, const QPoint& At, const QPoint& Global);
-  void MouseMove(const QPoint& Global);
+  void MouseDown(QWidget* Widget, const QPoint& At, const QPoint& Global, Qt::KeyboardModifiers Mods);
+  void MouseMove(const QPoint& Global, Qt::KeyboardModifiers Mods);
   void MouseUp();
   // The grab handle of the selection under At (in the form's client area), or kNoHandle.
   int HandleAt(const QPoint& At) const;
   void KeyDown(QKeyEvent* Key);
-  QRect TargetRect() const;
+  std::vector<QRect> TargetRects() const;
+  QRect TargetRect(TComponent* C) const;
   void ClearPlaceholders();
   // Markers for the components of the form that do not show by themselves, each
   // where its component is.
@@ -216,6 +265,14 @@ public:
   // Where a component is on the form: a control's bounds, a marker's box.
   QRect BoundsOf(TComponent* C) const;
   void Place(TComponent* C, const QRect& Bounds);
+  // The component of the form that shows Widget (the form itself where none does).
+  TComponent* HitOf(const QWidget* Widget) const;
+  // The top-left corner of Container's client area, in the form's.
+  QPoint OriginOf(TComponent* Container) const;
+  // The components on Container that a band (in the form's client area) touches.
+  std::vector<TComponent*> Touched(TComponent* Container, const QRect& Band) const;
+  void SelectMany(const std::vector<TComponent*>& Selected);
+  void ShowBand(const QRect& Band);
 
 protected:
   bool eventFilter(QObject* Object, QEvent* Event) override;
@@ -233,13 +290,14 @@ bool TDesignSurfacePrivate::eventFilter(QObject* Object, QEvent* Event)
   case QEvent::MouseButtonPress: {
     auto* m = static_cast<QMouseEvent*>(Event);
     if (m->button() == Qt::LeftButton)
-      MouseDown(w, w->mapTo(FormHandle.data(), m->position().toPoint()), m->globalPosition().toPoint());
+      MouseDown(w, w->mapTo(FormHandle.data(), m->position().toPoint()), m->globalPosition().toPoint(),
+                m->modifiers());
     return true;
   }
   case QEvent::MouseMove: {
     auto* m = static_cast<QMouseEvent*>(Event);
     if (Drag.Active && (m->buttons() & Qt::LeftButton)) {
-      MouseMove(m->globalPosition().toPoint());
+      MouseMove(m->globalPosition().toPoint(), m->modifiers());
     } else {
       // Tracking the mouse (see Enter): the cursor tells where a drag sizes.
       const int h = HandleAt(w->mapTo(FormHandle.data(), m->position().toPoint()));
@@ -277,6 +335,19 @@ bool TDesignSurfacePrivate::eventFilter(QObject* Object, QEvent* Event)
   }
 }
 
+bool IsDesignContainer(const TComponent* Component, const TForm* Form)
+{
+  if (!Component) return false;
+  if (Component == Form) return true;
+  return &Component->ClassInfo() == &TPanel::StaticClassInfo();
+}
+
+TComponent* DesignParentOf(TComponent* Component, TForm* Form)
+{
+  if (TControl* c = AsControl(Component); c && c->GetParent()) return c->GetParent();
+  return Form;
+}
+
 const TClassInfo& TDesignSurface::StaticClassInfo()
 {
   static const TClassInfo info("TDesignSurface", &TComponent::StaticClassInfo());
@@ -306,7 +377,7 @@ void TDesignSurface::SetForm(TForm* Value)
   p->Markers.clear();
   if (p->Overlay) delete p->Overlay.data();
   FForm = Value;
-  FSelection.Reset();
+  FSelected.clear();
   p->Drag = {};
   p->FormHandle = Value ? TControlAccess::Handle(Value) : nullptr;
   if (QWidget* h = p->FormHandle) {
@@ -329,9 +400,41 @@ void TDesignSurface::ShowForm()
   h->activateWindow();
 }
 
+TComponent* TDesignSurface::GetSelection() const
+{
+  for (const auto& c : FSelected)
+    if (c) return c.Get();
+  return nullptr;
+}
+
 void TDesignSurface::SetSelection(TComponent* Value)
 {
-  FSelection = Value;
+  FSelected.clear();
+  if (Value) FSelected.emplace_back(Value);
+  UpdateFrame();
+}
+
+std::vector<TComponent*> TDesignSurface::GetSelected() const
+{
+  std::vector<TComponent*> out;
+  for (const auto& c : FSelected)
+    if (c) out.push_back(c.Get());
+  return out;
+}
+
+void TDesignSurface::SetSelected(const std::vector<TComponent*>& Value)
+{
+  FSelected.clear();
+  TForm* form = FForm.Get();
+  TComponent* parent = Value.empty() ? nullptr : DesignParentOf(Value.front(), form);
+  for (TComponent* c : Value)
+    if (c && (c == Value.front() || (c != form && DesignParentOf(c, form) == parent))) FSelected.emplace_back(c);
+  UpdateFrame();
+}
+
+void TDesignSurface::SetGrid(const TDesignGrid& Value)
+{
+  FGrid = Value;
   UpdateFrame();
 }
 
@@ -423,45 +526,44 @@ void TDesignSurfacePrivate::Place(TComponent* C, const QRect& Bounds)
   if (ComponentMarker* m = MarkerOf(C)) m->Update();
 }
 
-QRect TDesignSurfacePrivate::TargetRect() const
+QRect TDesignSurfacePrivate::TargetRect(TComponent* C) const
 {
   QWidget* formHandle = FormHandle;
-  TComponent* selection = FSurface->FSelection.Get();
-  if (!formHandle || !selection || selection == FSurface->FForm.Get()) return QRect();
-  if (ComponentMarker* m = MarkerOf(selection)) return m->geometry();
-  TControl* c = AsControl(selection);
+  if (!formHandle || !C || C == FSurface->FForm.Get()) return QRect();
+  if (ComponentMarker* m = MarkerOf(C)) return m->geometry();
+  TControl* c = AsControl(C);
   QWidget* h = c ? TControlAccess::Handle(c) : nullptr;
   if (!h || !h->isVisibleTo(formHandle)) return QRect();
   return QRect(h->mapTo(formHandle, QPoint(0, 0)), h->size());
 }
 
+std::vector<QRect> TDesignSurfacePrivate::TargetRects() const
+{
+  std::vector<QRect> out;
+  for (TComponent* c : FSurface->GetSelected())
+    if (const QRect r = TargetRect(c); !r.isNull()) out.push_back(r);
+  return out;
+}
+
 int TDesignSurfacePrivate::HandleAt(const QPoint& At) const
 {
-  const QRect target = TargetRect();
-  TControl* c = AsControl(FSurface->FSelection.Get());
+  // Several selected size together by the keys only: their corners are no handles.
+  const std::vector<TComponent*> selected = FSurface->GetSelected();
+  if (selected.size() != 1) return kNoHandle;
+  const QRect target = TargetRect(selected.front());
+  TControl* c = AsControl(selected.front());
   if (target.isNull() || !c) return kNoHandle;
   for (int h = 0; h < kHandleCount; ++h)
     if (HandleWorks(c->GetAlign(), h) && HandleRect(target, h).adjusted(-1, -1, 1, 1).contains(At)) return h;
   return kNoHandle;
 }
 
-void TDesignSurfacePrivate::MouseDown(QWidget* Widget, const QPoint& At, const QPoint& Global)
+TComponent* TDesignSurfacePrivate::HitOf(const QWidget* Widget) const
 {
-  TForm* form = FSurface->FForm.Get();
-  if (!form) return;
-  Drag = {};
-  if (const int h = HandleAt(At); h != kNoHandle) {
-    TComponent* c = FSurface->FSelection.Get();
-    Drag.Component = c;
-    Drag.Handle = h;
-    Drag.Start = Global;
-    Drag.Bounds = BoundsOf(c);
-    Drag.Active = true;
-    return;
-  }
   // The component of the form itself that shows Widget, not a part of one (a strip's
   // lock button): the nearest of Widget and its parents that is the handle of one, or
   // the marker of one.
+  TForm* form = FSurface->FForm.Get();
   TComponent* hit = form;
   for (const QWidget* w = Widget; w && w != FormHandle && hit == form; w = w->parentWidget()) {
     for (const auto& m : Markers)
@@ -471,43 +573,164 @@ void TDesignSurfacePrivate::MouseDown(QWidget* Widget, const QPoint& At, const Q
       if (TControl* control = AsControl(c); control && TControlAccess::Handle(control) == w) hit = c;
     }
   }
-  const TWeakRef<TComponent> pressed(hit);
-  const auto handler = FSurface->OnClick;
-  if (handler) CallHandler([&] { handler(hit, At.x(), At.y()); });
-  // A press on a component that it selected may go on as a move.
-  TComponent* c = pressed.Get();
-  if (c && c != FSurface->FForm.Get() && FSurface->FSelection.Get() == c) {
-    Drag.Component = c;
-    Drag.Start = Global;
-    Drag.Bounds = BoundsOf(c);
-    Drag.Active = true;
-  }
+  return hit;
 }
 
-void TDesignSurfacePrivate::MouseMove(const QPoint& Global)
+QPoint TDesignSurfacePrivate::OriginOf(TComponent* Container) const
+{
+  TControl* c = AsControl(Container);
+  QWidget* h = c ? TControlAccess::Handle(c) : nullptr;
+  if (!h || Container == FSurface->FForm.Get() || !FormHandle) return QPoint(0, 0);
+  return h->mapTo(FormHandle.data(), QPoint(0, 0));
+}
+
+std::vector<TComponent*> TDesignSurfacePrivate::Touched(TComponent* Container, const QRect& Band) const
+{
+  TForm* form = FSurface->FForm.Get();
+  std::vector<TComponent*> out;
+  if (!form) return out;
+  const QRect band = Band.normalized();
+  for (int i = 0; i < form->ComponentCount(); ++i) {
+    TComponent* c = form->Components(i);
+    if (DesignParentOf(c, form) != Container) continue;
+    if (TControl* control = AsControl(c); control && !control->GetVisible()) continue;
+    const QRect r = TargetRect(c);
+    if (!r.isNull() && r.intersects(band)) out.push_back(c);
+  }
+  return out;
+}
+
+void TDesignSurfacePrivate::SelectMany(const std::vector<TComponent*>& Selected)
+{
+  const auto handler = FSurface->OnSelectMany;
+  if (handler) CallHandler([&] { handler(Selected); });
+}
+
+void TDesignSurfacePrivate::ShowBand(const QRect& Band)
+{
+  if (!Overlay) return;
+  Overlay->Band = Band;
+  Overlay->update();
+}
+
+void TDesignSurfacePrivate::MouseDown(QWidget* Widget, const QPoint& At, const QPoint& Global,
+                                      Qt::KeyboardModifiers Mods)
+{
+  TForm* form = FSurface->FForm.Get();
+  if (!form) return;
+  Drag = {};
+  Drag.Start = Global;
+  Drag.At = At;
+  if (const int h = HandleAt(At); h != kNoHandle && !(Mods & (Qt::ShiftModifier | Qt::ControlModifier))) {
+    TComponent* c = FSurface->GetSelection();
+    Drag.Kind = TDragKind::Size;
+    Drag.Component = c;
+    Drag.Handle = h;
+    Drag.Bounds = BoundsOf(c);
+    Drag.Active = true;
+    return;
+  }
+  TComponent* hit = HitOf(Widget);
+  const auto query = FSurface->OnQueryDraw;
+  bool drawing = false;
+  if (query) CallHandler([&] { drawing = query(); });
+  if (drawing) {
+    // The new component goes on the form or the panel pressed, else on what the
+    // control pressed sits on.
+    Drag.Kind = TDragKind::Draw;
+    Drag.Component = IsDesignContainer(hit, form) ? hit : DesignParentOf(hit, form);
+    Drag.Active = true;
+    return;
+  }
+  const std::vector<TComponent*> selected = FSurface->GetSelected();
+  const bool isSelected = std::find(selected.begin(), selected.end(), hit) != selected.end();
+  if ((Mods & Qt::ShiftModifier) && hit != form) {
+    // In or out of the selection; a component of another parent starts a new one.
+    std::vector<TComponent*> next;
+    const bool sameParent = !selected.empty() && selected.front() != form &&
+                            DesignParentOf(selected.front(), form) == DesignParentOf(hit, form);
+    if (sameParent)
+      for (TComponent* c : selected)
+        if (c != hit) next.push_back(c);
+    if (!isSelected || !sameParent) next.push_back(hit);
+    const TWeakRef<TComponent> pressed(hit);
+    SelectMany(next);
+    if (!pressed.Get() || isSelected) return;
+    hit = pressed.Get();
+  } else if (hit == form || ((Mods & Qt::ControlModifier) && IsDesignContainer(hit, form))) {
+    // A band; a press that does not move selects what it hit, as a click does.
+    Drag.Kind = TDragKind::Band;
+    Drag.Component = hit;
+    Drag.Active = true;
+    if (hit == form && !(Mods & Qt::ControlModifier)) {
+      const auto handler = FSurface->OnClick;
+      if (handler) CallHandler([&] { handler(hit, At.x(), At.y()); });
+    }
+    return;
+  } else if (isSelected && selected.size() > 1) {
+    // Pressed on one of several: they move together; a click alone selects it.
+    Drag.SelectAloneOnClick = true;
+  } else {
+    const TWeakRef<TComponent> pressed(hit);
+    const auto handler = FSurface->OnClick;
+    if (handler) CallHandler([&] { handler(hit, At.x(), At.y()); });
+    hit = pressed.Get();
+  }
+  // A press on a component that is selected may go on as a move of the selection.
+  const std::vector<TComponent*> now = FSurface->GetSelected();
+  if (!hit || hit == FSurface->FForm.Get() || std::find(now.begin(), now.end(), hit) == now.end()) return;
+  Drag.Kind = TDragKind::Move;
+  Drag.Component = hit;
+  Drag.Bounds = BoundsOf(hit);
+  for (TComponent* c : now) Drag.Group.emplace_back(c, BoundsOf(c));
+  Drag.Active = true;
+}
+
+void TDesignSurfacePrivate::MouseMove(const QPoint& Global, Qt::KeyboardModifiers Mods)
 {
   TComponent* c = Drag.Component.Get();
   if (!c) {
+    ShowBand(QRect());
     Drag = {};
     return;
   }
   const QPoint d = Global - Drag.Start;
+  if (!Drag.Moving && d.manhattanLength() < kMoveThreshold) return;
+  Drag.Moving = true;
+  // Alt held: free of the grid.
+  TDesignGrid grid = FSurface->FGrid;
+  if (Mods & Qt::AltModifier) grid.Enabled = false;
+  if (Drag.Kind == TDragKind::Band || Drag.Kind == TDragKind::Draw) {
+    QPoint end = Drag.At + d;
+    QPoint start = Drag.At;
+    if (Drag.Kind == TDragKind::Draw) {
+      // A drawn rectangle takes the grid, in its container's coordinates.
+      const QPoint o = OriginOf(c);
+      start = QPoint(grid.Snap(start.x() - o.x()), grid.Snap(start.y() - o.y())) + o;
+      end = QPoint(grid.Snap(end.x() - o.x()), grid.Snap(end.y() - o.y())) + o;
+    }
+    ShowBand(QRect(start, end).normalized());
+    return;
+  }
   const QRect b = Drag.Bounds;
-  if (Drag.Handle == kNoHandle) {
-    if (!Drag.Moving && d.manhattanLength() < kMoveThreshold) return;
-    Drag.Moving = true;
-    // An aligned control stays where its docking puts it.
-    if (TControl* control = AsControl(c); control && control->GetAlign() != alNone) return;
-    Place(c, b.translated(d));
+  if (Drag.Kind == TDragKind::Move) {
+    // The control pressed goes to the grid; the others keep their places around it.
+    const QPoint to(grid.Snap(b.x() + d.x()), grid.Snap(b.y() + d.y()));
+    const QPoint step = to - b.topLeft();
+    for (const auto& [member, from] : Drag.Group) {
+      TComponent* m = member.Get();
+      // An aligned control stays where its docking puts it.
+      if (!m || (AsControl(m) && AsControl(m)->GetAlign() != alNone)) continue;
+      Place(m, from.translated(step));
+    }
     FSurface->UpdateFrame();
     return;
   }
   int left = b.x(), top = b.y(), right = b.x() + b.width(), bottom = b.y() + b.height();
-  if (MovesLeft(Drag.Handle)) left = std::min(left + d.x(), right - 1);
-  if (MovesRight(Drag.Handle)) right = std::max(right + d.x(), left + 1);
-  if (MovesTop(Drag.Handle)) top = std::min(top + d.y(), bottom - 1);
-  if (MovesBottom(Drag.Handle)) bottom = std::max(bottom + d.y(), top + 1);
-  Drag.Moving = true;
+  if (MovesLeft(Drag.Handle)) left = std::min(grid.Snap(left + d.x()), right - 1);
+  if (MovesRight(Drag.Handle)) right = std::max(grid.Snap(right + d.x()), left + 1);
+  if (MovesTop(Drag.Handle)) top = std::min(grid.Snap(top + d.y()), bottom - 1);
+  if (MovesBottom(Drag.Handle)) bottom = std::max(grid.Snap(bottom + d.y()), top + 1);
   Place(c, QRect(left, top, right - left, bottom - top));
 }
 
@@ -515,9 +738,44 @@ void TDesignSurfacePrivate::MouseUp()
 {
   const TDrag done = Drag;
   Drag = {};
+  const QRect band = Overlay ? Overlay->Band : QRect();
+  ShowBand(QRect());
   TComponent* c = done.Component.Get();
-  if (!done.Active || !done.Moving || !c) return;
-  if (BoundsOf(c) == done.Bounds) return;
+  if (!done.Active || !c) return;
+  TForm* form = FSurface->FForm.Get();
+  switch (done.Kind) {
+  case TDragKind::Band:
+    if (done.Moving) {
+      SelectMany(Touched(c, band));
+    } else if (c != form) {
+      // Ctrl+click on a panel: selected as by a click.
+      const auto handler = FSurface->OnClick;
+      if (handler) CallHandler([&] { handler(c, done.At.x(), done.At.y()); });
+    }
+    return;
+  case TDragKind::Draw: {
+    // A click (or a rectangle too thin to hold anything): the component goes there at
+    // its default size.
+    QRect r = band.translated(-OriginOf(c));
+    if (!done.Moving || band.width() < 2 || band.height() < 2) r = QRect(done.At - OriginOf(c), QSize(0, 0));
+    const auto handler = FSurface->OnDraw;
+    if (handler) CallHandler([&] { handler(c, r.x(), r.y(), r.width(), r.height()); });
+    return;
+  }
+  case TDragKind::Move:
+  case TDragKind::Size: break;
+  }
+  if (!done.Moving) {
+    if (done.SelectAloneOnClick) {
+      const auto handler = FSurface->OnClick;
+      if (handler) CallHandler([&] { handler(c, done.At.x(), done.At.y()); });
+    }
+    return;
+  }
+  bool changed = BoundsOf(c) != done.Bounds;
+  for (const auto& [member, from] : done.Group)
+    if (TComponent* m = member.Get(); m && BoundsOf(m) != from) changed = true;
+  if (!changed) return;
   const auto handler = FSurface->OnBoundsChanged;
   if (handler) CallHandler([&] { handler(c); });
 }
@@ -525,8 +783,10 @@ void TDesignSurfacePrivate::MouseUp()
 void TDesignSurfacePrivate::KeyDown(QKeyEvent* Key)
 {
   const Qt::KeyboardModifiers mods = Key->modifiers() & ~Qt::KeypadModifier;
-  TComponent* selection = FSurface->FSelection.Get();
-  TComponent* c = selection == FSurface->FForm.Get() ? nullptr : selection;
+  TForm* form = FSurface->FForm.Get();
+  std::vector<TComponent*> selected = FSurface->GetSelected();
+  selected.erase(std::remove(selected.begin(), selected.end(), static_cast<TComponent*>(form)), selected.end());
+  TComponent* c = selected.empty() ? nullptr : selected.front();
   int dx = 0, dy = 0;
   switch (Key->key()) {
   case Qt::Key_Left: dx = -1; break;
@@ -543,9 +803,7 @@ void TDesignSurfacePrivate::KeyDown(QKeyEvent* Key)
   case Qt::Key_Escape:
     // Up to what the selection sits on, as far as the form.
     if (mods == Qt::NoModifier && c) {
-      TControl* control = AsControl(c);
-      TComponent* up =
-          control && control->GetParent() ? static_cast<TComponent*>(control->GetParent()) : FSurface->FForm.Get();
+      TComponent* up = DesignParentOf(c, form);
       const auto handler = FSurface->OnSelect;
       if (handler && up) CallHandler([&] { handler(up); });
       return;
@@ -553,18 +811,29 @@ void TDesignSurfacePrivate::KeyDown(QKeyEvent* Key)
     break;
   default: break;
   }
-  if (dx || dy) {
-    if (!c || (mods & ~(Qt::ShiftModifier | Qt::ControlModifier))) return;
-    TControl* control = AsControl(c);
-    const QRect b = BoundsOf(c);
-    if (mods & Qt::ShiftModifier) {
-      // Only controls have a size of their own.
-      if (!control) return;
-      Place(c, QRect(b.x(), b.y(), std::max(1, b.width() + dx), std::max(1, b.height() + dy)));
-    } else {
-      if (control && control->GetAlign() != alNone) return;
-      Place(c, b.translated(dx, dy));
+  // Alt with an arrow is a shortcut (the alignments), not a move.
+  if ((dx || dy) && !(mods & ~(Qt::ShiftModifier | Qt::ControlModifier))) {
+    if (!c) return;
+    // Ctrl: a grid step.
+    if (mods & Qt::ControlModifier) {
+      dx *= FSurface->FGrid.Step();
+      dy *= FSurface->FGrid.Step();
     }
+    bool changed = false;
+    for (TComponent* s : selected) {
+      TControl* control = AsControl(s);
+      const QRect b = BoundsOf(s);
+      if (mods & Qt::ShiftModifier) {
+        // Only controls have a size of their own.
+        if (!control) continue;
+        Place(s, QRect(b.x(), b.y(), std::max(1, b.width() + dx), std::max(1, b.height() + dy)));
+      } else {
+        if (control && control->GetAlign() != alNone) continue;
+        Place(s, b.translated(dx, dy));
+      }
+      changed = true;
+    }
+    if (!changed) return;
     FSurface->UpdateFrame();
     const auto handler = FSurface->OnBoundsChanged;
     if (handler) CallHandler([&] { handler(c); });
@@ -579,9 +848,10 @@ void TDesignSurface::UpdateFrame()
   QWidget* formHandle = p->FormHandle;
   if (!overlay || !formHandle) return;
   overlay->setGeometry(formHandle->rect());
-  overlay->Target = p->TargetRect();
+  overlay->Targets = p->TargetRects();
+  overlay->GridSize = FGrid.Enabled ? FGrid.Size : 0;
   // A component that does not show has no size to change: its handles are hollow.
-  TControl* c = AsControl(FSelection.Get());
+  TControl* c = AsControl(GetSelection());
   overlay->Align = c ? c->GetAlign() : alClient;
   overlay->update();
 }

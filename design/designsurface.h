@@ -15,6 +15,17 @@
 // (the top edge of a bottom-aligned one). Each move or size the user made is reported
 // once it is done (OnBoundsChanged: at the release of the mouse, after each key).
 // Keys the surface does not take go to the shortcuts it was given (SetShortcuts).
+//
+// With the grid on (SetGrid; dots on the form) a drag moves the control's top-left
+// corner, and a handle its edge, to the nearest grid line; Alt held while dragging
+// moves freely. Ctrl with an arrow key moves (with Shift: sizes) by one grid step.
+//
+// Several components at once: Shift+click adds a component to the selection or takes
+// it out; a drag on the empty form draws a band that selects the components it
+// touches, and so does one with Ctrl inside a panel (on the panel's controls). The
+// selected ones sit on the same parent; a drag of any of them, the arrow keys and
+// Delete act on all of them. With a palette tool chosen (OnQueryDraw), a drag on the
+// form or a panel draws the rectangle the new component takes (OnDraw).
 
 #include <functional>
 #include <memory>
@@ -22,9 +33,19 @@
 
 #include "designexport.h"
 #include "forms.h"
+#include "grid.h"
 
 class TDesignSurfacePrivate;
+
+// The side of the box a component that does not show is drawn as, on the design form.
+constexpr int kComponentBoxSize = 28;
 class TShortcuts;
+
+// Whether the designer puts controls on Component: the form, and panels (not controls
+// that are panels with insides of their own).
+VCL_DESIGN_API bool IsDesignContainer(const TComponent* Component, const TForm* Form);
+// What Component sits on: its parent control, or the form for one that does not show.
+VCL_DESIGN_API TComponent* DesignParentOf(TComponent* Component, TForm* Form);
 
 // An object of the form that the host keeps without a component for it (its class is
 // not registered), shown as a labelled box at its stored bounds.
@@ -51,8 +72,16 @@ public:
   // designer's.
   void ShowForm();
 
-  TComponent* GetSelection() const { return FSelection.Get(); }
+  // The selected component: the first of those selected; nullptr: none.
+  TComponent* GetSelection() const;
   void SetSelection(TComponent* Value);
+  // All the selected components, the first selected first; those freed meanwhile are
+  // left out. Setting keeps those that sit on the first one's parent.
+  std::vector<TComponent*> GetSelected() const;
+  void SetSelected(const std::vector<TComponent*>& Value);
+
+  const TDesignGrid& GetGrid() const { return FGrid; }
+  void SetGrid(const TDesignGrid& Value);
 
   // The placeholders shown on the form, replacing those shown before. They go with
   // the form, and each with the control it sits on.
@@ -70,8 +99,19 @@ public:
   TNotifyEvent OnDelete;
   // Escape asks for the control or form the selection sits on to be selected.
   std::function<void(TComponent* Component)> OnSelect;
-  // The user moved or sized Component (its bounds, or place, are the new ones).
+  // The user moved or sized Component (its bounds, or place, are the new ones), with
+  // every other selected component when several are.
   std::function<void(TComponent* Component)> OnBoundsChanged;
+  // The user chose several components (Shift+click, a band): the new selection, in
+  // the order selected; empty when a band touched nothing.
+  std::function<void(const std::vector<TComponent*>& Selected)> OnSelectMany;
+  // Asked at each press on the form: whether a palette tool is chosen. Then a drag
+  // draws the new component's place on Container (the form or the panel pressed, else
+  // what the control pressed sits on), in Container's client area, and OnDraw reports
+  // it at the release; a click reports its place with Width and Height 0 (the new
+  // component's own size).
+  std::function<bool()> OnQueryDraw;
+  std::function<void(TComponent* Container, int X, int Y, int Width, int Height)> OnDraw;
 
   // Frames the selection where it is now (after it moved or changed size).
   void UpdateFrame();
@@ -83,7 +123,8 @@ private:
   friend class TDesignSurfacePrivate;
   std::unique_ptr<TDesignSurfacePrivate> p;
   TWeakRef<TForm> FForm;
-  TWeakRef<TComponent> FSelection;
+  std::vector<TWeakRef<TComponent>> FSelected;
+  TDesignGrid FGrid;
   TWeakRef<TShortcuts> FShortcuts;
 };
 

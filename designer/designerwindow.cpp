@@ -7,6 +7,7 @@
 #include "designsurface.h"
 #include "dialogs.h"
 #include "edit.h"
+#include "layouttools.h"
 #include "memo.h"
 #include "paletteview.h"
 #include "panel.h"
@@ -101,6 +102,8 @@ TDesignerWindow::TDesignerWindow(TDesignHost& Host) : FHost(Host), FWindow(std::
   deleteButton->OnClick = [this](TObject*) { FHost.DeleteSelection(); };
   left += kButtonWidth + kGap;
   AddButton(editBar, "Show form", left, kButtonWidth + 16)->OnClick = [this](TObject*) { FSurface->ShowForm(); };
+  FLayout = std::make_unique<TLayoutTools>(
+      FHost, FWindow.get(), [this](const String& Text) { Report(Text); }, [this](const String& Text) { Fail(Text); });
 
   // The status line: the number of components, then the last message.
   auto* statusBar = new TPanel(FWindow.get());
@@ -161,8 +164,13 @@ TDesignerWindow::TDesignerWindow(TDesignHost& Host) : FHost(Host), FWindow(std::
   FSurface->OnDelete = [this](TObject*) { FHost.DeleteSelection(); };
   FSurface->OnBoundsChanged = [this](TComponent* C) {
     FProperties->Refresh();
-    FHost.Commit("Lay out " + C->GetName());
+    const std::size_t n = FHost.SelectedComponents().size();
+    FHost.Commit("Lay out " + (n > 1 ? IntToStr(static_cast<std::int64_t>(n)) + " components" : C->GetName()));
   };
+  FSurface->OnSelectMany = [this](const std::vector<TComponent*>& Selected) { FHost.SelectComponents(Selected); };
+  FSurface->OnQueryDraw = [this] { return FHost.GetDropClass() != nullptr; };
+  FSurface->OnDraw = [this](TComponent* Container, int X, int Y, int W, int H) { FormDrawn(Container, X, Y, W, H); };
+  FLayout->Attach(*FSurface, *FShortcuts);
 
   FWindow->OnCloseQuery = [this](TObject*, bool& CanClose) { CanClose = QuerySave(); };
 
@@ -219,7 +227,7 @@ void TDesignerWindow::HostChanged()
   // What it keeps without components, read with it or given back by an undo in place.
   FSurface->SetPlaceholders(placeholders);
   TComponent* selection = FHost.Selection();
-  FSurface->SetSelection(selection);
+  FSurface->SetSelected(FHost.SelectedComponents());
   FSurface->Refresh();
   FTree->SetRoot(form, placeholders);
   FTree->SetSelection(selection);
@@ -243,13 +251,19 @@ void TDesignerWindow::UpdateTitle()
 
 void TDesignerWindow::FormClicked(TComponent* Hit, int X, int Y)
 {
-  const TClassInfo* dropClass = FHost.GetDropClass();
-  if (!dropClass) {
+  if (!FHost.GetDropClass()) {
     FHost.Select(Hit);
     return;
   }
+  FormDrawn(FHost.Form(), X, Y, 0, 0);
+}
+
+void TDesignerWindow::FormDrawn(TComponent* Container, int X, int Y, int Width, int Height)
+{
+  const TClassInfo* dropClass = FHost.GetDropClass();
+  if (!dropClass) return;
   try {
-    TComponent* c = FHost.Drop(*dropClass, X, Y);
+    TComponent* c = FHost.DropOn(*dropClass, Container, X, Y, Width, Height);
     Report("Dropped " + c->GetName() + ": " + c->ClassName());
   } catch (const std::exception& e) {
     Fail(ExceptionMessage(e));

@@ -17,6 +17,7 @@
 #include "designhost.h"
 
 class TComponentTree;
+class TLayoutTools;
 class TEdit;
 class TMemo;
 class TOpenDialog;
@@ -40,6 +41,7 @@ public:
   TPropertyList* Properties() const { return FProperties; }
   TComponentTree* Tree() const { return FTree; }
   TDesignSurface* Surface() const { return FSurface.get(); }
+  TLayoutTools* Layout() const { return FLayout.get(); }
 
   // Each reports in the status line; a failure also shows its message in a message
   // box and changes nothing. They return whether they succeeded (false too when the
@@ -83,6 +85,9 @@ private:
   // Redo (Forward) or Undo.
   bool TakeStep(bool Forward);
   void FormClicked(TComponent* Hit, int X, int Y);
+  // Drops the chosen palette entry on Container, at its default size when Width and
+  // Height are 0.
+  void FormDrawn(TComponent* Container, int X, int Y, int Width, int Height);
   void Report(const String& Text);
   void Fail(const String& Text);
   void UpdateTitle();
@@ -93,6 +98,7 @@ private:
   TDesignHost& FHost;
   std::unique_ptr<TForm> FWindow;
   std::unique_ptr<TDesignSurface> FSurface;
+  std::unique_ptr<TLayoutTools> FLayout;
   TPaletteView* FPalette = nullptr;
   TPropertyList* FProperties = nullptr;
   TComponentTree* FTree = nullptr;

@@ -1,5 +1,6 @@
 #include "designhost.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "formfile.h"
@@ -17,6 +18,7 @@ TDesignHost::TDesignHost() : FForm(NewForm())
 TDesignHost::~TDesignHost()
 {
   FSelection.Reset();
+  FAlsoSelected.clear();
   FForm.reset();
   FPackages.BeforeUnload = nullptr;
   FPackages.UnloadAll();
@@ -35,6 +37,12 @@ std::unique_ptr<TForm> TDesignHost::NewForm() const
 
 TComponent* TDesignHost::Drop(const TClassInfo& Class, int X, int Y)
 {
+  return DropOn(Class, FForm.get(), X, Y, 0, 0);
+}
+
+TComponent* TDesignHost::DropOn(const TClassInfo& Class, TComponent* Container, int X, int Y, int Width, int Height)
+{
+  if (!IsDesignContainer(Container, FForm.get())) Container = FForm.get();
   const TPaletteEntry* entry = TComponentPalette::Instance().Find(Class.Name());
   if (!entry || entry->Class != &Class)
     throw EComponentError("Class " + Class.Name() + " is not on the component palette");
@@ -48,11 +56,15 @@ TComponent* TDesignHost::Drop(const TClassInfo& Class, int X, int Y)
   c->SetName(base + IntToStr(n));
   if (c->InheritsFrom(TControl::StaticClassInfo())) {
     auto* control = static_cast<TControl*>(c);
-    control->SetParent(FForm.get());
+    control->SetParent(static_cast<TWinControl*>(Container));
     // An aligned control docks wherever it is put; the rest go where the click was.
-    control->SetBounds(X, Y, control->GetWidth(), control->GetHeight());
+    control->SetBounds(X, Y, Width > 0 ? Width : control->GetWidth(), Height > 0 ? Height : control->GetHeight());
+  } else {
+    c->SetDesignLeft(X);
+    c->SetDesignTop(Y);
   }
   FSelection = c;
+  FAlsoSelected.clear();
   Commit("Drop " + c->GetName());
   return c;
 }
@@ -66,19 +78,54 @@ TComponent* TDesignHost::Drop(const String& ClassName, int X, int Y)
 
 void TDesignHost::Select(TComponent* Component)
 {
-  if (Component == FSelection.Get()) return;
+  if (Component == FSelection.Get() && FAlsoSelected.empty()) return;
   FSelection = Component;
+  FAlsoSelected.clear();
   Changed();
 }
 
-void TDesignHost::DeleteSelection()
+std::vector<TComponent*> TDesignHost::SelectedComponents() const
 {
-  TComponent* c = FSelection.Get();
-  if (!c || c == FForm.get()) return;
-  const String name = c->GetName();
+  std::vector<TComponent*> out;
+  if (TComponent* c = FSelection.Get()) out.push_back(c);
+  for (const auto& c : FAlsoSelected)
+    if (c && c.Get() != FSelection.Get()) out.push_back(c.Get());
+  return out;
+}
+
+void TDesignHost::SelectComponents(const std::vector<TComponent*>& Components)
+{
+  FSelection = Components.empty() ? FForm.get() : Components.front();
+  FAlsoSelected.clear();
+  for (std::size_t i = 1; i < Components.size(); ++i)
+    if (Components[i] && Components[i] != FForm.get()) FAlsoSelected.emplace_back(Components[i]);
+  Changed();
+}
+
+void TDesignHost::DeleteSelection(const String& What)
+{
+  std::vector<TWeakRef<TComponent>> doomed;
+  for (TComponent* c : SelectedComponents())
+    if (c != FForm.get()) doomed.emplace_back(c);
+  if (doomed.empty()) return;
+  const String names = SelectionName();
   FSelection = FForm.get();
-  delete c;
-  Record("Delete " + name, name);
+  FAlsoSelected.clear();
+  // One may sit on another and go with it: each is looked at once the one before it
+  // is gone.
+  for (const auto& c : doomed) delete c.Get();
+  Record(What + " " + (doomed.size() == 1 ? names : IntToStr(static_cast<std::int64_t>(doomed.size())) + " components"),
+         names);
+}
+
+void TDesignHost::ReplaceFormText(const String& What, const String& Text, const std::vector<String>& Select)
+{
+  const String before = SelectionName();
+  ReplaceForm(Text, DisplayName(), false);
+  String names;
+  for (const String& n : Select) names += (names.empty() ? "" : ",") + n;
+  SelectByName(names);
+  Record(What, before);
 }
 
 int TDesignHost::ComponentCount() const { return FForm->ComponentCount(); }
@@ -171,6 +218,7 @@ void TDesignHost::New()
 {
   std::unique_ptr<TForm> form = NewForm();
   FSelection = form.get();
+  FAlsoSelected.clear();
   FForm = std::move(form);
   FFileName.clear();
   FFile.reset();
@@ -309,6 +357,7 @@ void TDesignHost::ReplaceForm(const String& Data, const String& SourceName, bool
   std::unique_ptr<TForm> form = ReadForm(Data, SourceName, skipped);
   if (Report) FSkipReport = std::move(skipped);
   FSelection = form.get();
+  FAlsoSelected.clear();
   FForm = std::move(form);
 }
 
@@ -316,14 +365,22 @@ void TDesignHost::ReplaceForm(const String& Data, const String& SourceName, bool
 
 String TDesignHost::SelectionName() const
 {
-  const TComponent* c = FSelection.Get();
-  return c && c != FForm.get() ? c->GetName() : String();
+  String names;
+  for (const TComponent* c : SelectedComponents())
+    if (c != FForm.get()) names += (names.empty() ? "" : ",") + c->GetName();
+  return names;
 }
 
 void TDesignHost::SelectByName(const String& Name)
 {
-  TComponent* c = Name.empty() ? nullptr : FForm->FindComponent(Name);
-  FSelection = c ? c : FForm.get();
+  std::vector<TComponent*> found;
+  for (std::size_t at = 0; at < Name.size();) {
+    const std::size_t comma = std::min(Name.find(',', at), Name.size());
+    if (TComponent* c = FForm->FindComponent(Name.substr(at, comma - at))) found.push_back(c);
+    at = comma + 1;
+  }
+  FSelection = found.empty() ? FForm.get() : found.front();
+  FAlsoSelected.assign(found.begin() + (found.empty() ? 0 : 1), found.end());
 }
 
 void TDesignHost::Commit(const String& What) { Record(What, SelectionName()); }

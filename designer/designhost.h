@@ -50,13 +50,25 @@ public:
   // EComponentError for a class that is not on the palette.
   TComponent* Drop(const TClassInfo& Class, int X, int Y);
   TComponent* Drop(const String& ClassName, int X, int Y);
+  // Drop, onto Container (the form or a panel of it), at (X, Y) of its client area;
+  // Width and Height, when not 0, are the new control's size.
+  TComponent* DropOn(const TClassInfo& Class, TComponent* Container, int X, int Y, int Width, int Height);
 
-  // The selected component (the form itself, one on it, or nullptr).
+  // The selected component (the form itself, one on it, or nullptr): with several
+  // selected, the one selected first.
   TComponent* Selection() const { return FSelection.Get(); }
   void Select(TComponent* Component);
-  // Frees the selected component (and what sits on it) and records the step; the
-  // form itself stays.
-  void DeleteSelection();
+  // Every selected component, the first selected first; several sit on one parent.
+  std::vector<TComponent*> SelectedComponents() const;
+  // Selects Components (none: the form), as the design surface keeps them.
+  void SelectComponents(const std::vector<TComponent*>& Components);
+  // Frees the selected components (and what sits on them) and records the step What
+  // ("Delete Herald1"); the form itself stays.
+  void DeleteSelection(const String& What = "Delete");
+  // Replaces the form with one read from Text, the form's own text changed by a tool,
+  // selects the components named Select and records the step What. The reader's error
+  // leaves everything as it was.
+  void ReplaceFormText(const String& What, const String& Text, const std::vector<String>& Select);
   // The number of components on the form (the form itself not counted).
   int ComponentCount() const;
 
@@ -129,7 +141,7 @@ private:
   struct TStep {
     String What;
     String Before, After;
-    String SelectedBefore, SelectedAfter; // names of the selections, "" for the form
+    String SelectedBefore, SelectedAfter; // names of the selected, comma-separated; "" for the form
   };
 
   void Changed();
@@ -164,6 +176,7 @@ private:
   std::unique_ptr<TForm> FForm;
   const TClassInfo* FDropClass = nullptr;
   TWeakRef<TComponent> FSelection;
+  std::vector<TWeakRef<TComponent>> FAlsoSelected; // beyond FSelection, in the order selected
   String FFileName;
   std::vector<String> FSkipReport;
   TFormFormat FFormat = TFormFormat::Text;

@@ -98,6 +98,8 @@ struct DesignerFixture {
     });
     Host.Packages().Load(HERALD_PACKAGE);
     Window = std::make_unique<TDesignerWindow>(Host);
+    // These tests lay out by the pixel: no grid to snap to.
+    Window->Surface()->SetGrid(TDesignGrid{TDesignGrid::kDefaultSize, false});
     Window->Window()->Show();
     Window->Surface()->ShowForm();
   }

@@ -27,6 +27,8 @@ String ErrorText(const String& SourceName, TFormFormat Format, int Pos, const St
 
 // Text in UTF-8 (CodePage 0) or, all of it, in a single-byte code page.
 TFormObject ParseFormText(const String& Text, const String& SourceName, int CodePage);
+// One object or several, one after another, in UTF-8.
+std::vector<TFormObject> ParseFormTextObjects(const String& Text, const String& SourceName);
 // The binary data of Data[Begin, End), which starts with the signature; offsets (in
 // errors and spans) count from the start of Data.
 TFormObject ParseFormBinary(const String& Data, const String& SourceName, int CodePage, std::size_t Begin,

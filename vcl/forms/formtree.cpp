@@ -239,6 +239,11 @@ TFormObject ParseForm(const String& Data, const String& SourceName, int CodePage
   return root;
 }
 
+std::vector<TFormObject> ParseFormObjects(const String& Text, const String& SourceName)
+{
+  return formfile_detail::ParseFormTextObjects(Text, SourceName);
+}
+
 // ---- Shared helpers -----------------------------------------------------------------
 
 namespace formfile_detail {

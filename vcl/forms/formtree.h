@@ -134,6 +134,9 @@ struct TFormFileInfo {
 // Info, when given, gets what was found out.
 VCL_API TFormObject ParseForm(const String& Data, const String& SourceName = String(),
                               int CodePage = kDefaultCodePage, TFormFileInfo* Info = nullptr);
+// Parses text of the text format that holds one object or several, one after another
+// (components copied to a clipboard), in UTF-8, with the errors ParseForm raises.
+VCL_API std::vector<TFormObject> ParseFormObjects(const String& Text, const String& SourceName = String());
 
 // The text form of a tree: two spaces per level, LF line ends, strings of printable
 // ASCII in quotes and every other character as #code (UTF-16 units), strings longer than

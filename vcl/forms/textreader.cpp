@@ -323,6 +323,15 @@ public:
     return root;
   }
 
+  std::vector<TFormObject> ParseObjects()
+  {
+    std::vector<TFormObject> objects;
+    do
+      objects.push_back(ParseObject(1));
+    while (Tok().Kind != TTok::Eof);
+    return objects;
+  }
+
 private:
   // The next token is read when it is first looked at, so that an error in it is
   // reported with what it belongs to (the value of a property, or the property after it).
@@ -604,6 +613,12 @@ TFormObject ParseFormText(const String& Text, const String& SourceName, int Code
 {
   TParser parser(Text, SourceName, CodePage);
   return parser.ParseRoot();
+}
+
+std::vector<TFormObject> ParseFormTextObjects(const String& Text, const String& SourceName)
+{
+  TParser parser(Text, SourceName, 0);
+  return parser.ParseObjects();
 }
 
 } // namespace formfile_detail
