@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "application.h"
 #include "controls_p.h"
@@ -709,7 +710,9 @@ void TDesignSurfacePrivate::MouseMove(const QPoint& Global, Qt::KeyboardModifier
       start = QPoint(grid.Snap(start.x() - o.x()), grid.Snap(start.y() - o.y())) + o;
       end = QPoint(grid.Snap(end.x() - o.x()), grid.Snap(end.y() - o.y())) + o;
     }
-    ShowBand(QRect(start, end).normalized());
+    // From corner to corner: as wide as the corners are apart.
+    ShowBand(QRect(std::min(start.x(), end.x()), std::min(start.y(), end.y()), std::abs(end.x() - start.x()),
+                   std::abs(end.y() - start.y())));
     return;
   }
   const QRect b = Drag.Bounds;

@@ -26,7 +26,7 @@ struct TDesignGrid {
 };
 
 // The settings of the design host, kept in an INI file of the user's configuration
-// folder ("herald/designer.conf"). A grid that cannot be read (no file, a size out of
+// folder ("herald/designer.ini"). A grid that cannot be read (no file, a size out of
 // range) reads as the default one.
 VCL_DESIGN_API TDesignGrid LoadGridSettings();
 // Raises Exception when the settings cannot be written.

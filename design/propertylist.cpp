@@ -62,6 +62,19 @@ public:
   std::vector<TRow> Rows;
   // Paths of the rows the user opened, kept for the next component shown.
   std::set<String> Expanded;
+  // The components shown beside the list's instance, when several are.
+  std::vector<TWeakRef<TComponent>> Others;
+
+  // The instance and the others that still live.
+  std::vector<TComponent*> Targets(TComponent* Instance) const
+  {
+    std::vector<TComponent*> out;
+    if (!Instance) return out;
+    out.push_back(Instance);
+    for (const auto& o : Others)
+      if (o && o.Get() != Instance) out.push_back(o.Get());
+    return out;
+  }
 
   const TRow* Find(const String& Path) const
   {
@@ -137,8 +150,34 @@ TPropertyList::~TPropertyList() { Destroying(); }
 void TPropertyList::SetInstance(TComponent* Value)
 {
   FInstance = Value;
+  p->Others.clear();
   Rebuild();
 }
+
+std::vector<TComponent*> TPropertyList::GetInstances() const { return p->Targets(FInstance.Get()); }
+
+void TPropertyList::SetInstances(const std::vector<TComponent*>& Value)
+{
+  FInstance = Value.empty() ? nullptr : Value.front();
+  p->Others.assign(Value.begin() + (Value.empty() ? 0 : 1), Value.end());
+  Rebuild();
+}
+
+namespace {
+
+// The paths of the rows of Obj's properties, with their kinds, as Rebuild lists them.
+void CollectRows(TPersistent& Obj, const String& Prefix, int Depth, std::set<std::pair<String, int>>& Rows)
+{
+  for (const TPropInfo& prop : Obj.ClassInfo().Properties()) {
+    const TRowKind kind = KindOf(prop, Obj);
+    const String path = Prefix + String(prop.Name);
+    Rows.emplace(path, static_cast<int>(kind));
+    if ((kind == TRowKind::Object || kind == TRowKind::Font) && Depth < kMaxDepth)
+      if (TPersistent* sub = prop.GetObject(Obj)) CollectRows(*sub, path + ".", Depth + 1, Rows);
+  }
+}
+
+} // namespace
 
 void TPropertyList::Rebuild()
 {
@@ -149,6 +188,15 @@ void TPropertyList::Rebuild()
   p->Tree->clear();
   p->Rows.clear();
   if (TComponent* instance = FInstance.Get()) {
+    // With several components, the rows all of them have.
+    std::vector<std::set<std::pair<String, int>>> others;
+    for (TComponent* other : p->Targets(instance))
+      if (other != instance) CollectRows(*other, String(), 0, others.emplace_back());
+    auto shared = [&](const String& Path, TRowKind Kind) {
+      for (const auto& rows : others)
+        if (!rows.count({Path, static_cast<int>(Kind)})) return false;
+      return true;
+    };
     auto addRow = [&](QTreeWidgetItem* Parent, const String& Path, const String& Name, TRowKind Kind) {
       auto* item = Parent ? new QTreeWidgetItem(Parent) : new QTreeWidgetItem(p->Tree);
       item->setText(0, QString::fromStdString(Name));
@@ -179,12 +227,14 @@ void TPropertyList::Rebuild()
       p->Rows.push_back(TRow{Path, item, Kind, button});
       return item;
     };
-    addRow(nullptr, kNameRow, kNameRow, TRowKind::Text);
+    // Names are each component's own.
+    if (others.empty()) addRow(nullptr, kNameRow, kNameRow, TRowKind::Text);
     std::function<void(TPersistent&, QTreeWidgetItem*, const String&, int)> addProps =
         [&](TPersistent& Obj, QTreeWidgetItem* Parent, const String& Prefix, int Depth) {
           for (const TPropInfo& prop : Obj.ClassInfo().Properties()) {
             const TRowKind kind = KindOf(prop, Obj);
             const String path = Prefix + String(prop.Name);
+            if (!shared(path, kind)) continue;
             QTreeWidgetItem* item = addRow(Parent, path, String(prop.Name), kind);
             if (kind == TRowKind::Choice) {
               QStringList choices;
@@ -213,21 +263,33 @@ void TPropertyList::Rebuild()
 void TPropertyList::Refresh()
 {
   TComponent* instance = FInstance.Get();
+  const std::vector<TComponent*> targets = p->Targets(instance);
+  // A value the components do not all share shows blank.
+  auto mixed = [&](const String& Path) {
+    try {
+      for (std::size_t i = 1; i < targets.size(); ++i)
+        if (GetPropertyText(*targets[i], Path) != GetPropertyText(*instance, Path)) return true;
+    } catch (const Exception&) {
+      return true;
+    }
+    return false;
+  };
   p->Updating = true;
   for (const TRow& r : p->Rows) {
+    const bool blank = targets.size() > 1 && mixed(r.Path);
     if (r.Kind == TRowKind::SetElement) {
       bool in = false;
       if (instance) try {
           in = InPropertySet(*instance, r.Path);
         } catch (const Exception&) {
         }
-      r.Item->setCheckState(1, in ? Qt::Checked : Qt::Unchecked);
-      r.Item->setText(1, in ? QStringLiteral("True") : QStringLiteral("False"));
+      r.Item->setCheckState(1, blank ? Qt::PartiallyChecked : in ? Qt::Checked : Qt::Unchecked);
+      r.Item->setText(1, blank ? QString() : in ? QStringLiteral("True") : QStringLiteral("False"));
       continue;
     }
     String text;
     QIcon icon;
-    if (instance) {
+    if (instance && !blank) {
       try {
         text = GetPropertyText(*instance, r.Path);
         if (r.Kind == TRowKind::Color)
@@ -276,19 +338,39 @@ bool TPropertyList::EditRow(const String& Path, const String& Text)
   TComponent* instance = FInstance.Get();
   if (!instance) return false;
   const TRow* row = p->Find(Path);
+  const bool element = row && row->Kind == TRowKind::SetElement;
+  // Each component's value before, to give back should a later one refuse the new.
+  std::vector<std::pair<TComponent*, String>> before;
+  std::size_t applied = 0;
+  bool changed = false;
   try {
-    if (row && row->Kind == TRowKind::SetElement) {
-      if (!SetPropertySetElement(*instance, Path, Text)) {
-        Refresh();
-        return true;
+    for (TComponent* target : p->Targets(instance)) {
+      before.emplace_back(target, element ? String(InPropertySet(*target, Path) ? "True" : "False")
+                                          : GetPropertyText(*target, Path));
+      if (element) {
+        changed |= SetPropertySetElement(*target, Path, Text);
+      } else {
+        SetPropertyText(*target, Path, Text);
+        changed = true;
       }
-    } else {
-      SetPropertyText(*instance, Path, Text);
+      ++applied;
     }
   } catch (const std::exception& e) {
+    // The one that refused is as it was; those before it get their values back.
+    for (std::size_t i = 0; i < applied; ++i) try {
+        if (element)
+          SetPropertySetElement(*before[i].first, Path, before[i].second);
+        else
+          SetPropertyText(*before[i].first, Path, before[i].second);
+      } catch (const std::exception&) {
+      }
     Refresh();
     Application->HandleException(e);
     return false;
+  }
+  if (!changed) {
+    Refresh();
+    return true;
   }
   Modified();
   return true;
@@ -310,7 +392,7 @@ bool TPropertyList::EditRowInDialog(const String& Path)
       TColorDialog dialog(nullptr);
       dialog.SetColor(ColorToRGB(PropertyColor(*instance, Path)));
       if (!dialog.Execute() || !self.Get() || !target.Get()) return false;
-      SetPropertyText(*target.Get(), Path, ColorNumberText(dialog.GetColor()));
+      for (TComponent* t : p->Targets(target.Get())) SetPropertyText(*t, Path, ColorNumberText(dialog.GetColor()));
       break;
     }
     case TRowKind::Font: {
@@ -318,31 +400,42 @@ bool TPropertyList::EditRowInDialog(const String& Path)
       TFontDialog dialog(nullptr);
       dialog.SetFont(font);
       if (!dialog.Execute() || !self.Get() || !target.Get()) return false;
-      // The component may have been changed meanwhile: find the font again.
-      font = static_cast<TFont*>(PropertyObject(*target.Get(), Path));
-      if (!font || *font == *dialog.GetFont()) return false;
-      // A control's own font is no longer its parent's: the font's change says so.
-      font->Assign(*dialog.GetFont());
+      // The components may have been changed meanwhile: find the fonts again.
+      bool changed = false;
+      for (TComponent* t : p->Targets(target.Get())) {
+        font = static_cast<TFont*>(PropertyObject(*t, Path));
+        if (!font || *font == *dialog.GetFont()) continue;
+        // A control's own font is no longer its parent's: the font's change says so.
+        font->Assign(*dialog.GetFont());
+        changed = true;
+      }
+      if (!changed) return false;
       break;
     }
     case TRowKind::Strings: {
       std::vector<String> lines = static_cast<TStrings*>(PropertyObject(*instance, Path))->Lines();
       if (!EditStringsDialog(parent, title, lines) || !self.Get() || !target.Get()) return false;
-      auto* strings = static_cast<TStrings*>(PropertyObject(*target.Get(), Path));
-      if (!strings || strings->Lines() == lines) return false;
-      strings->Assign(lines);
+      bool changed = false;
+      for (TComponent* t : p->Targets(target.Get()))
+        if (auto* strings = static_cast<TStrings*>(PropertyObject(*t, Path)); strings && strings->Lines() != lines) {
+          strings->Assign(lines);
+          changed = true;
+        }
+      if (!changed) return false;
       break;
     }
     case TRowKind::Picture: {
       TBitmap picture;
       picture.Assign(*static_cast<TBitmap*>(PropertyObject(*instance, Path)));
       if (!EditPictureDialog(parent, title, picture) || !self.Get() || !target.Get()) return false;
-      auto* bitmap = static_cast<TBitmap*>(PropertyObject(*target.Get(), Path));
-      if (!bitmap) return false;
-      if (picture.Empty())
-        bitmap->Clear();
-      else
-        bitmap->Assign(picture);
+      for (TComponent* t : p->Targets(target.Get())) {
+        auto* bitmap = static_cast<TBitmap*>(PropertyObject(*t, Path));
+        if (!bitmap) continue;
+        if (picture.Empty())
+          bitmap->Clear();
+        else
+          bitmap->Assign(picture);
+      }
       break;
     }
     default: return false;

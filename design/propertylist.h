@@ -32,6 +32,11 @@ public:
   // sub-properties) stay open for the next component that has them.
   TComponent* GetInstance() const { return FInstance.Get(); }
   void SetInstance(TComponent* Value);
+  // Several components at once: the rows are the properties all of them have (no
+  // Name row), a value they do not all share shows blank, and an edit sets it on every
+  // one of them (or, refused by one, on none). The first is GetInstance.
+  std::vector<TComponent*> GetInstances() const;
+  void SetInstances(const std::vector<TComponent*>& Value);
   // Reads every value again (after a change made elsewhere).
   void Refresh();
 

@@ -143,7 +143,8 @@ TDesignerWindow::TDesignerWindow(TDesignHost& Host) : FHost(Host), FWindow(std::
   FProperties->OnModified = [this](TObject*) {
     FSurface->UpdateFrame();
     const TComponent* c = FHost.Selection();
-    const String name = c ? c->GetName() : String();
+    const std::size_t n = FHost.SelectedComponents().size();
+    const String name = n > 1 ? IntToStr(static_cast<std::int64_t>(n)) + " components" : c ? c->GetName() : String();
     FHost.Commit("Change " + name);
     Report("Changed " + name);
   };
@@ -232,10 +233,15 @@ void TDesignerWindow::HostChanged()
   FTree->SetRoot(form, placeholders);
   FTree->SetSelection(selection);
   // A component freed meanwhile is no longer listed: the list lets go of it.
-  if (FProperties->GetInstance() != selection || !selection)
-    FProperties->SetInstance(selection);
-  else
+  const std::vector<TComponent*> selected = FHost.SelectedComponents();
+  if (selected.size() > 1) {
+    if (FProperties->GetInstances() != selected) FProperties->SetInstances(selected);
     FProperties->Refresh();
+  } else if (FProperties->GetInstance() != selection || !selection || FProperties->GetInstances().size() > 1) {
+    FProperties->SetInstance(selection);
+  } else {
+    FProperties->Refresh();
+  }
   FCount->SetCaption(CountOf(FHost.ComponentCount()));
   FUndoButton->SetEnabled(FHost.CanUndo());
   FUndoButton->SetHint(FHost.CanUndo() ? "Undo " + FHost.UndoName() + " (Ctrl+Z)" : String("Nothing to undo"));

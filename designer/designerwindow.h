@@ -1,9 +1,10 @@
 #pragma once
 // The designer window: the palette's pages as tabs with the components' icons, a
-// package line, a form-file line and the editing buttons, the component tree and the
-// property list of the selected component, what the last open could not apply, and a
-// status line with the number of components; beside it the design form, on which a
-// click drops the chosen palette entry or selects what it hits.
+// package line, a form-file line, the editing buttons and the layout tools
+// (layouttools.h), the component tree and the property list of the selected
+// components, what the last open could not apply, and a status line with the number of
+// components; beside it the design form, on which a click drops the chosen palette
+// entry or selects what it hits.
 //
 // It never loses work: opening a form, making a new one, closing the window and
 // unloading a package whose components are on the form first ask "Save changes to

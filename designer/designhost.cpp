@@ -60,6 +60,12 @@ TComponent* TDesignHost::DropOn(const TClassInfo& Class, TComponent* Container, 
     // An aligned control docks wherever it is put; the rest go where the click was.
     control->SetBounds(X, Y, Width > 0 ? Width : control->GetWidth(), Height > 0 ? Height : control->GetHeight());
   } else {
+    // One that does not show sits on the form itself: its place is in the form's client
+    // area, not in the panel's it was dropped on.
+    for (TControl* up = static_cast<TControl*>(Container); up && up != FForm.get(); up = up->GetParent()) {
+      X += up->GetLeft();
+      Y += up->GetTop();
+    }
     c->SetDesignLeft(X);
     c->SetDesignTop(Y);
   }

@@ -192,13 +192,15 @@ bool TLayoutTools::Paste() { return PasteText(ClipboardText()); }
 bool TLayoutTools::PasteText(const String& Text)
 {
   TComponent* container = TargetContainer();
+  // The form is read anew with what is pasted: the container goes with the old one.
+  const String on = container->GetName();
   std::vector<String> names;
   try {
     const String text = PasteIntoFormText(*FHost.Form(), *container, Text, names);
     String what;
     for (const String& n : names) what += (what.empty() ? "" : ", ") + n;
     FHost.ReplaceFormText("Paste " + what, text, names);
-    FReport("Pasted " + what + " on " + container->GetName());
+    FReport("Pasted " + what + " on " + on);
   } catch (const std::exception& e) {
     FFail(ExceptionMessage(e));
     return false;

@@ -34,6 +34,7 @@
 #include "designerwindow.h"
 #include "designhost.h"
 #include "designsurface.h"
+#include "modaldialog.h"
 #include "dialogs.h"
 #include "formfile.h"
 #include "paletteview.h"
@@ -203,23 +204,6 @@ struct DesignerFixture {
     Settle();
   }
 };
-
-// Runs Step on the modal dialog named Name once it shows (within two seconds).
-void WhenDialogShows(const char* Name, std::function<void(QDialog*)> Step)
-{
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(10);
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, name = QString::fromLatin1(Name), Step, tries] {
-    auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    const bool shown = dlg && dlg->objectName() == name;
-    if (!shown && ++*tries < 200) return;
-    timer->stop();
-    timer->deleteLater();
-    if (shown) Step(dlg);
-  });
-  timer->start();
-}
 
 void ClickOk(QDialog* Dialog)
 {
