@@ -70,6 +70,9 @@ private slots:
   void codePages_data();
   void codePages();
   void binaryNamesInTheCodePage();
+  void newAndMovedObjectsWrittenIntoTheFile_data();
+  void newAndMovedObjectsWrittenIntoTheFile();
+  void severalObjectsParsed();
 };
 
 void tst_FormTree::constructs_data()
@@ -628,6 +631,69 @@ void tst_FormTree::binaryNamesInTheCodePage()
   QCOMPARE(QString::fromStdString(tree.ClassName), QString::fromUtf8("TÄ"));
   QVERIFY(ParseForm(FormToText(tree)) == tree);
   QCOMPARE(QString::fromStdString(ParseForm(data, "old.bin", 1251).ClassName), QString::fromUtf8("TД"));
+}
+
+void tst_FormTree::newAndMovedObjectsWrittenIntoTheFile_data()
+{
+  QTest::addColumn<QString>("file"); // as read
+  QTest::addColumn<QString>("now");  // the form's tree now, in any layout
+  QTest::addColumn<QString>("written");
+  const QString head = "object F: TForm\n"
+                       "  Caption = 'x'\n";
+  const QString rest = "  object A: TButton\n"
+                       "    Left=1\n"
+                       "  end\n"
+                       "  object B: TButton\n"
+                       "    Left = 2\n"
+                       "  end\n"
+                       "end\n";
+  const QString file = head + rest;
+  const QString a = "object A: TButton\n Left = 1\nend\n", b = "object B: TButton\n Left = 2\nend\n";
+  const QString n = "object N: TButton\nend\n";
+  const QString form = "object F: TForm\n Caption = 'x'\n";
+  QTest::newRow("new first object, on lines of its own")
+      << file << form + n + a + b + "end\n"
+      << head + "  object N: TButton\n  end\n" + rest;
+  QTest::newRow("two new first objects") << file << form + n + "object M: TButton\nend\n" + a + b + "end\n"
+                                         << head + "  object N: TButton\n  end\n  object M: TButton\n  end\n" + rest;
+  QTest::newRow("moved to the end, its lines as they were")
+      << file << form + b + a + "end\n"
+      << head + "  object B: TButton\n    Left = 2\n  end\n  object A: TButton\n    Left=1\n  end\nend\n";
+  QTest::newRow("moved and changed, written anew")
+      << file << form + b + "object A: TButton\n Left = 5\nend\n" + "end\n"
+      << head + "  object B: TButton\n    Left = 2\n  end\n  object A: TButton\n    Left = 5\n  end\nend\n";
+  QTest::newRow("unchanged") << file << form + a + b + "end\n" << file;
+}
+
+void tst_FormTree::newAndMovedObjectsWrittenIntoTheFile()
+{
+  QFETCH(QString, file);
+  QFETCH(QString, now);
+  QFETCH(QString, written);
+  const String data = S(file);
+  const auto kept = KeepFormFile(data, "f.dfm", kDefaultCodePage, ParseForm(data));
+  QCOMPARE(Q(WriteFormInto(*kept, ParseForm(S(now)))), written);
+}
+
+void tst_FormTree::severalObjectsParsed()
+{
+  const std::vector<TFormObject> objects = ParseFormObjects("object A: TButton\r\n Left = 1\r\nend\nobject TTimer end");
+  QCOMPARE(objects.size(), std::size_t(2));
+  QCOMPARE(Q(objects[0].Name), QStringLiteral("A"));
+  QCOMPARE(Q(objects[1].ClassName), QStringLiteral("TTimer"));
+  const std::pair<const char*, const char*> errors[] = {
+      {"", "c line 1: Expected 'object'"},
+      {"hello", "c line 1: Expected 'object' but found"},
+      {"object A: TButton\nend\nx = 1\n", "c line 3: Expected 'object'"},
+  };
+  for (const auto& [text, message] : errors) {
+    try {
+      ParseFormObjects(text, "c");
+      QFAIL(text);
+    } catch (const EReadError& e) {
+      QVERIFY2(Q(e.Message()).startsWith(QLatin1String(message)), e.Message().c_str());
+    }
+  }
 }
 
 QTEST_MAIN(tst_FormTree)

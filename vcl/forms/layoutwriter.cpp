@@ -189,6 +189,39 @@ private:
       Edit(at, at, FEol + Indent + Layout(Text, Indent));
   }
 
+  // Whether the line Pos is on holds nothing but blanks before Pos.
+  bool OnlyBlanksBefore(std::size_t Pos) const
+  {
+    for (std::size_t i = LineStart(Pos); i < Pos; ++i)
+      if (!IsBlank(D[i])) return false;
+    return true;
+  }
+  // Where the first object nested in O starts, or O's "end" when it has none.
+  static std::size_t FirstChildPlace(const TFormObject& O)
+  {
+    return O.Children.empty() ? O.ChildrenEnd : O.Children.front().Begin;
+  }
+  // Of Places (-1: not in the file), those in a longest run that rises: they can stay.
+  static std::vector<bool> InOrder(const std::vector<int>& Places)
+  {
+    const std::size_t n = Places.size();
+    std::vector<int> length(n, 0), previous(n, -1);
+    int best = -1;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (Places[i] < 0) continue;
+      length[i] = 1;
+      for (std::size_t h = 0; h < i; ++h)
+        if (Places[h] >= 0 && Places[h] < Places[i] && length[h] + 1 > length[i]) {
+          length[i] = length[h] + 1;
+          previous[i] = static_cast<int>(h);
+        }
+      if (best < 0 || length[i] > length[best]) best = static_cast<int>(i);
+    }
+    std::vector<bool> stays(n, false);
+    for (int i = best; i >= 0; i = previous[i]) stays[i] = true;
+    return stays;
+  }
+
   // ---- The trees --------------------------------------------------------------------
 
   void Object(const TFormObject& Src, const TFormObject& Before, const TFormObject& After, int Depth)
@@ -253,27 +286,50 @@ private:
     }
     const String indent =
         FBinary ? String() : Src.Children.empty() ? InnerIndent(Src) : IndentOf(Src.Children.front().Begin);
+    // The objects of the file that stay where they are: the longest run of them that is
+    // in the same order now. One out of that order has moved (the order of controls on
+    // their parent is the order of their objects): it goes where it is now.
+    std::vector<int> inFile(after.size(), -1);
+    for (std::size_t i = 0; i < after.size(); ++i)
+      if (match[i] >= 0) inFile[i] = Find(src, before[match[i]]);
+    const std::vector<bool> stays = InOrder(inFile);
     // Where a new object goes when none before it is in the file: binary, at the start
     // of the nested objects; text, before the first one, or before "end".
     std::optional<std::size_t> anchor;
     for (std::size_t i = 0; i < after.size(); ++i) {
       const TFormObject& a = After.Children[i];
       const int j = match[i];
-      const int k = j >= 0 ? Find(src, before[j]) : -1;
-      if (j >= 0 && k >= 0) {
+      const int k = inFile[i];
+      if (k >= 0 && stays[i]) {
         if (Before.Children[j] != a) Object(Src.Children[k], Before.Children[j], a, Depth + 1);
         anchor = Src.Children[k].End;
         continue;
       }
-      if (j >= 0 && Before.Children[j] == a) continue;
+      if (j >= 0 && k < 0 && Before.Children[j] == a) continue;
+      // A moved object keeps its bytes (its lines, in text) when nothing else of it
+      // changed; otherwise it is written anew.
+      String moved;
+      if (k >= 0) {
+        const TFormObject& s = Src.Children[k];
+        if (Before.Children[j] == a) {
+          if (FBinary)
+            moved = D.substr(s.Begin, s.End - s.Begin);
+          else if (AloneOnLines(s.Begin, s.End))
+            moved = D.substr(LineStart(s.Begin), NextLine(s.End) - LineStart(s.Begin));
+        }
+        Remove(s.Begin, s.End);
+      }
       if (FBinary) {
         const std::size_t at = anchor ? *anchor : Src.PropertiesEnd + 1;
-        Edit(at, at, BinaryObject(a, Depth + 1));
+        Edit(at, at, moved.empty() ? BinaryObject(a, Depth + 1) : moved);
+      } else if (!moved.empty()) {
+        const std::size_t at = anchor ? NextLine(*anchor) : LineStart(FirstChildPlace(Src));
+        Edit(at, at, moved);
       } else if (anchor) {
         InsertLines(*anchor, indent, TextObject(a));
       } else {
-        const std::size_t at = Src.Children.empty() ? Src.ChildrenEnd : Src.Children.front().Begin;
-        if (AloneOnLines(at, at)) {
+        const std::size_t at = FirstChildPlace(Src);
+        if (OnlyBlanksBefore(at)) {
           Edit(LineStart(at), LineStart(at), indent + Layout(TextObject(a), indent) + FEol);
         } else {
           Edit(at, at, FEol + indent + Layout(TextObject(a), indent) + FEol + IndentOf(Src.Begin));
