@@ -127,7 +127,7 @@ void TDesignHost::DeleteSelection(const String& What)
 void TDesignHost::ReplaceFormText(const String& What, const String& Text, const std::vector<String>& Select)
 {
   const String before = SelectionName();
-  ReplaceForm(Text, DisplayName(), false);
+  RestoreForm(Text);
   String names;
   for (const String& n : Select) names += (names.empty() ? "" : ",") + n;
   SelectByName(names);

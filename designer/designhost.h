@@ -65,9 +65,9 @@ public:
   // Frees the selected components (and what sits on them) and records the step What
   // ("Delete Herald1"); the form itself stays.
   void DeleteSelection(const String& What = "Delete");
-  // Replaces the form with one read from Text, the form's own text changed by a tool,
-  // selects the components named Select and records the step What. The reader's error
-  // leaves everything as it was.
+  // Reads Text, the form's own text changed by a tool, into the form (in place, as
+  // Undo does), selects the components named Select and records the step What. The
+  // reader's error leaves everything as it was.
   void ReplaceFormText(const String& What, const String& Text, const std::vector<String>& Select);
   // The number of components on the form (the form itself not counted).
   int ComponentCount() const;
