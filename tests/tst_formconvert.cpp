@@ -16,6 +16,7 @@ private slots:
   void roundTrips_data();
   void roundTrips();
   void standardOutput();
+  void inPlace();
   void errors_data();
   void errors();
   void usage_data();
@@ -70,6 +71,23 @@ void tst_FormConvert::standardOutput()
   const TRun back = Run({binFile});
   QCOMPARE(back.Exit, 0);
   QCOMPARE(back.Out, QByteArray("object A: TA\n  Scale = 0.500000000000000000\nend\n"));
+}
+
+void tst_FormConvert::inPlace()
+{
+  // Over the file itself only when asked, whole or not at all, keeping its permissions.
+  const QString file = FDir.filePath("inplace.dfm");
+  const QByteArray text = "object A: TA\r\n  Tag = 1\r\nend\r\n";
+  QVERIFY(WriteAll(file, text));
+  QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+  QCOMPARE(Run({file, file}).Exit, 1);
+  QCOMPARE(ReadAll(file), text);
+  const TRun r = Run({"--binary", "--in-place", file});
+  QCOMPARE(r.Exit, 0);
+  QVERIFY(ReadAll(file).startsWith("TPF0"));
+  QCOMPARE(QFile::permissions(file) & 0x7777, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+  QCOMPARE(Run({"--text", file}).Out, QByteArray("object A: TA\n  Tag = 1\nend\n"));
+  QCOMPARE(QDir(FDir.path()).entryList(QDir::Hidden | QDir::Files).filter("inplace"), QStringList{"inplace.dfm"});
 }
 
 // clang-format off: the bytes in the groups they make
