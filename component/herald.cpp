@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "application.h"
+#include "button.h"
 #include "edit.h"
 #include "popuplist.h"
 #include "sound.h"
@@ -68,6 +69,7 @@ const TClassInfo& THerald::StaticClassInfo()
       IntProp<&H::GetUnlockKey, &H::SetUnlockKey>("UnlockKey", D::UnlockKey),
       BoolProp<&H::GetPauseOnHover, &H::SetPauseOnHover>("PauseOnHover", D::PauseOnHover),
       IntProp<&H::GetHistorySize, &H::SetHistorySize>("HistorySize", D::HistorySize),
+      BoolProp<&H::GetShowClose, &H::SetShowClose>("ShowClose", D::ShowClose),
       EventProp<&H::GetOnTimer, &H::SetOnTimer>("OnTimer"),
       EventProp<&H::GetOnUnlock, &H::SetOnUnlock>("OnUnlock"),
   };
@@ -156,6 +158,7 @@ void THerald::Resize()
 {
   TPanel::Resize();
   SetLockButtonTop(static_cast<THeraldInt>(GetHeight() / 2 - FLockButtonHeight / 2));
+  UpdateCloseButton();
 }
 
 // ---- Accessors --------------------------------------------------------------------
@@ -300,10 +303,12 @@ void THerald::Display(const String& Msg, THeraldInt Level, bool Lock, const TWea
   Keep(caption, level);
   if (FDoBeep) MessageBeep(MB_ICONEXCLAMATION);
 
-  if (Lock)
+  if (Lock) {
     this->Lock(Self);
-  else
+  } else {
+    UpdateCloseButton();
     FTimer->SetEnabled(true);
+  }
 }
 
 void THerald::TimerTick(TObject*)
@@ -322,15 +327,57 @@ void THerald::TimerTick(TObject*)
     FBusy = false;
     FState = stShowing;
   }
-  if (FState == stShowing && Passed(FElapsed, FWarningTime)) {
-    FTimer->SetEnabled(false);
-    SetCaption(String());
-    AccessibleNotify(TAccessibleChange::Name);
-    // Idle before the handler runs: a Warning it starts must keep its own state.
-    FState = stIdle;
-    const TNotifyEvent handler = FOnTimer;
-    if (handler) handler(this);
+  if (FState == stShowing && Passed(FElapsed, FWarningTime)) EndDisplay();
+}
+
+void THerald::EndDisplay()
+{
+  FTimer->SetEnabled(false);
+  if (FState == stColored) {
+    SetColor(FSavedColor);
+    GetFont()->SetColor(FSavedFontColor);
+    FBusy = false;
   }
+  SetCaption(String());
+  AccessibleNotify(TAccessibleChange::Name);
+  // Idle before the handler runs: a Warning it starts must keep its own state.
+  FState = stIdle;
+  UpdateCloseButton();
+  const TNotifyEvent handler = FOnTimer;
+  if (handler) handler(this);
+}
+
+// ---- The close button -------------------------------------------------------------
+
+void THerald::SetShowClose(bool Value)
+{
+  FShowClose = Value;
+  if (Value && !FCloseButton && !IsDesigning()) {
+    FCloseButton = new TButton(this);
+    FCloseButton->SetParent(this);
+    FCloseButton->Hide();
+    FCloseButton->SetCaption("\u00D7");
+    FCloseButton->SetAccessibleName("Close");
+    FCloseButton->SetHint("Close the message (Escape)");
+    FCloseButton->SetShowHint(true);
+    FCloseButton->OnClick = [this](TObject*) {
+      if (FState != stIdle && !Locked()) EndDisplay();
+    };
+    FCloseButton->OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) {
+      if (Key != VK_ESCAPE || Shift != 0 || FState == stIdle || Locked()) return;
+      Key = 0;
+      EndDisplay();
+    };
+  }
+  UpdateCloseButton();
+}
+
+void THerald::UpdateCloseButton()
+{
+  if (!FCloseButton) return;
+  const int side = std::max(GetHeight() - 4, 1);
+  FCloseButton->SetBounds(GetWidth() - side - 2, (GetHeight() - side) / 2, side, side);
+  FCloseButton->SetVisible(FShowClose && FState != stIdle && !Locked());
 }
 
 // ---- The lock ---------------------------------------------------------------------
@@ -403,6 +450,7 @@ void THerald::CheckUnlock(Word& Key)
 
 void THerald::LockChanged()
 {
+  UpdateCloseButton();
   const bool locked = Locked();
   SetCaptionMargin(locked ? FLockButton->GetLeft() + FLockButton->GetWidth() + kPadlockGap : 0);
   if (FHistoryKey) FHistoryKey->SetEnabled(!locked);

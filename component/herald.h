@@ -35,6 +35,7 @@
 #include "vkeys.h"
 
 class TTimer;
+class TButton;
 class TEdit;
 class TSpeedButton;
 class TPopupList;
@@ -75,6 +76,7 @@ struct THeraldDefaults {
   static constexpr Cardinal TickInterval = 100;
   static constexpr bool PauseOnHover = false;
   static constexpr THeraldInt HistorySize = 0; // keeps none
+  static constexpr bool ShowClose = false;
   // Opens the messages kept, wherever the focus is in the strip's window.
   static constexpr TShortCut HistoryKey = ShortCut('H', ssCtrl | ssShift);
 };
@@ -162,6 +164,13 @@ public:
   THeraldInt GetHistorySize() const { return FHistorySize; }
   void SetHistorySize(THeraldInt Value);
 
+  // While true, a close button ("×", named "Close" to screen readers) shows at the
+  // strip's right while a message shows, never while locked; a click on it, or Escape
+  // while it has the focus (Tab reaches it), ends the display at once, as its time
+  // running out does: the caption is cleared and OnTimer fires.
+  bool GetShowClose() const { return FShowClose; }
+  void SetShowClose(bool Value);
+
   // ---- The messages kept ---------------------------------------------------------
   int HistoryCount() const { return static_cast<int>(FHistory.size()); }
   // 0 is the newest. Raises EListError outside 0 .. HistoryCount() - 1.
@@ -208,6 +217,10 @@ private:
   // The caption's room and the history's key follow the lock.
   void LockChanged();
   void Keep(const String& Caption, int Level);
+  // The end of a display, by its time or by the close button.
+  void EndDisplay();
+  // Shows the close button while a message shows, not while locked; keeps it at the right.
+  void UpdateCloseButton();
   void FillHistoryList();
 
   TAlign FAlign = THeraldDefaults::Align;
@@ -252,4 +265,6 @@ private:
   // Made while HistorySize is not 0 (the key) and when first shown (the list).
   std::unique_ptr<TWindowShortCut> FHistoryKey;
   std::unique_ptr<TPopupList> FHistoryList;
+  bool FShowClose = THeraldDefaults::ShowClose;
+  TButton* FCloseButton = nullptr; // made when ShowClose is first set, owned by the strip
 };

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QToolTip>
 
+#include "button.h"
 #include "controls_p.h"
 #include "edit.h"
 #include "heraldfixture.h"
@@ -54,6 +55,10 @@ private slots:
   void pauseOnHover_data();
   void pauseOnHover();
   void pauseOnHoverTurnedOnAndOffWhileHovered();
+  void closeButtonEndsTheDisplay_data();
+  void closeButtonEndsTheDisplay();
+  void closeButtonNeverShowsWhileLocked();
+  void withoutShowCloseThereIsNoCloseButton();
 };
 
 namespace {
@@ -824,6 +829,114 @@ void tst_Herald::pauseOnHoverTurnedOnAndOffWhileHovered()
   QVERIFY(!f.Herald->GetCaption().empty());
   TClock::Advance(100);
   QVERIFY(f.Herald->GetCaption().empty());
+  QCOMPARE(f.TimerEvents, 1);
+}
+
+void tst_Herald::closeButtonEndsTheDisplay_data()
+{
+  QTest::addColumn<std::int64_t>("closedAt");
+  QTest::addColumn<bool>("byEscape");
+  QTest::newRow("clicked in the colour phase") << std::int64_t(500) << false;
+  QTest::newRow("clicked while showing") << std::int64_t(3000) << false;
+  QTest::newRow("Escape in the colour phase") << std::int64_t(500) << true;
+  QTest::newRow("Escape while showing") << std::int64_t(3000) << true;
+}
+
+// The close button ends the display as its time running out does: caption cleared,
+// normal colours, OnTimer once; a warning waiting for the colour phase goes on then.
+void tst_Herald::closeButtonEndsTheDisplay()
+{
+  QFETCH(std::int64_t, closedAt);
+  QFETCH(bool, byEscape);
+  HeraldFixture f;
+  f.Herald->SetShowClose(true);
+  f.Herald->SetWarningBGColor0(clRed);
+  f.Show();
+  TButton* close = nullptr;
+  for (int i = 0; i < f.Herald->ComponentCount(); ++i)
+    if (auto* b = dynamic_cast<TButton*>(f.Herald->Components(i))) close = b;
+  QVERIFY(close);
+  QVERIFY(!close->GetVisible());
+  f.Herald->Warning("Disk full", 0, false);
+  QVERIFY(close->GetVisible());
+  QWidget* h = TControlAccess::Handle(close);
+  QCOMPARE(h->accessibleName(), QString("Close"));
+  // At the strip's right.
+  QCOMPARE(close->GetLeft() + close->GetWidth() + 2, f.Herald->GetWidth());
+  std::int64_t waitingReturned = -1;
+  const bool waiting = closedAt < kColourEnds;
+  if (waiting)
+    TClock::At(closedAt - 100, [&] {
+      f.Herald->Warning("next", 1, false);
+      waitingReturned = TClock::Now();
+    });
+  TClock::At(closedAt, [&] {
+    QCOMPARE(f.TimerEvents, 0);
+    if (byEscape) {
+      close->SetFocus();
+      QTest::keyClick(h, Qt::Key_Escape);
+    } else {
+      QTest::mouseClick(h, Qt::LeftButton);
+    }
+    QCOMPARE(f.TimerEvents, 1);
+  });
+  TClock::Advance(closedAt + kTick / 2);
+  QCOMPARE(f.TimerEvents, 1);
+  if (waiting) {
+    QCOMPARE(waitingReturned, closedAt);
+    QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString("next"));
+    QVERIFY(close->GetVisible());
+  } else {
+    QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString());
+    QCOMPARE(f.Herald->GetColor(), clBtnFace);
+    QCOMPARE(f.Herald->State(), THeraldInt(THerald::stIdle));
+    QVERIFY(!f.Herald->Busy());
+    QVERIFY(!close->GetVisible());
+    QVERIFY(!Inside(f.Herald).Timer()->GetEnabled());
+  }
+  TClock::Advance(2 * kDisplayEnds);
+  QCOMPARE(f.TimerEvents, waiting ? 2 : 1);
+}
+
+// A lock has its own way out: no close button while locked; after the unlock it shows.
+void tst_Herald::closeButtonNeverShowsWhileLocked()
+{
+  HeraldFixture f;
+  f.Herald->SetShowClose(true);
+  f.Show();
+  TButton* close = nullptr;
+  for (int i = 0; i < f.Herald->ComponentCount(); ++i)
+    if (auto* b = dynamic_cast<TButton*>(f.Herald->Components(i))) close = b;
+  QVERIFY(close);
+  bool shownDuringLock = true;
+  TClock::At(200, [&] {
+    shownDuringLock = close->GetVisible();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  });
+  f.Herald->Warning("Serious Error", 0, true);
+  QVERIFY(!shownDuringLock);
+  QCOMPARE(f.UnlockEvents, 1);
+  QCOMPARE(f.TimerEvents, 0);
+  QVERIFY(close->GetVisible());
+  TClock::Advance(kDisplayEnds);
+  QCOMPARE(f.TimerEvents, 1);
+  QVERIFY(!close->GetVisible());
+}
+
+// A strip that does not use it has the parts it always had.
+void tst_Herald::withoutShowCloseThereIsNoCloseButton()
+{
+  HeraldFixture f;
+  QCOMPARE(f.Herald->GetShowClose(), D::ShowClose);
+  QVERIFY(!D::ShowClose);
+  const int parts = f.Herald->ComponentCount();
+  f.Herald->Warning("Disk full", 0, false);
+  QCOMPARE(f.Herald->ComponentCount(), parts);
+  for (int i = 0; i < f.Herald->ComponentCount(); ++i) QVERIFY(!dynamic_cast<TButton*>(f.Herald->Components(i)));
+  f.Herald->SetShowClose(true);
+  QCOMPARE(f.Herald->ComponentCount(), parts + 1);
+  f.Herald->SetShowClose(false);
+  TClock::Advance(kDisplayEnds);
   QCOMPARE(f.TimerEvents, 1);
 }
 

@@ -174,19 +174,33 @@ void tst_HeraldForm::readingTimeAndHistoryStoredOnlyAwayFromTheirDefaults()
   h->SetParent(&form);
   h->SetPauseOnHover(true);
   h->SetHistorySize(12);
+  h->SetShowClose(true);
   QString text = QString::fromStdString(WriteComponentText(form));
   QVERIFY(text.contains("PauseOnHover = True"));
   QVERIFY(text.contains("HistorySize = 12"));
+  QVERIFY(text.contains("ShowClose = True"));
+  // Its parts are the strip's own, not the form's: written as properties only.
+  QVERIFY(!text.contains("TButton"));
+  TTestForm read(nullptr);
+  ReadComponent(text.toStdString(), &read, "read.dfm");
+  QVERIFY(HeraldOf(read)->GetShowClose());
+  const String binary = WriteComponentBinary(form);
+  TTestForm readBinary(nullptr);
+  ReadComponent(binary, &readBinary, "read.bin");
+  QVERIFY(HeraldOf(readBinary)->GetShowClose());
   h->SetPauseOnHover(false);
   h->SetHistorySize(0);
+  h->SetShowClose(false);
   text = QString::fromStdString(WriteComponentText(form));
   QVERIFY(!text.contains("PauseOnHover"));
   QVERIFY(!text.contains("HistorySize"));
+  QVERIFY(!text.contains("ShowClose"));
   // A form file of a strip without them reads them as their defaults.
   TTestForm plain(nullptr);
   ReadComponent(FormText("    ColorTime = 300\n"), &plain, "plain.dfm");
   QVERIFY(!HeraldOf(plain)->GetPauseOnHover());
   QCOMPARE(HeraldOf(plain)->GetHistorySize(), THeraldInt(0));
+  QVERIFY(!HeraldOf(plain)->GetShowClose());
 }
 
 // The strip is a panel: what a panel publishes, the strip publishes too, with the
