@@ -66,10 +66,10 @@ bool Spread(std::vector<TBox> Boxes, int TBox::*Start, int TBox::*Size)
 
 const std::vector<TAlignment>& Alignments()
 {
-  static const std::vector<TAlignment> all = {
-      TAlignment::Lefts,       TAlignment::Rights,    TAlignment::Tops,     TAlignment::Bottoms,
-      TAlignment::Centres,     TAlignment::Middles,   TAlignment::SpaceAcross, TAlignment::SpaceDown,
-      TAlignment::SameWidth,   TAlignment::SameHeight};
+  static const std::vector<TAlignment> all = {TAlignment::Lefts,       TAlignment::Rights,    TAlignment::Tops,
+                                              TAlignment::Bottoms,     TAlignment::Centres,   TAlignment::Middles,
+                                              TAlignment::SpaceAcross, TAlignment::SpaceDown, TAlignment::SameWidth,
+                                              TAlignment::SameHeight};
   return all;
 }
 
@@ -90,10 +90,7 @@ String AlignmentName(TAlignment How)
   return String();
 }
 
-int AlignmentMinimum(TAlignment How)
-{
-  return How == TAlignment::SpaceAcross || How == TAlignment::SpaceDown ? 3 : 2;
-}
+int AlignmentMinimum(TAlignment How) { return How == TAlignment::SpaceAcross || How == TAlignment::SpaceDown ? 3 : 2; }
 
 bool AlignComponents(TAlignment How, const std::vector<TComponent*>& Components)
 {

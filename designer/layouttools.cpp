@@ -17,7 +17,10 @@ constexpr int kBarHeight = 30;
 constexpr int kButtonWidth = 52;
 constexpr int kGap = 3;
 
-String CountOf(std::size_t N) { return N == 1 ? String("1 component") : IntToStr(static_cast<std::int64_t>(N)) + " components"; }
+String CountOf(std::size_t N)
+{
+  return N == 1 ? String("1 component") : IntToStr(static_cast<std::int64_t>(N)) + " components";
+}
 
 // The keys of the alignments, in the order of Alignments().
 struct TAlignKey {
@@ -27,11 +30,16 @@ struct TAlignKey {
   const char* KeyName;
 };
 constexpr TAlignKey kAlignKeys[] = {
-    {TAlignment::Lefts, "Lefts", VK_LEFT, "Alt+Shift+Left"},     {TAlignment::Rights, "Rights", VK_RIGHT, "Alt+Shift+Right"},
-    {TAlignment::Tops, "Tops", VK_UP, "Alt+Shift+Up"},           {TAlignment::Bottoms, "Bottoms", VK_DOWN, "Alt+Shift+Down"},
-    {TAlignment::Centres, "Centres", 'C', "Alt+Shift+C"},        {TAlignment::Middles, "Middles", 'M', "Alt+Shift+M"},
-    {TAlignment::SpaceAcross, "Across", 'A', "Alt+Shift+A"},     {TAlignment::SpaceDown, "Down", 'D', "Alt+Shift+D"},
-    {TAlignment::SameWidth, "Width", 'W', "Alt+Shift+W"},        {TAlignment::SameHeight, "Height", 'H', "Alt+Shift+H"},
+    {TAlignment::Lefts, "Lefts", VK_LEFT, "Alt+Shift+Left"},
+    {TAlignment::Rights, "Rights", VK_RIGHT, "Alt+Shift+Right"},
+    {TAlignment::Tops, "Tops", VK_UP, "Alt+Shift+Up"},
+    {TAlignment::Bottoms, "Bottoms", VK_DOWN, "Alt+Shift+Down"},
+    {TAlignment::Centres, "Centres", 'C', "Alt+Shift+C"},
+    {TAlignment::Middles, "Middles", 'M', "Alt+Shift+M"},
+    {TAlignment::SpaceAcross, "Across", 'A', "Alt+Shift+A"},
+    {TAlignment::SpaceDown, "Down", 'D', "Alt+Shift+D"},
+    {TAlignment::SameWidth, "Width", 'W', "Alt+Shift+W"},
+    {TAlignment::SameHeight, "Height", 'H', "Alt+Shift+H"},
 };
 
 } // namespace
@@ -234,7 +242,8 @@ bool TLayoutTools::EditTabOrder()
   auto* parent = static_cast<TWinControl*>(container);
   std::vector<TWinControl*> controls;
   for (int i = 0; i < parent->ControlCount(); ++i)
-    if (TControl* c = parent->Controls(i); c->InheritsFrom(TWinControl::StaticClassInfo()) && c->GetOwner() == FHost.Form())
+    if (TControl* c = parent->Controls(i);
+        c->InheritsFrom(TWinControl::StaticClassInfo()) && c->GetOwner() == FHost.Form())
       controls.push_back(static_cast<TWinControl*>(c));
   if (controls.empty()) {
     FReport(container->GetName() + " holds no controls that take the focus");

@@ -57,8 +57,7 @@ public:
   TPanel* Bar() const { return FBar; }
 
 private:
-  TSpeedButton* AddButton(const String& Caption, const String& Hint, int& Left, int Width,
-                          std::function<void()> Click);
+  TSpeedButton* AddButton(const String& Caption, const String& Hint, int& Left, int Width, std::function<void()> Click);
   // The components the tools act on: those selected, the form not counted.
   std::vector<TComponent*> Targets() const;
   // The selected container, or what the selection sits on.

@@ -651,9 +651,8 @@ void tst_FormTree::newAndMovedObjectsWrittenIntoTheFile_data()
   const QString a = "object A: TButton\n Left = 1\nend\n", b = "object B: TButton\n Left = 2\nend\n";
   const QString n = "object N: TButton\nend\n";
   const QString form = "object F: TForm\n Caption = 'x'\n";
-  QTest::newRow("new first object, on lines of its own")
-      << file << form + n + a + b + "end\n"
-      << head + "  object N: TButton\n  end\n" + rest;
+  QTest::newRow("new first object, on lines of its own") << file << form + n + a + b + "end\n"
+                                                         << head + "  object N: TButton\n  end\n" + rest;
   QTest::newRow("two new first objects") << file << form + n + "object M: TButton\nend\n" + a + b + "end\n"
                                          << head + "  object N: TButton\n  end\n  object M: TButton\n  end\n" + rest;
   QTest::newRow("moved to the end, its lines as they were")

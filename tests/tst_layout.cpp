@@ -27,8 +27,8 @@
 #include "grid.h"
 #include "layouttools.h"
 #include "modaldialog.h"
-#include "panel.h"
 #include "paletteview.h"
+#include "panel.h"
 #include "propertylist.h"
 #include "propertylist_p.h"
 #include "speedbutton.h"
@@ -191,21 +191,33 @@ void tst_Layout::gridSnaps_data()
   QTest::addColumn<QList<int>>("bounds");
   // ButtonOK is at 336, 14, 75 x 25.
   const int none = Qt::NoModifier, alt = Qt::AltModifier, ctrl = Qt::ControlModifier;
-  QTest::newRow("move snaps to 8") << 8 << true << QStringLiteral("move") << none << QPoint(13, 5) << QList<int>{352, 16, 75, 25};
-  QTest::newRow("move snaps back") << 8 << true << QStringLiteral("move") << none << QPoint(-13, -9) << QList<int>{336 - 16, 8, 75, 25};
-  QTest::newRow("move snaps to 10") << 10 << true << QStringLiteral("move") << none << QPoint(13, 5) << QList<int>{350, 20, 75, 25};
-  QTest::newRow("move with Alt is free") << 8 << true << QStringLiteral("move") << alt << QPoint(13, 5) << QList<int>{349, 19, 75, 25};
-  QTest::newRow("move, grid off") << 8 << false << QStringLiteral("move") << none << QPoint(13, 5) << QList<int>{349, 19, 75, 25};
-  QTest::newRow("size snaps its edges") << 8 << true << QStringLiteral("size") << none << QPoint(10, 6) << QList<int>{336, 14, 88, 34};
-  QTest::newRow("size with Alt is free") << 8 << true << QStringLiteral("size") << alt << QPoint(10, 6) << QList<int>{336, 14, 85, 31};
-  QTest::newRow("size, grid off") << 8 << false << QStringLiteral("size") << none << QPoint(10, 6) << QList<int>{336, 14, 85, 31};
-  QTest::newRow("Right: a pixel") << 8 << true << QStringLiteral("Right") << none << QPoint() << QList<int>{337, 14, 75, 25};
-  QTest::newRow("Ctrl+Right: a step") << 8 << true << QStringLiteral("Right") << ctrl << QPoint() << QList<int>{344, 14, 75, 25};
-  QTest::newRow("Ctrl+Up: a step of 10") << 10 << true << QStringLiteral("Up") << ctrl << QPoint() << QList<int>{336, 4, 75, 25};
-  QTest::newRow("Ctrl+Down, grid off: a step") << 8 << false << QStringLiteral("Down") << ctrl << QPoint()
-                                                << QList<int>{336, 22, 75, 25};
+  QTest::newRow("move snaps to 8") << 8 << true << QStringLiteral("move") << none << QPoint(13, 5)
+                                   << QList<int>{352, 16, 75, 25};
+  QTest::newRow("move snaps back") << 8 << true << QStringLiteral("move") << none << QPoint(-13, -9)
+                                   << QList<int>{336 - 16, 8, 75, 25};
+  QTest::newRow("move snaps to 10") << 10 << true << QStringLiteral("move") << none << QPoint(13, 5)
+                                    << QList<int>{350, 20, 75, 25};
+  QTest::newRow("move with Alt is free") << 8 << true << QStringLiteral("move") << alt << QPoint(13, 5)
+                                         << QList<int>{349, 19, 75, 25};
+  QTest::newRow("move, grid off") << 8 << false << QStringLiteral("move") << none << QPoint(13, 5)
+                                  << QList<int>{349, 19, 75, 25};
+  QTest::newRow("size snaps its edges") << 8 << true << QStringLiteral("size") << none << QPoint(10, 6)
+                                        << QList<int>{336, 14, 88, 34};
+  QTest::newRow("size with Alt is free") << 8 << true << QStringLiteral("size") << alt << QPoint(10, 6)
+                                         << QList<int>{336, 14, 85, 31};
+  QTest::newRow("size, grid off") << 8 << false << QStringLiteral("size") << none << QPoint(10, 6)
+                                  << QList<int>{336, 14, 85, 31};
+  QTest::newRow("Right: a pixel") << 8 << true << QStringLiteral("Right") << none << QPoint()
+                                  << QList<int>{337, 14, 75, 25};
+  QTest::newRow("Ctrl+Right: a step") << 8 << true << QStringLiteral("Right") << ctrl << QPoint()
+                                      << QList<int>{344, 14, 75, 25};
+  QTest::newRow("Ctrl+Up: a step of 10") << 10 << true << QStringLiteral("Up") << ctrl << QPoint()
+                                         << QList<int>{336, 4, 75, 25};
+  QTest::newRow("Ctrl+Down, grid off: a step")
+      << 8 << false << QStringLiteral("Down") << ctrl << QPoint() << QList<int>{336, 22, 75, 25};
   QTest::newRow("Ctrl+Shift+Right: a step wider")
-      << 8 << true << QStringLiteral("Right") << (ctrl | int(Qt::ShiftModifier)) << QPoint() << QList<int>{336, 14, 83, 25};
+      << 8 << true << QStringLiteral("Right") << (ctrl | int(Qt::ShiftModifier)) << QPoint()
+      << QList<int>{336, 14, 83, 25};
 }
 
 void tst_Layout::gridSnaps()
@@ -330,16 +342,16 @@ void tst_Layout::severalMoveNudgeDeleteUndoRedo()
   // as much.
   f.Drag(f.Handle("ButtonRemove"), QPoint(30, 10), QPoint(16 + 96 + 30 + 19, 48 + 16 + 10 + 30));
   QCOMPARE(Bounds(f.Control("ButtonRemove")), (QList<int>{112, 48, 81, 25}));
-  const QStringList moved{"-      Left = 8",   "-      Top = 8",    "+      Left = 24",  "+      Top = 40",
-                          "-      Left = 96",  "-      Top = 16",   "+      Left = 112", "+      Top = 48",
-                          "-      Left = 200", "-      Top = 12",   "+      Left = 216", "+      Top = 44"};
+  const QStringList moved{"-      Left = 8",   "-      Top = 8",  "+      Left = 24",  "+      Top = 40",
+                          "-      Left = 96",  "-      Top = 16", "+      Left = 112", "+      Top = 48",
+                          "-      Left = 200", "-      Top = 12", "+      Left = 216", "+      Top = 44"};
   QCOMPARE(f.SavedChanges(), moved);
   // Right nudges all three a pixel, Ctrl+Up a grid step.
   f.Key(Qt::Key_Right);
   f.Key(Qt::Key_Up, Qt::ControlModifier);
-  const QStringList nudged{"-      Left = 8",   "-      Top = 8",    "+      Left = 25",  "+      Top = 32",
-                           "-      Left = 96",  "-      Top = 16",   "+      Left = 113", "+      Top = 40",
-                           "-      Left = 200", "-      Top = 12",   "+      Left = 217", "+      Top = 36"};
+  const QStringList nudged{"-      Left = 8",   "-      Top = 8",  "+      Left = 25",  "+      Top = 32",
+                           "-      Left = 96",  "-      Top = 16", "+      Left = 113", "+      Top = 40",
+                           "-      Left = 200", "-      Top = 12", "+      Left = 217", "+      Top = 36"};
   QCOMPARE(f.SavedChanges(), nudged);
   // Delete takes all three.
   f.Key(Qt::Key_Delete);
@@ -407,8 +419,8 @@ void tst_Layout::sharedPropertyEdit()
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
   QCOMPARE(QString::fromStdString(list->RowText("Top")), QStringLiteral("60"));
-  const QStringList edited{"-      Top = 8",   "+      Top = 60", "-      Top = 16", "+      Top = 60",
-                           "-      Top = 104", "+      Top = 60"};
+  const QStringList edited{"-      Top = 8",  "+      Top = 60",  "-      Top = 16",
+                           "+      Top = 60", "-      Top = 104", "+      Top = 60"};
   QCOMPARE(f.SavedChanges(), edited);
   QCOMPARE(QString::fromStdString(f.Host.UndoName()), QStringLiteral("Change 3 components"));
   // A value one of them refuses changes none of them.
@@ -434,13 +446,16 @@ void tst_Layout::alignments_data()
   auto row = [](const char* Name, TAlignment How, const char* Button, Qt::Key Key, QStringList Changes) {
     QTest::newRow(Name) << static_cast<int>(How) << QString::fromLatin1(Button) << static_cast<int>(Key) << Changes;
   };
-  row("lefts", TAlignment::Lefts, "Lefts", Qt::Key_Left, {"-      Left = 96", "+      Left = 8", "-      Left = 200", "+      Left = 8"});
+  row("lefts", TAlignment::Lefts, "Lefts", Qt::Key_Left,
+      {"-      Left = 96", "+      Left = 8", "-      Left = 200", "+      Left = 8"});
   row("rights", TAlignment::Rights, "", Qt::Key_Right,
       {"-      Left = 96", "+      Left = 2", "-      Left = 200", "+      Left = 14"});
-  row("tops", TAlignment::Tops, "", Qt::Key_Up, {"-      Top = 16", "+      Top = 8", "-      Top = 12", "+      Top = 8"});
+  row("tops", TAlignment::Tops, "", Qt::Key_Up,
+      {"-      Top = 16", "+      Top = 8", "-      Top = 12", "+      Top = 8"});
   row("bottoms", TAlignment::Bottoms, "Bottoms", Qt::Key_Down,
       {"-      Top = 16", "+      Top = 8", "-      Top = 12", "+      Top = 4"});
-  row("centres", TAlignment::Centres, "", Qt::Key_C, {"-      Left = 96", "+      Left = 5", "-      Left = 200", "+      Left = 11"});
+  row("centres", TAlignment::Centres, "", Qt::Key_C,
+      {"-      Left = 96", "+      Left = 5", "-      Left = 200", "+      Left = 11"});
   row("middles", TAlignment::Middles, "Middles", Qt::Key_M,
       {"-      Top = 16", "+      Top = 8", "-      Top = 12", "+      Top = 6"});
   // The gaps between 8..83, 96..177 and 200..269 become 18 and 18.
@@ -549,9 +564,15 @@ void tst_Layout::pasteOutsideTextOrRefuse()
   f.Key(Qt::Key_V, Qt::ControlModifier);
   QVERIFY(f.Messages.empty());
   QCOMPARE(f.SelectedNames(), QStringList{"ButtonOK1"});
-  const QStringList pasted{"+  object ButtonOK1: TButton", "+    Left = 336",      "+    Top = 80",
-                           "+    Width = 75",               "+    Height = 25",     "+    Caption = 'Print'",
-                           "+    TabOrder = 5",             "+    OnClick = ButtonPrintClick", "+  end"};
+  const QStringList pasted{"+  object ButtonOK1: TButton",
+                           "+    Left = 336",
+                           "+    Top = 80",
+                           "+    Width = 75",
+                           "+    Height = 25",
+                           "+    Caption = 'Print'",
+                           "+    TabOrder = 5",
+                           "+    OnClick = ButtonPrintClick",
+                           "+  end"};
   // After the form's last control, before its timer.
   QCOMPARE(f.SavedChanges(), pasted);
   const QString saved = QString::fromStdString(f.Saved());
@@ -597,9 +618,9 @@ void tst_Layout::tabOrderDialogWritesTabOrder()
   });
   f.Key(Qt::Key_T, Qt::ControlModifier);
   QCOMPARE(listed, (QStringList{"ButtonAdd", "ButtonRemove", "ButtonClear", "CheckExpress"}));
-  QCOMPARE(f.SavedChanges(), (QStringList{"-      TabOrder = 0", "+      TabOrder = 3", "-      TabOrder = 1",
-                                          "+      TabOrder = 0", "-      TabOrder = 2", "+      TabOrder = 1",
-                                          "-      TabOrder = 3", "+      TabOrder = 2"}));
+  QCOMPARE(f.SavedChanges(),
+           (QStringList{"-      TabOrder = 0", "+      TabOrder = 3", "-      TabOrder = 1", "+      TabOrder = 0",
+                        "-      TabOrder = 2", "+      TabOrder = 1", "-      TabOrder = 3", "+      TabOrder = 2"}));
   QCOMPARE(QString::fromStdString(f.Host.UndoName()), QStringLiteral("Tab order of PanelLines"));
   f.Key(Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(f.Saved(), f.Original);
