@@ -22,6 +22,7 @@
 #include "designerwindow.h"
 #include "designhost.h"
 #include "designsurface.h"
+#include "dialogs.h"
 #include "edit.h"
 #include "formclipboard.h"
 #include "grid.h"
@@ -172,6 +173,7 @@ private slots:
   void shiftClickAndBandsSelect();
   void severalMoveNudgeDeleteUndoRedo();
   void sharedPropertyEdit();
+  void sharedEditsByDialogAndSet();
   void alignments_data();
   void alignments();
   void copyCutPaste();
@@ -433,6 +435,45 @@ void tst_Layout::sharedPropertyEdit()
   QCOMPARE(QString::fromStdString(list->RowText("Top")), QString());
   f.Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   QCOMPARE(f.SavedChanges(), edited);
+}
+
+void tst_Layout::sharedEditsByDialogAndSet()
+{
+  LayoutFixture f;
+  TPropertyList* list = f.Window->Properties();
+  f.Click("ButtonOK");
+  QVERIFY(list->EditRow("Font.Style.fsBold", "True"));
+  f.Select({"ButtonOK", "ButtonCancel"});
+  // In the set of one only: blank, neither checked nor not.
+  QCOMPARE(QString::fromStdString(list->RowText("Font.Style.fsBold")), QString());
+  QCOMPARE(TPropertyListAccess::Item(*list, "Font.Style.fsBold")->checkState(1), Qt::PartiallyChecked);
+  // A set's element checked for both puts it in both sets, each keeping the rest.
+  QVERIFY(list->EditRow("Font.Style.fsItalic", "True"));
+  QCOMPARE(QString::fromStdString(GetPropertyText(*f.Control("ButtonCancel"), "Font.Style")),
+           QStringLiteral("[fsItalic]"));
+  QCOMPARE(QString::fromStdString(GetPropertyText(*f.Control("ButtonOK"), "Font.Style")),
+           QStringLiteral("[fsBold, fsItalic]"));
+  // The font the dialog gives, whole (it opens at the first one's), goes to both, as
+  // one step.
+  TFontDialog::SetExecuteHook([](TFontDialog& d) {
+    d.GetFont()->SetName("Verdana");
+    return true;
+  });
+  QVERIFY(list->EditRowInDialog("Font"));
+  TFontDialog::SetExecuteHook({});
+  for (const char* n : {"ButtonOK", "ButtonCancel"}) {
+    QCOMPARE(QString::fromStdString(f.Control(n)->GetFont()->GetName()), QStringLiteral("Verdana"));
+    QCOMPARE(QString::fromStdString(GetPropertyText(*f.Control(n), "Font.Style")),
+             QStringLiteral("[fsBold, fsItalic]"));
+  }
+  QCOMPARE(QString::fromStdString(f.Host.UndoName()), QStringLiteral("Change 2 components"));
+  QCOMPARE(QString::fromStdString(list->RowText("Font.Name")), QStringLiteral("Verdana"));
+  // Only the two buttons' fonts are written anew.
+  for (const QString& line : f.SavedChanges())
+    QVERIFY2(line.startsWith(QLatin1String("+    Font.")) || line.startsWith(QLatin1String("+    ParentFont")),
+             qPrintable(line));
+  for (int i = 0; i < 3; ++i) f.Key(Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(f.Saved(), f.Original);
 }
 
 void tst_Layout::alignments_data()
