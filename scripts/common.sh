@@ -2,12 +2,20 @@
 # tree.
 
 # Stops, in one line, when the program could not open a window here, naming the command
-# that runs it on a virtual display instead. A platform asked for by name (QT_QPA_PLATFORM)
-# is left to Qt.
+# that runs it on a virtual display instead. A platform other than X11 and Wayland asked
+# for by name (QT_QPA_PLATFORM, e.g. offscreen) is left to Qt.
 need_display() {
   local virtual_command=$1
-  [ -n "${QT_QPA_PLATFORM:-}" ] && return 0
-  [ -n "${WAYLAND_DISPLAY:-}" ] && return 0
+  case "${QT_QPA_PLATFORM:-}" in
+    "" | xcb*) ;;
+    wayland*)
+      [ -n "${WAYLAND_DISPLAY:-}" ] && return 0
+      echo "$(basename "$0"): QT_QPA_PLATFORM asks for Wayland, but there is no Wayland session here (WAYLAND_DISPLAY is not set); run it on a virtual X display: $virtual_command" >&2
+      exit 1
+      ;;
+    *) return 0 ;;
+  esac
+  [ -n "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ] && return 0
   if [ -n "${DISPLAY:-}" ]; then
     # xdpyinfo comes with the set-up; before it, the X server is taken at its word.
     if ! command -v xdpyinfo >/dev/null || xdpyinfo >/dev/null 2>&1; then

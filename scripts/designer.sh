@@ -24,6 +24,6 @@ private_runtime_dir
 designer=(build/default/designer/herald_designer --package build/default/package/libHerald.so "$@")
 if $virtual; then
   echo "designer.sh: the designer runs on a virtual display; Ctrl+C ends it"
-  exec xvfb-run -a "${designer[@]}"
+  QT_QPA_PLATFORM=xcb exec xvfb-run -a "${designer[@]}"
 fi
 exec "${designer[@]}"

@@ -19,6 +19,6 @@ private_runtime_dir
 cd build/default/demo
 if $virtual; then
   echo "run.sh: Showcase runs on a virtual display; Ctrl+C ends it"
-  exec xvfb-run -a ./Showcase "$@"
+  QT_QPA_PLATFORM=xcb exec xvfb-run -a ./Showcase "$@"
 fi
 exec ./Showcase "$@"
