@@ -14,8 +14,8 @@
 namespace {
 
 constexpr int kBarHeight = 30;
-constexpr int kButtonWidth = 52;
-constexpr int kGap = 3;
+constexpr int kButtonWidth = 50;
+constexpr int kGap = 2;
 
 String CountOf(std::size_t N)
 {
@@ -82,7 +82,7 @@ TLayoutTools::TLayoutTools(TDesignHost& Host, TForm* Window, TReport Report, TRe
   left += kGap;
   AddButton("Front", "Bring to front (Ctrl+Shift+F)", left, kButtonWidth, [this] { BringToFront(); });
   AddButton("Back", "Send to back (Ctrl+Shift+B)", left, kButtonWidth, [this] { SendToBack(); });
-  AddButton("Tab order...", "The tab order of the selected container's controls (Ctrl+T)", left, kButtonWidth + 28,
+  AddButton("Tab order...", "The tab order of the selected container's controls (Ctrl+T)", left, kButtonWidth + 26,
             [this] { EditTabOrder(); });
 }
 
