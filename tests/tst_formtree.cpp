@@ -521,6 +521,7 @@ void tst_FormTree::writeIntoTheFile_data()
   const QString file = "object F: TF\r\n\tHint = 'a' +\r\n    'b'\r\n  Lines.Strings = (\r\n    'x'\r\n  )\r\n"
                        "  object A: TA\r\n    Left = 1\r\n  end\r\n  object B: TB\r\n  end\r\n  Tag = 2\r\nend\r\n";
   QTest::newRow("nothing") << file << "" << file;
+  QTest::newRow("listed in another order than the file's") << file << "listed otherwise" << file;
   QTest::newRow("a value") << file << "A.Left=5" << QString(file).replace("Left = 1", "Left = 5");
   QTest::newRow("a list") << file << "F.Lines"
                           << QString(file).replace("(\r\n    'x'\r\n  )", "(\r\n    'x'\r\n    'y')");
@@ -547,7 +548,11 @@ void tst_FormTree::writeIntoTheFile()
   QFETCH(QString, edit);
   QFETCH(QString, written);
   const String data = file.toStdString();
-  const auto kept = KeepFormFile(data, "f.dfm", kDefaultCodePage, ParseForm(data));
+  TFormObject listed = ParseForm(data);
+  // A form may list its components in another order than its file (non-visual ones
+  // after the controls): that order, unchanged, is no move.
+  if (edit == "listed otherwise") std::reverse(listed.Children.begin(), listed.Children.end());
+  const auto kept = KeepFormFile(data, "f.dfm", kDefaultCodePage, listed);
   TFormObject now = kept->Written;
   if (edit == "A.Left=5") Prop(*Child(now, "A"), "Left")->Value = TValue::Integer(5);
   if (edit == "F.Lines") Prop(now, "Lines.Strings")->Value = TValue::List({"x", "y"});
@@ -566,7 +571,7 @@ void tst_FormTree::writeIntoTheFile()
   if (edit == "+F.Q") now.Properties.push_back({"Q", TValue::Integer(7)});
   const String out = WriteFormInto(*kept, now);
   QCOMPARE(QString::fromStdString(out), written);
-  QVERIFY(ParseForm(out) == now);
+  if (edit != "listed otherwise") QVERIFY(ParseForm(out) == now);
 }
 
 void tst_FormTree::resourceHeader()

@@ -20,13 +20,18 @@ const TFormProperty* LastNamed(const std::vector<TFormProperty>& Props, const St
 }
 
 // What matches objects nested in the same object across trees: the name, or for an
-// unnamed one its class and its place among the unnamed ones of that class.
+// unnamed one its class and its place among the unnamed ones of that class. A name a
+// file gives twice (the second object is kept as read) counts its place too.
 std::vector<String> Keys(const std::vector<TFormObject>& Objects)
 {
   std::vector<String> keys;
   for (const TFormObject& o : Objects) {
     if (!o.Name.empty()) {
-      keys.push_back(LowerCase(o.Name));
+      const String key = LowerCase(o.Name);
+      int n = 0;
+      for (const String& k : keys)
+        if (k == key || k.compare(0, key.size() + 1, key + "/") == 0) ++n;
+      keys.push_back(n ? key + "/" + IntToStr(n) : key);
       continue;
     }
     int n = 0;
@@ -287,12 +292,17 @@ private:
     const String indent =
         FBinary ? String() : Src.Children.empty() ? InnerIndent(Src) : IndentOf(Src.Children.front().Begin);
     // The objects of the file that stay where they are: the longest run of them that is
-    // in the same order now. One out of that order has moved (the order of controls on
-    // their parent is the order of their objects): it goes where it is now.
-    std::vector<int> inFile(after.size(), -1);
+    // in the same order now as when the file was read. One out of that order has moved
+    // (the order of controls on their parent is the order of their objects): it goes
+    // where it is now. The order the form lists them in right after the read may differ
+    // from the file's (non-visual components among controls): that is no move.
+    std::vector<int> inFile(after.size(), -1), wasAt(after.size(), -1);
     for (std::size_t i = 0; i < after.size(); ++i)
-      if (match[i] >= 0) inFile[i] = Find(src, before[match[i]]);
-    const std::vector<bool> stays = InOrder(inFile);
+      if (match[i] >= 0) {
+        inFile[i] = Find(src, before[match[i]]);
+        if (inFile[i] >= 0) wasAt[i] = match[i];
+      }
+    const std::vector<bool> stays = InOrder(wasAt);
     // Where a new object goes when none before it is in the file: binary, at the start
     // of the nested objects; text, before the first one, or before "end".
     std::optional<std::size_t> anchor;
