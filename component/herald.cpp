@@ -72,6 +72,8 @@ const TClassInfo& THerald::StaticClassInfo()
       BoolProp<&H::GetShowClose, &H::SetShowClose>("ShowClose", D::ShowClose),
       EventProp<&H::GetOnTimer, &H::SetOnTimer>("OnTimer"),
       EventProp<&H::GetOnUnlock, &H::SetOnUnlock>("OnUnlock"),
+      StrProp<&H::GetActionCaption, &H::SetActionCaption>("ActionCaption", ""),
+      EventProp<&H::GetOnAction, &H::SetOnAction>("OnAction"),
   };
   static const TClassInfo info("THerald", &TPanel::StaticClassInfo(), FactoryOf<THerald>(), props);
   return info;
@@ -275,6 +277,7 @@ void THerald::Warning(const String& Msg, THeraldInt Level, bool Lock)
 void THerald::Display(const String& Msg, THeraldInt Level, bool Lock, const TWeakRef<THerald>& Self)
 {
   FBusy = true;
+  ++FDisplays;
 
   // A Msg that is no number is shown as it is.
   String caption = Msg;
@@ -374,10 +377,47 @@ void THerald::SetShowClose(bool Value)
 
 void THerald::UpdateCloseButton()
 {
-  if (!FCloseButton) return;
+  const bool showing = FState != stIdle && !Locked();
   const int side = std::max(GetHeight() - 4, 1);
-  FCloseButton->SetBounds(GetWidth() - side - 2, (GetHeight() - side) / 2, side, side);
-  FCloseButton->SetVisible(FShowClose && FState != stIdle && !Locked());
+  int right = GetWidth() - 2;
+  if (FCloseButton) {
+    FCloseButton->SetBounds(right - side, (GetHeight() - side) / 2, side, side);
+    FCloseButton->SetVisible(FShowClose && showing);
+    if (FShowClose) right -= side + 2;
+  }
+  if (FActionButton) {
+    const int width = FActionButton->CaptionWidth();
+    FActionButton->SetBounds(right - width, (GetHeight() - side) / 2, width, side);
+    FActionButton->SetVisible(!FActionCaption.empty() && showing);
+  }
+}
+
+// ---- The action -------------------------------------------------------------------
+
+void THerald::SetActionCaption(const String& Value)
+{
+  FActionCaption = Value;
+  if (!Value.empty() && !FActionButton && !IsDesigning()) {
+    FActionButton = new TButton(this);
+    FActionButton->SetParent(this);
+    FActionButton->Hide();
+    FActionButton->SetFlat(true);
+    FActionButton->OnClick = [this](TObject*) { ActionClick(); };
+  }
+  if (FActionButton) FActionButton->SetCaption(Value);
+  UpdateCloseButton();
+}
+
+void THerald::ActionClick()
+{
+  if (FState == stIdle || Locked()) return;
+  const TWeakRef<THerald> self(this);
+  const std::uint64_t display = FDisplays;
+  const TNotifyEvent handler = FOnAction;
+  if (handler) handler(this);
+  // The handler may have freed the strip, or shown a warning of its own, which stays.
+  if (!self.Get() || FDisplays != display) return;
+  EndDisplay();
 }
 
 // ---- The lock ---------------------------------------------------------------------

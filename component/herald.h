@@ -171,6 +171,16 @@ public:
   bool GetShowClose() const { return FShowClose; }
   void SetShowClose(bool Value);
 
+  // While not empty, a flat button of that caption ("Undo", "Details") shows at the
+  // strip's right (left of the close button) while a message shows, never while locked;
+  // Tab reaches it, and screen readers read it by its caption. A click fires OnAction
+  // (the strip as sender), then ends the display as its time running out does. Empty
+  // by default: no button.
+  String GetActionCaption() const { return FActionCaption; }
+  void SetActionCaption(const String& Value);
+  TNotifyEvent GetOnAction() const { return FOnAction; }
+  void SetOnAction(TNotifyEvent Value) { FOnAction = std::move(Value); }
+
   // ---- The messages kept ---------------------------------------------------------
   int HistoryCount() const { return static_cast<int>(FHistory.size()); }
   // 0 is the newest. Raises EListError outside 0 .. HistoryCount() - 1.
@@ -219,8 +229,10 @@ private:
   void Keep(const String& Caption, int Level);
   // The end of a display, by its time or by the close button.
   void EndDisplay();
-  // Shows the close button while a message shows, not while locked; keeps it at the right.
+  // Shows the close and action buttons while a message shows, not while locked; keeps
+  // them at the right.
   void UpdateCloseButton();
+  void ActionClick();
   void FillHistoryList();
 
   TAlign FAlign = THeraldDefaults::Align;
@@ -267,4 +279,8 @@ private:
   std::unique_ptr<TPopupList> FHistoryList;
   bool FShowClose = THeraldDefaults::ShowClose;
   TButton* FCloseButton = nullptr; // made when ShowClose is first set, owned by the strip
+  String FActionCaption;
+  TNotifyEvent FOnAction;
+  TButton* FActionButton = nullptr; // made when ActionCaption is first set
+  std::uint64_t FDisplays = 0;      // how many displays began
 };

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <QAccessible>
+#include <QPushButton>
 #include <QToolTip>
 
 #include "button.h"
@@ -59,6 +60,8 @@ private slots:
   void closeButtonEndsTheDisplay();
   void closeButtonNeverShowsWhileLocked();
   void withoutShowCloseThereIsNoCloseButton();
+  void actionButtonFiresOnActionAndEndsTheDisplay_data();
+  void actionButtonFiresOnActionAndEndsTheDisplay();
 };
 
 namespace {
@@ -938,6 +941,69 @@ void tst_Herald::withoutShowCloseThereIsNoCloseButton()
   f.Herald->SetShowClose(false);
   TClock::Advance(kDisplayEnds);
   QCOMPARE(f.TimerEvents, 1);
+}
+
+void tst_Herald::actionButtonFiresOnActionAndEndsTheDisplay_data()
+{
+  QTest::addColumn<std::int64_t>("clickedAt");
+  QTest::addColumn<bool>("locked");
+  QTest::addColumn<bool>("withClose");
+  QTest::newRow("in the colour phase") << std::int64_t(500) << false << false;
+  QTest::newRow("while showing") << std::int64_t(3000) << false << false;
+  QTest::newRow("beside the close button") << std::int64_t(3000) << false << true;
+  QTest::newRow("after a lock") << std::int64_t(3000) << true << false;
+}
+
+// A click on the action fires OnAction with the strip as sender, then ends the display
+// as its time running out does (OnTimer once). Never shown while locked.
+void tst_Herald::actionButtonFiresOnActionAndEndsTheDisplay()
+{
+  QFETCH(std::int64_t, clickedAt);
+  QFETCH(bool, locked);
+  QFETCH(bool, withClose);
+  HeraldFixture f;
+  QVERIFY(f.Herald->GetActionCaption().empty());
+  const int parts = f.Herald->ComponentCount();
+  f.Herald->SetActionCaption("Undo");
+  f.Herald->SetShowClose(withClose);
+  f.Show();
+  TButton* action = nullptr;
+  TButton* close = nullptr;
+  for (int i = parts; i < f.Herald->ComponentCount(); ++i)
+    if (auto* b = dynamic_cast<TButton*>(f.Herald->Components(i))) (b->GetCaption() == "Undo" ? action : close) = b;
+  QVERIFY(action);
+  QCOMPARE(close != nullptr, withClose);
+  std::vector<std::pair<TObject*, int>> actions; // sender, OnTimer events by then
+  f.Herald->SetOnAction([&](TObject* Sender) { actions.push_back({Sender, f.TimerEvents}); });
+  bool shownDuringLock = true;
+  if (locked)
+    TClock::At(100, [&] {
+      shownDuringLock = action->GetVisible();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+  f.Herald->Warning("Deleted 3 files", 0, locked);
+  if (locked) QVERIFY(!shownDuringLock);
+  const std::int64_t start = TClock::Now();
+  QVERIFY(action->GetVisible());
+  QWidget* h = TControlAccess::Handle(action);
+  QCOMPARE(QAccessible::queryAccessibleInterface(h)->text(QAccessible::Name), QString("Undo"));
+  QVERIFY(static_cast<QPushButton*>(h)->isFlat());
+  QVERIFY(h->focusPolicy() & Qt::TabFocus);
+  const int right = withClose ? close->GetLeft() - 2 : f.Herald->GetWidth() - 2;
+  QCOMPARE(action->GetLeft() + action->GetWidth(), right);
+  TClock::At(start + clickedAt, [&] { QTest::mouseClick(h, Qt::LeftButton); });
+  TClock::Advance(clickedAt + kTick / 2);
+  QCOMPARE(int(actions.size()), 1);
+  QCOMPARE(actions[0].first, static_cast<TObject*>(f.Herald));
+  QCOMPARE(actions[0].second, 0); // before the display ended
+  QCOMPARE(f.TimerEvents, 1);
+  QCOMPARE(QString::fromStdString(f.Herald->GetCaption()), QString());
+  QCOMPARE(f.Herald->GetColor(), clBtnFace);
+  QVERIFY(!f.Herald->Busy());
+  QVERIFY(!action->GetVisible());
+  TClock::Advance(2 * kDisplayEnds);
+  QCOMPARE(f.TimerEvents, 1);
+  QCOMPARE(int(actions.size()), 1);
 }
 
 QTEST_MAIN(tst_Herald)

@@ -175,7 +175,9 @@ void tst_HeraldForm::readingTimeAndHistoryStoredOnlyAwayFromTheirDefaults()
   h->SetPauseOnHover(true);
   h->SetHistorySize(12);
   h->SetShowClose(true);
+  h->SetActionCaption("Undo");
   QString text = QString::fromStdString(WriteComponentText(form));
+  QVERIFY(text.contains("ActionCaption = 'Undo'"));
   QVERIFY(text.contains("PauseOnHover = True"));
   QVERIFY(text.contains("HistorySize = 12"));
   QVERIFY(text.contains("ShowClose = True"));
@@ -184,14 +186,18 @@ void tst_HeraldForm::readingTimeAndHistoryStoredOnlyAwayFromTheirDefaults()
   TTestForm read(nullptr);
   ReadComponent(text.toStdString(), &read, "read.dfm");
   QVERIFY(HeraldOf(read)->GetShowClose());
+  QCOMPARE(QString::fromStdString(HeraldOf(read)->GetActionCaption()), QString("Undo"));
   const String binary = WriteComponentBinary(form);
   TTestForm readBinary(nullptr);
   ReadComponent(binary, &readBinary, "read.bin");
   QVERIFY(HeraldOf(readBinary)->GetShowClose());
+  QCOMPARE(QString::fromStdString(HeraldOf(readBinary)->GetActionCaption()), QString("Undo"));
   h->SetPauseOnHover(false);
   h->SetHistorySize(0);
   h->SetShowClose(false);
+  h->SetActionCaption("");
   text = QString::fromStdString(WriteComponentText(form));
+  QVERIFY(!text.contains("ActionCaption"));
   QVERIFY(!text.contains("PauseOnHover"));
   QVERIFY(!text.contains("HistorySize"));
   QVERIFY(!text.contains("ShowClose"));
@@ -201,6 +207,7 @@ void tst_HeraldForm::readingTimeAndHistoryStoredOnlyAwayFromTheirDefaults()
   QVERIFY(!HeraldOf(plain)->GetPauseOnHover());
   QCOMPARE(HeraldOf(plain)->GetHistorySize(), THeraldInt(0));
   QVERIFY(!HeraldOf(plain)->GetShowClose());
+  QVERIFY(HeraldOf(plain)->GetActionCaption().empty());
 }
 
 // The strip is a panel: what a panel publishes, the strip publishes too, with the

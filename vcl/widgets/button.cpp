@@ -30,6 +30,12 @@ TButton::TButton(TComponent* AOwner) : TWinControl(AOwner)
   FontChanged();
 }
 
+bool TButton::GetFlat() const { return static_cast<QPushButton*>(TControlAccess::Handle(this))->isFlat(); }
+
+void TButton::SetFlat(bool Value) { static_cast<QPushButton*>(TControlAccess::Handle(this))->setFlat(Value); }
+
+int TButton::CaptionWidth() const { return TControlAccess::Handle(this)->sizeHint().width(); }
+
 void TButton::TextChanged()
 {
   static_cast<QPushButton*>(TControlAccess::Handle(this))->setText(QString::fromStdString(GetCaption()));

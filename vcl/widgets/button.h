@@ -19,6 +19,13 @@ public:
   // the focus, fires OnClick.
   explicit TButton(TComponent* AOwner);
 
+  // Drawn without its raised frame until the pointer is over it, as in a toolbar or a
+  // message strip. False by default; not published.
+  bool GetFlat() const;
+  void SetFlat(bool Value);
+  // The width its caption needs in its font and the style's margins.
+  int CaptionWidth() const;
+
 protected:
   void TextChanged() override;
   void FontChanged() override;
