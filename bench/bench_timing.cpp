@@ -32,30 +32,43 @@ protected:
   }
 };
 
-// The same grid on a bare Qt timer: a precise 100 ms timer started at the moment a
-// Warning would be, its 11th and 51st ticks (1100 and 5100 ms) noted.
-void BareTimerTicks(std::vector<double>& Errors)
-{
-  QTimer timer;
-  timer.setTimerType(Qt::PreciseTimer);
-  timer.setInterval(static_cast<int>(THeraldDefaults::TickInterval));
-  int ticks = 0;
-  double t0 = 0;
-  bool done = false;
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    ++ticks;
-    const double at = (bench::WallSeconds() - t0) * 1e3;
-    if (ticks == 11) Errors.push_back(std::fabs(at - 1100));
-    if (ticks == 51) {
-      Errors.push_back(std::fabs(at - 5100));
-      timer.stop();
-      done = true;
+// The same grid on a bare Qt timer, started with each warning and run beside it: a
+// precise timer of the strip's interval, its 11th and 51st ticks (1100 and 5100 ms)
+// noted. Whatever else delays the event loop then delays both alike.
+class TBareTimer {
+public:
+  explicit TBareTimer(std::vector<double>& Errors) : FErrors(Errors)
+  {
+    FTimer.setTimerType(Qt::PreciseTimer);
+    FTimer.setInterval(static_cast<int>(THeraldDefaults::TickInterval));
+    QObject::connect(&FTimer, &QTimer::timeout, [this] { Tick(); });
+  }
+  void Start()
+  {
+    FTicks = 0;
+    Done = false;
+    FStarted = bench::WallSeconds();
+    FTimer.start();
+  }
+  bool Done = false;
+
+private:
+  void Tick()
+  {
+    const double at = (bench::WallSeconds() - FStarted) * 1e3;
+    ++FTicks;
+    if (FTicks == 11) FErrors.push_back(std::fabs(at - 1100));
+    if (FTicks == 51) {
+      FErrors.push_back(std::fabs(at - 5100));
+      FTimer.stop();
+      Done = true;
     }
-  });
-  t0 = bench::WallSeconds();
-  timer.start();
-  while (!done) Application->HandleMessage();
-}
+  }
+  std::vector<double>& FErrors;
+  QTimer FTimer;
+  double FStarted = 0;
+  int FTicks = 0;
+};
 
 } // namespace
 
@@ -77,20 +90,20 @@ int RunTiming(int&, char**)
   const auto firstTickAfter = [](double ms) { return (std::floor(ms / D::TickInterval) + 1) * D::TickInterval; };
   const double restoredMs = firstTickAfter(D::ColorTime), clearedMs = firstTickAfter(D::WarningTime);
   std::vector<double> errors, bare;
+  TBareTimer reference(bare);
   double worst = 0;
-  // A warning's cycle and the bare timer's in turns, ten of each.
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < 20; ++i) {
     herald->RestoredAt = 0;
     clearedAt = 0;
     const double t0 = bench::WallSeconds();
     herald->Warning("Timed warning " + IntToStr(i + 1), 0, false);
-    while (clearedAt == 0) Application->HandleMessage();
+    reference.Start();
+    while (clearedAt == 0 || !reference.Done) Application->HandleMessage();
     for (const double e :
          {std::fabs((herald->RestoredAt - t0) * 1e3 - restoredMs), std::fabs((clearedAt - t0) * 1e3 - clearedMs)}) {
       errors.push_back(e);
       worst = std::max(worst, e);
     }
-    BareTimerTicks(bare);
   }
   const double p95 = bench::Percentile(errors, 95), bareP95 = bench::Percentile(bare, 95);
   bench::Figure("timing_p95_ms", p95, 3, "<= 2");
