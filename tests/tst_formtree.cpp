@@ -589,9 +589,12 @@ void tst_FormTree::resourceHeader()
   TFormFileInfo info;
   QVERIFY(ParseForm(framed, "f.dfm", kDefaultCodePage, &info) == root);
   QCOMPARE(info.ResourceHeader, std::size_t(16));
-  // Offsets count from the file's start; a length past the end is an error.
+  // Offsets count from the file's start; a length past the end, or too short to hold
+  // the signature, is an error.
   String cut = framed;
   cut[12] = '\x7F';
+  QVERIFY_THROWS_EXCEPTION(EReadError, ParseForm(cut, "f.dfm"));
+  cut[12] = '\x02';
   QVERIFY_THROWS_EXCEPTION(EReadError, ParseForm(cut, "f.dfm"));
   try {
     ParseForm(framed.substr(0, 20) + "\x01", "f.dfm");

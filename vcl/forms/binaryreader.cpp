@@ -45,6 +45,7 @@ public:
   TFormObject ReadRoot()
   {
     if (FData.size() > static_cast<std::size_t>(INT32_MAX)) Fail(0, "Binary form data too large");
+    if (FEnd < FPos || FEnd - FPos < 4) Fail(FPos, "The form data is shorter than its signature");
     FPos += 4; // the signature
     TFormObject root = ReadObject(1);
     // Form data taken from a resource may be padded to its end with zeros.

@@ -222,10 +222,12 @@ TFormObject ParseForm(const String& Data, const String& SourceName, int CodePage
     std::uint32_t length = 0;
     for (int i = 0; i < 4; ++i) length |= static_cast<std::uint32_t>(static_cast<unsigned char>(Data[nul + 3 + i])) << (8 * i);
     info.ResourceHeader = nul + 7;
-    if (length > Data.size() - info.ResourceHeader)
+    // The data it counts starts with the signature, which the reader takes as read.
+    if (length < 4 || length > Data.size() - info.ResourceHeader)
       formfile_detail::ThrowReadError(SourceName, TFormFormat::Binary, static_cast<int>(nul + 3),
                                       "The resource header gives the form data a length of " + IntToStr(length) +
-                                          " bytes, more than the file holds");
+                                          (length < 4 ? " bytes, less than its signature"
+                                                      : " bytes, more than the file holds"));
     root = formfile_detail::ParseFormBinary(Data, SourceName, CodePage, info.ResourceHeader, info.ResourceHeader + length);
   } else if (FormFormatOf(Data) == TFormFormat::Binary) {
     info.Format = TFormFormat::Binary;
