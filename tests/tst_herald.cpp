@@ -83,6 +83,14 @@ private:
   QEvent::Type FType;
 };
 
+// The strip's button of that caption (its close or action button), or nullptr.
+TButton* ButtonOf(const THerald* Herald, const String& Caption)
+{
+  for (int i = 0; i < Herald->ComponentCount(); ++i)
+    if (auto* b = dynamic_cast<TButton*>(Herald->Components(i)); b && b->GetCaption() == Caption) return b;
+  return nullptr;
+}
+
 } // namespace
 
 void tst_Herald::creationValues()
@@ -855,9 +863,7 @@ void tst_Herald::closeButtonEndsTheDisplay()
   f.Herald->SetShowClose(true);
   f.Herald->SetWarningBGColor0(clRed);
   f.Show();
-  TButton* close = nullptr;
-  for (int i = 0; i < f.Herald->ComponentCount(); ++i)
-    if (auto* b = dynamic_cast<TButton*>(f.Herald->Components(i))) close = b;
+  TButton* close = ButtonOf(f.Herald, "\u00D7");
   QVERIFY(close);
   QVERIFY(!close->GetVisible());
   f.Herald->Warning("Disk full", 0, false);
@@ -907,9 +913,7 @@ void tst_Herald::closeButtonNeverShowsWhileLocked()
   HeraldFixture f;
   f.Herald->SetShowClose(true);
   f.Show();
-  TButton* close = nullptr;
-  for (int i = 0; i < f.Herald->ComponentCount(); ++i)
-    if (auto* b = dynamic_cast<TButton*>(f.Herald->Components(i))) close = b;
+  TButton* close = ButtonOf(f.Herald, "\u00D7");
   QVERIFY(close);
   bool shownDuringLock = true;
   TClock::At(200, [&] {
@@ -935,7 +939,7 @@ void tst_Herald::withoutShowCloseThereIsNoCloseButton()
   const int parts = f.Herald->ComponentCount();
   f.Herald->Warning("Disk full", 0, false);
   QCOMPARE(f.Herald->ComponentCount(), parts);
-  for (int i = 0; i < f.Herald->ComponentCount(); ++i) QVERIFY(!dynamic_cast<TButton*>(f.Herald->Components(i)));
+  QVERIFY(!ButtonOf(f.Herald, "\u00D7"));
   f.Herald->SetShowClose(true);
   QCOMPARE(f.Herald->ComponentCount(), parts + 1);
   f.Herald->SetShowClose(false);
@@ -967,10 +971,9 @@ void tst_Herald::actionButtonFiresOnActionAndEndsTheDisplay()
   f.Herald->SetActionCaption("Undo");
   f.Herald->SetShowClose(withClose);
   f.Show();
-  TButton* action = nullptr;
-  TButton* close = nullptr;
-  for (int i = parts; i < f.Herald->ComponentCount(); ++i)
-    if (auto* b = dynamic_cast<TButton*>(f.Herald->Components(i))) (b->GetCaption() == "Undo" ? action : close) = b;
+  TButton* action = ButtonOf(f.Herald, "Undo");
+  TButton* close = ButtonOf(f.Herald, "\u00D7");
+  QCOMPARE(f.Herald->ComponentCount(), parts + (withClose ? 2 : 1));
   QVERIFY(action);
   QCOMPARE(close != nullptr, withClose);
   std::vector<std::pair<TObject*, int>> actions; // sender, OnTimer events by then
