@@ -1,5 +1,7 @@
 #include "designsurface.h"
 
+#include <cstdio>
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -228,6 +230,9 @@ class TDesignSurfacePrivate : public QObject {
 public:
   explicit TDesignSurfacePrivate(TDesignSurface* Surface) : FSurface(Surface) {}
   QPointer<QWidget> FormHandle;
+  // The form's size as last reported: a size of its window that differs is the
+  // user's (or the window system's) doing, a change of the form.
+  QSize FormSize;
   QPointer<FrameOverlay> Overlay;
   std::vector<QPointer<PlaceholderBox>> Placeholders;
   std::vector<QPointer<ComponentMarker>> Markers;
@@ -250,6 +255,8 @@ public:
     bool SelectAloneOnClick = false;
   } Drag;
 
+  // Reports the form as sized when its size is not the one last reported.
+  void FormResized();
   void MouseDown(QWidget* Widget, const QPoint& At, const QPoint& Global, Qt::KeyboardModifiers Mods);
   void MouseMove(const QPoint& Global, Qt::KeyboardModifiers Mods);
   void MouseUp();
@@ -327,6 +334,11 @@ bool TDesignSurfacePrivate::eventFilter(QObject* Object, QEvent* Event)
     if (w == FormHandle && Overlay) Overlay->raise();
     return false;
   case QEvent::Resize:
+    if (w == FormHandle)
+      // Once the form has taken the window's new size.
+      QMetaObject::invokeMethod(
+          this, [this] { FormResized(); }, Qt::QueuedConnection);
+    [[fallthrough]];
   case QEvent::Move:
   case QEvent::Show:
   case QEvent::Hide:
@@ -381,6 +393,7 @@ void TDesignSurface::SetForm(TForm* Value)
   FSelected.clear();
   p->Drag = {};
   p->FormHandle = Value ? TControlAccess::Handle(Value) : nullptr;
+  p->FormSize = Value ? QSize(Value->GetWidth(), Value->GetHeight()) : QSize();
   if (QWidget* h = p->FormHandle) {
     auto* overlay = new FrameOverlay(h);
     overlay->setGeometry(h->rect());
@@ -440,6 +453,17 @@ void TDesignSurface::SetGrid(const TDesignGrid& Value)
 }
 
 void TDesignSurface::SetShortcuts(TShortcuts* Value) { FShortcuts = Value; }
+
+void TDesignSurfacePrivate::FormResized()
+{
+  TForm* form = FSurface->FForm.Get();
+  if (!form || !FormHandle) return;
+  const QSize size(form->GetWidth(), form->GetHeight());
+  if (size == FormSize) return;
+  FormSize = size;
+  const auto handler = FSurface->OnBoundsChanged;
+  if (handler) handler(form);
+}
 
 void TDesignSurfacePrivate::ClearPlaceholders()
 {
@@ -859,8 +883,22 @@ void TDesignSurface::UpdateFrame()
   overlay->update();
 }
 
+namespace {
+
+// Headless, standard error carries the host's report and nothing else: Qt's notes
+// about its own set-up (no runtime folder, no display) stay out of it.
+void KeepQtNotesOut(QtMsgType Type, const QMessageLogContext&, const QString& Message)
+{
+  if (Type == QtCriticalMsg || Type == QtFatalMsg) fprintf(stderr, "%s\n", qPrintable(Message));
+}
+
+} // namespace
+
 void InitializeDesignHost(int& argc, char** argv, bool Headless)
 {
-  if (Headless && !QCoreApplication::instance()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (Headless) {
+    if (!QCoreApplication::instance()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(KeepQtNotesOut);
+  }
   Application->Initialize(argc, argv);
 }

@@ -100,7 +100,8 @@ public:
   // Escape asks for the control or form the selection sits on to be selected.
   std::function<void(TComponent* Component)> OnSelect;
   // The user moved or sized Component (its bounds, or place, are the new ones), with
-  // every other selected component when several are.
+  // every other selected component when several are; the form itself when its window
+  // was sized.
   std::function<void(TComponent* Component)> OnBoundsChanged;
   // The user chose several components (Shift+click, a band): the new selection, in
   // the order selected; empty when a band touched nothing.

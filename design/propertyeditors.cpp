@@ -2,7 +2,9 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -17,6 +19,38 @@
 #include "stringlist.h"
 
 namespace {
+
+// The keys of the lines editor's text besides typing: Ctrl+Return (or Enter) accepts
+// the dialog, Ctrl+Tab inserts a tab (Tab itself moves the focus on).
+class TLinesKeys : public QObject {
+public:
+  TLinesKeys(QPlainTextEdit* Edit, QDialog* Dialog) : QObject(Edit), FEdit(Edit), FDialog(Dialog) {}
+
+protected:
+  bool eventFilter(QObject* Object, QEvent* Event) override
+  {
+    if (Object != FEdit || (Event->type() != QEvent::KeyPress && Event->type() != QEvent::ShortcutOverride))
+      return false;
+    auto* key = static_cast<QKeyEvent*>(Event);
+    const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+    const bool accept = mods == Qt::ControlModifier && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+    const bool tab = mods == Qt::ControlModifier && key->key() == Qt::Key_Tab;
+    if (!accept && !tab) return false;
+    if (Event->type() == QEvent::ShortcutOverride) {
+      key->accept();
+      return true;
+    }
+    if (accept)
+      FDialog->accept();
+    else
+      FEdit->insertPlainText(QStringLiteral("\t"));
+    return true;
+  }
+
+private:
+  QPlainTextEdit* FEdit;
+  QDialog* FDialog;
+};
 
 QImage ImageOf(const TBitmap& Bitmap) { return Bitmap.Private()->Image; }
 
@@ -68,6 +102,9 @@ bool EditStringsDialog(QWidget* Parent, const String& Title, std::vector<String>
   auto* edit = new QPlainTextEdit(dlg);
   edit->setObjectName(QStringLiteral("Lines"));
   edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Tab leaves the text for the buttons; Ctrl+Tab puts a tab in, Ctrl+Return accepts.
+  edit->setTabChangesFocus(true);
+  edit->installEventFilter(new TLinesKeys(edit, dlg));
   QStringList text;
   for (const String& line : Lines) text << QString::fromStdString(line);
   edit->setPlainText(text.join(QLatin1Char('\n')));
@@ -80,8 +117,11 @@ bool EditStringsDialog(QWidget* Parent, const String& Title, std::vector<String>
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dlg);
   QObject::connect(buttons, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
+  auto* keys = new QLabel(QStringLiteral("Ctrl+Return: OK, Escape: Cancel, Tab: to the buttons, Ctrl+Tab: a tab"), dlg);
+  keys->setEnabled(false);
   column->addWidget(count);
   column->addWidget(edit);
+  column->addWidget(keys);
   column->addWidget(buttons);
   dlg->resize(420, 300);
   edit->setFocus();
@@ -136,7 +176,11 @@ bool EditPictureDialog(QWidget* Parent, const String& Title, TBitmap& Bitmap)
     try {
       loaded.LoadFromFile(open.GetFileName());
     } catch (const std::exception& e) {
-      Application->HandleException(e);
+      const String message = ExceptionMessage(e);
+      // Every error names the file; the reader's own may not.
+      Application->ShowMessageBox(message.find(open.GetFileName()) == String::npos
+                                      ? "Cannot load " + open.GetFileName() + ": " + message
+                                      : message);
       return;
     }
     picture.Assign(loaded);
@@ -153,6 +197,9 @@ bool EditPictureDialog(QWidget* Parent, const String& Title, TBitmap& Bitmap)
   column->addLayout(row);
   column->addWidget(buttons);
   show();
+  // Wide enough for its title (the window system's frame shows it with some room).
+  dlg->setMinimumWidth(
+      std::max(dlg->sizeHint().width(), QFontMetrics(dlg->font()).horizontalAdvance(dlg->windowTitle()) + 120));
 
   const bool accepted = dlg->exec() == QDialog::Accepted;
   if (!dlg) return false;

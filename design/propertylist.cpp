@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QToolButton>
 
 #include <set>
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int kMaxDepth = 8; // nested objects shown; deeper ones would only be cycles
 constexpr const char* kNameRow = "Name";
+constexpr int kNameWidth = 160; // the names column, until the user moves the divider
 
 bool HasDialogKind(TRowKind K) { return K == TRowKind::Font || K == TRowKind::Strings || K == TRowKind::Picture; }
 
@@ -43,6 +45,43 @@ TRowKind KindOf(const TPropInfo& Prop, TPersistent& Owner)
   default: return IsEditableProperty(Prop) ? TRowKind::Text : TRowKind::ReadOnly;
   }
 }
+
+// The keys of the list itself (not of an open editor): F2, Enter and Return run Edit
+// on the current row, which says whether it took the key.
+class TRowKeys : public QObject {
+public:
+  TRowKeys(QTreeWidget* Tree, std::function<bool(QTreeWidgetItem*)> Edit)
+      : QObject(Tree), FTree(Tree), FEdit(std::move(Edit))
+  {
+    Tree->installEventFilter(this);
+    Tree->viewport()->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* Object, QEvent* Event) override
+  {
+    if (Event->type() != QEvent::KeyPress) return false;
+    // A key an editor left (the Enter that closed it) comes up through the viewport:
+    // it opens no editor again.
+    if (Object == FTree->viewport()) {
+      FPassed = Event;
+      return false;
+    }
+    if (Object != FTree) return false;
+    const bool passed = Event == FPassed;
+    FPassed = nullptr;
+    if (passed) return false;
+    const auto* key = static_cast<QKeyEvent*>(Event);
+    const bool edits = key->key() == Qt::Key_F2 || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!edits || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    return FEdit(FTree->currentItem());
+  }
+
+private:
+  QTreeWidget* FTree;
+  std::function<bool(QTreeWidgetItem*)> FEdit;
+  const QEvent* FPassed = nullptr;
+};
 
 // A row of the list. A type of this file only: a list of pairs with a Qt type in them
 // would be a template instance the library exports.
@@ -75,6 +114,11 @@ public:
       if (o && o.Get() != Instance) out.push_back(o.Get());
     return out;
   }
+  // The row the user is on, kept for the next component shown (and for the same one
+  // read again after an undo).
+  String Current;
+  // The row of the value the user changed last.
+  String ModifiedPath;
 
   const TRow* Find(const String& Path) const
   {
@@ -111,7 +155,9 @@ TPropertyList::TPropertyList(TComponent* AOwner) : TWinControl(AOwner), p(std::m
   QTreeWidget* tree = FillWithTree(TControlAccess::Handle(this));
   tree->setColumnCount(2);
   tree->setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
-  tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  // The divider stays where it is, whatever the names of the next component's rows.
+  tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+  tree->header()->resizeSection(0, kNameWidth);
   tree->setRootIsDecorated(true);
   tree->setItemDelegate(new ValueDelegate(tree, [this](const String& Path) { EditRowInDialog(Path); }));
   tree->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -138,6 +184,32 @@ TPropertyList::TPropertyList(TComponent* AOwner) : TWinControl(AOwner), p(std::m
   });
   QObject::connect(tree, &QTreeWidget::itemCollapsed, [this](QTreeWidgetItem* item) {
     if (!p->Updating) p->Expanded.erase(item->data(0, kPathRole).toString().toStdString());
+  });
+  QObject::connect(tree, &QTreeWidget::currentItemChanged, [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
+    if (!p->Updating && item) p->Current = item->data(0, kPathRole).toString().toStdString();
+  });
+  // F2 and Enter edit the value of the row the keyboard is on, as a click does: its
+  // editor, its dialog, or its check box.
+  new TRowKeys(tree, [this](QTreeWidgetItem* Item) {
+    if (!Item) return false;
+    const auto kind = static_cast<TRowKind>(Item->data(0, kKindRole).toInt());
+    const String path = Item->data(0, kPathRole).toString().toStdString();
+    switch (kind) {
+    case TRowKind::Text:
+    case TRowKind::Choice:
+    case TRowKind::Color:
+    case TRowKind::Set: p->Tree->editItem(Item, 1); return true;
+    case TRowKind::SetElement:
+      Item->setCheckState(1, Item->checkState(1) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+      return true;
+    case TRowKind::Font:
+    case TRowKind::Strings:
+    case TRowKind::Picture:
+      QMetaObject::invokeMethod(
+          p->Tree, [this, path] { EditRowInDialog(path); }, Qt::QueuedConnection);
+      return true;
+    default: return false;
+    }
   });
   p->Tree = tree;
   SetBounds(0, 0, 240, 320);
@@ -182,8 +254,7 @@ void CollectRows(TPersistent& Obj, const String& Prefix, int Depth, std::set<std
 void TPropertyList::Rebuild()
 {
   // The row the user was on stays current where the new component has it.
-  String current;
-  if (QTreeWidgetItem* item = p->Tree->currentItem()) current = item->data(0, kPathRole).toString().toStdString();
+  const String current = p->Current;
   p->Updating = true;
   p->Tree->clear();
   p->Rows.clear();
@@ -333,10 +404,13 @@ void TPropertyList::Modified()
   if (handler) CallHandler([&] { handler(this); });
 }
 
+String TPropertyList::ModifiedPath() const { return p->ModifiedPath; }
+
 bool TPropertyList::EditRow(const String& Path, const String& Text)
 {
   TComponent* instance = FInstance.Get();
   if (!instance) return false;
+  p->ModifiedPath = Path;
   const TRow* row = p->Find(Path);
   const bool element = row && row->Kind == TRowKind::SetElement;
   // Each component's value before, to give back should a later one refuse the new.
@@ -381,6 +455,7 @@ bool TPropertyList::EditRowInDialog(const String& Path)
   TComponent* instance = FInstance.Get();
   const TRow* row = p->Find(Path);
   if (!instance || !row) return false;
+  p->ModifiedPath = Path;
   const TRowKind kind = row->Kind;
   QWidget* parent = TControlAccess::Handle(this)->window();
   const TWeakRef<TComponent> target(instance);

@@ -9,7 +9,8 @@
 // colour dialog ("Custom..."); a set's elements are check boxes, rows of their own
 // ("Font.Style.fsBold", True when in the set). Rows of a font, a string list and a
 // bitmap have a "..." button: the font dialog; a multi-line editor of the lines; a
-// picture editor that loads a BMP file, clears and previews the bitmap.
+// picture editor that loads a BMP file, clears and previews the bitmap. With the
+// keyboard on a row, F2 or Enter edits its value as a click does.
 
 #include <memory>
 #include <vector>
@@ -54,11 +55,13 @@ public:
   // Whether the row has a "..." button.
   bool HasDialog(const String& Path) const;
 
-  // Fired after the user changed a value.
+  // Fired after the user changed a value; ModifiedPath is the row's ("ColorTime").
   TNotifyEvent OnModified;
+  String ModifiedPath() const;
 
 private:
   friend class TPropertyListAccess;
+
   void Rebuild();
   void Modified();
   std::unique_ptr<TPropertyListPrivate> p;

@@ -276,6 +276,22 @@ String GetPropertyText(TPersistent& Instance, const String& Path)
   return ValueText(*prop, *target);
 }
 
+bool IsStringListProperty(TPersistent& Instance, const String& Path)
+{
+  if (IsNameRow(Instance, Path)) return false;
+  const auto [target, prop] = ResolvePropertyPath(Instance, Path);
+  if (prop->Kind == TPropKind::StringList) return true;
+  TPersistent* sub = prop->Kind == TPropKind::Object && prop->GetObject ? prop->GetObject(*target) : nullptr;
+  return sub && sub->InheritsFrom(TStrings::StaticClassInfo());
+}
+
+String StringListText(const std::vector<String>& Lines)
+{
+  String out;
+  for (std::size_t i = 0; i < Lines.size(); ++i) out += (i ? " " : "") + Quoted(Lines[i]);
+  return out;
+}
+
 void SetPropertyText(TPersistent& Instance, const String& Path, const String& Text)
 {
   if (IsNameRow(Instance, Path)) {
@@ -283,6 +299,10 @@ void SetPropertyText(TPersistent& Instance, const String& Path, const String& Te
     return;
   }
   const auto [target, prop] = ResolvePropertyPath(Instance, Path);
+  if (prop->Kind == TPropKind::Object && IsStringListProperty(Instance, Path)) {
+    static_cast<TStrings*>(prop->GetObject(*target))->Assign(ParseQuotedList(*prop, Text));
+    return;
+  }
   if (!IsEditableProperty(*prop)) throw EPropertyError("Property " + Path + " cannot be edited as text");
   if (prop->Kind == TPropKind::Event) {
     SetEventText(Instance, *target, *prop, Text);

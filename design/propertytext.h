@@ -9,6 +9,8 @@
 // object's properties are named by their path ("Font.Color"); a component's name is
 // the path "Name".
 
+#include <vector>
+
 #include "classes.h"
 #include "designexport.h"
 #include "typinfo.h"
@@ -22,5 +24,11 @@ VCL_DESIGN_API String GetPropertyText(TPersistent& Instance, const String& Path)
 // An event takes the name of a handler method (an identifier), bound when the
 // component's root class publishes that method and kept as a name otherwise.
 VCL_DESIGN_API void SetPropertyText(TPersistent& Instance, const String& Path, const String& Text);
-// Whether Prop can be edited as text.
+// Whether Prop can be edited as text. A string list held as an object (a TStrings,
+// "MsgText") is set from its text form too, though not listed as text.
 VCL_DESIGN_API bool IsEditableProperty(const TPropInfo& Prop);
+// Whether property Path of Instance is a list of strings (set as 'first' 'second').
+// Raises EPropertyError for a path the class does not publish.
+VCL_DESIGN_API bool IsStringListProperty(TPersistent& Instance, const String& Path);
+// The text form of a list of strings: 'first' 'it''s second'.
+VCL_DESIGN_API String StringListText(const std::vector<String>& Lines);

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr const char* kCustomColor = "Custom...";
+constexpr const char* kTaken = "heraldTaken"; // an editor whose value was taken
 
 QStringList ColorNames()
 {
@@ -47,13 +48,23 @@ QWidget* ValueDelegate::createEditor(QWidget* Parent, const QStyleOptionViewItem
     combo->addItem(QString::fromLatin1(kCustomColor));
   }
   combo->setMaxVisibleItems(16);
-  // Picking an entry takes it at once, as typing and Enter do.
+  // Picking an entry takes it at once, as typing and Enter do. Enter in the typed text
+  // comes here too, and then to the view: the editor is taken and closed once.
   connect(combo, &QComboBox::activated, this, [this, combo] {
+    // Closed already (by the view, for the Enter that also came here): nothing to take.
+    if (combo->property(kTaken).toBool() || !combo->isVisible()) return;
+    combo->setProperty(kTaken, true);
     auto* self = const_cast<ValueDelegate*>(this);
     emit self->commitData(combo);
     emit self->closeEditor(combo);
   });
   return combo;
+}
+
+bool ValueDelegate::eventFilter(QObject* Editor, QEvent* Event)
+{
+  if (Editor->property(kTaken).toBool()) return true;
+  return QStyledItemDelegate::eventFilter(Editor, Event);
 }
 
 void ValueDelegate::setEditorData(QWidget* Editor, const QModelIndex& Index) const

@@ -39,6 +39,9 @@ public:
   void setEditorData(QWidget* Editor, const QModelIndex& Index) const override;
   void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override;
 
+protected:
+  bool eventFilter(QObject* Editor, QEvent* Event) override;
+
 private:
   std::function<void(const String& Path)> FCustomColor;
 };

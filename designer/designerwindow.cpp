@@ -2,18 +2,21 @@
 
 #include <algorithm>
 
+#include <filesystem>
+
 #include "application.h"
+#include "button.h"
 #include "componenttree.h"
 #include "designsurface.h"
 #include "dialogs.h"
 #include "edit.h"
 #include "layouttools.h"
+#include "label.h"
 #include "memo.h"
 #include "paletteview.h"
 #include "panel.h"
 #include "propertylist.h"
 #include "shortcuts.h"
-#include "speedbutton.h"
 #include "vkeys.h"
 
 namespace {
@@ -27,6 +30,21 @@ constexpr const char* kTitle = "Herald designer";
 constexpr const char* kFormFilter = "Form files (*.dfm)|*.dfm|All files|*";
 
 String CountOf(int N) { return N == 1 ? String("1 component") : IntToStr(N) + " components"; }
+
+// Where a component is: "60, 55, 130 x 30"; one that does not show has a place only.
+String BoundsText(TComponent& C)
+{
+  if (!C.InheritsFrom(TControl::StaticClassInfo())) {
+    try {
+      return GetPropertyText(C, "Left") + ", " + GetPropertyText(C, "Top");
+    } catch (const Exception&) {
+      return String();
+    }
+  }
+  const auto& c = static_cast<const TControl&>(C);
+  return IntToStr(c.GetLeft()) + ", " + IntToStr(c.GetTop()) + ", " + IntToStr(c.GetWidth()) + " x " +
+         IntToStr(c.GetHeight());
+}
 
 } // namespace
 
@@ -72,7 +90,8 @@ TDesignerWindow::TDesignerWindow(TDesignHost& Host) : FHost(Host), FWindow(std::
       OpenForm(FFormPath->GetText());
   };
   left += kButtonWidth + kGap;
-  AddButton(formBar, "Save", left, kButtonWidth)->OnClick = [this](TObject*) { SaveForm(FFormPath->GetText()); };
+  // The typed name is for Open only: Save writes the form's own file.
+  AddButton(formBar, "Save", left, kButtonWidth)->OnClick = [this](TObject*) { SaveForm(String()); };
   left += kButtonWidth + kGap;
   AddButton(formBar, "Save As...", left, kButtonWidth)->OnClick = [this](TObject*) { SaveFormAs(); };
   // Enter in a line does what its first button would.
@@ -97,9 +116,9 @@ TDesignerWindow::TDesignerWindow(TDesignHost& Host) : FHost(Host), FWindow(std::
   FRedoButton = AddButton(editBar, "Redo", left, kButtonWidth);
   FRedoButton->OnClick = [this](TObject*) { Redo(); };
   left += kButtonWidth + kGap;
-  TSpeedButton* deleteButton = AddButton(editBar, "Delete", left, kButtonWidth);
+  TButton* deleteButton = AddButton(editBar, "Delete", left, kButtonWidth);
   deleteButton->SetHint("Delete the selected component (Delete on the form)");
-  deleteButton->OnClick = [this](TObject*) { FHost.DeleteSelection(); };
+  deleteButton->OnClick = [this](TObject*) { DeleteSelection(); };
   left += kButtonWidth + kGap;
   AddButton(editBar, "Show form", left, kButtonWidth + 16)->OnClick = [this](TObject*) { FSurface->ShowForm(); };
   FLayout = std::make_unique<TLayoutTools>(
@@ -144,9 +163,10 @@ TDesignerWindow::TDesignerWindow(TDesignHost& Host) : FHost(Host), FWindow(std::
     FSurface->UpdateFrame();
     const TComponent* c = FHost.Selection();
     const std::size_t n = FHost.SelectedComponents().size();
-    const String name = n > 1 ? IntToStr(static_cast<std::int64_t>(n)) + " components" : c ? c->GetName() : String();
+    const String name = n > 1 ? CountOf(static_cast<int>(n)) : c ? c->GetName() : String();
+    const String path = FProperties->ModifiedPath();
     FHost.Commit("Change " + name);
-    Report("Changed " + name);
+    Report(name + "." + path + " = " + FProperties->RowText(path));
   };
 
   FShortcuts = new TShortcuts(FWindow.get());
@@ -157,23 +177,38 @@ TDesignerWindow::TDesignerWindow(TDesignHost& Host) : FHost(Host), FWindow(std::
   FShortcuts->Add('S', ssCtrl | ssShift, [this] { SaveFormAs(); });
   FShortcuts->Add('O', ssCtrl, [this] { BrowseForm(); });
   FShortcuts->Add('N', ssCtrl, [this] { NewForm(); });
+  FShortcuts->Add('Q', ssCtrl, [this] { FWindow->Close(); });
 
   FSurface = std::make_unique<TDesignSurface>(nullptr);
   FSurface->SetShortcuts(FShortcuts);
   FSurface->OnClick = [this](TComponent* Hit, int X, int Y) { FormClicked(Hit, X, Y); };
   FSurface->OnSelect = [this](TComponent* C) { FHost.Select(C); };
-  FSurface->OnDelete = [this](TObject*) { FHost.DeleteSelection(); };
+  FSurface->OnDelete = [this](TObject*) { DeleteSelection(); };
   FSurface->OnBoundsChanged = [this](TComponent* C) {
     FProperties->Refresh();
     const std::size_t n = FHost.SelectedComponents().size();
-    FHost.Commit("Lay out " + (n > 1 ? IntToStr(static_cast<std::int64_t>(n)) + " components" : C->GetName()));
+    const String name = C->GetName();
+    if (C == FHost.Form()) {
+      // A window is sized in many small steps while its frame is dragged: one step.
+      if (FHost.Commit("Size " + name, true)) Report("Sized " + name + " to " + BoundsText(*C));
+      return;
+    }
+    if (n > 1) {
+      FHost.Commit("Lay out " + CountOf(static_cast<int>(n)));
+      Report("Placed " + CountOf(static_cast<int>(n)));
+      return;
+    }
+    FHost.Commit("Lay out " + name);
+    Report("Placed " + name + " at " + BoundsText(*C));
   };
   FSurface->OnSelectMany = [this](const std::vector<TComponent*>& Selected) { FHost.SelectComponents(Selected); };
   FSurface->OnQueryDraw = [this] { return FHost.GetDropClass() != nullptr; };
   FSurface->OnDraw = [this](TComponent* Container, int X, int Y, int W, int H) { FormDrawn(Container, X, Y, W, H); };
   FLayout->Attach(*FSurface, *FShortcuts);
 
-  FWindow->OnCloseQuery = [this](TObject*, bool& CanClose) { CanClose = QuerySave(); };
+  FWindow->OnCloseQuery = [this](TObject*, bool& CanClose) {
+    CanClose = QuerySave("Closing the designer closes the form.");
+  };
 
   FHost.OnChange = [this] { HostChanged(); };
   HostChanged();
@@ -195,20 +230,23 @@ TPanel* TDesignerWindow::AddBar(const String& Label, TEdit** Edit)
   bar->SetBevelOuter(bvNone);
   bar->SetAlign(alTop);
   if (!Edit) return bar;
-  auto* label = new TPanel(FWindow.get());
+  auto* label = new TLabel(FWindow.get());
   label->SetParent(bar);
-  label->SetBevelOuter(bvNone);
+  label->SetAutoSize(false);
   label->SetCaption(Label);
-  label->SetBounds(2, 4, kLabelWidth, 22);
+  label->SetBounds(6, 8, kLabelWidth - 4, 18);
   *Edit = new TEdit(FWindow.get());
   (*Edit)->SetParent(bar);
   (*Edit)->SetBounds(kLabelWidth + 4, 4, kEditWidth, 22);
+  label->SetFocusControl(*Edit);
   return bar;
 }
 
-TSpeedButton* TDesignerWindow::AddButton(TPanel* Bar, const String& Caption, int Left, int Width)
+TButton* TDesignerWindow::AddButton(TPanel* Bar, const String& Caption, int Left, int Width)
 {
-  auto* b = new TSpeedButton(FWindow.get());
+  // Push buttons: each takes the focus on Tab, Space presses it, a reader names it by
+  // its caption, and a disabled one shows it.
+  auto* b = new TButton(FWindow.get());
   b->SetParent(Bar);
   b->SetCaption(Caption);
   b->SetBounds(Left, 3, Width, 24);
@@ -279,11 +317,15 @@ void TDesignerWindow::FormDrawn(TComponent* Container, int X, int Y, int Width, 
   FPalette->SetSelected(nullptr);
 }
 
-bool TDesignerWindow::QuerySave()
+bool TDesignerWindow::QuerySave(const String& Why)
 {
   if (!FHost.IsModified()) return true;
-  switch (MessageDlg("Save changes to " + FHost.DisplayName() + "?", mtConfirmation, {mbSave, mbDiscard, mbCancel},
-                     mbSave)) {
+  const String file = FHost.DisplayName();
+  const String save =
+      FHost.FileName().empty() ? "Save asks for a file and writes them there" : "Save writes them to " + file;
+  switch (MessageDlg("Save changes to " + file + "?\n\nThe form has changes that are not saved. " + Why + "\n\n" +
+                         save + "; Discard drops them; Cancel goes back to the form.",
+                     mtConfirmation, {mbSave, mbDiscard, mbCancel}, mbSave)) {
   case mbSave: return SaveForm(String());
   case mbDiscard: return true;
   default: return false;
@@ -297,7 +339,7 @@ bool TDesignerWindow::LoadPackage(const String& Path)
     FPackagePath->SetText(Path);
     const auto entries = TComponentPalette::Instance().PackageEntries(name);
     if (!entries.empty()) FPalette->SetActivePage(entries.front().Page);
-    Report("Loaded package " + name + " (" + IntToStr(static_cast<std::int64_t>(entries.size())) + " components)");
+    Report("Loaded package " + name + " (" + CountOf(static_cast<int>(entries.size())) + ")");
     return true;
   } catch (const std::exception& e) {
     Fail(ExceptionMessage(e));
@@ -323,11 +365,25 @@ bool TDesignerWindow::UnloadPackage(const String& Name)
         }
   }
   if (!users.empty()) {
+    const String why = "The form holds " + users + " of package " + package +
+                       "; unloaded, the form keeps them as they are, shown as placeholders until the package is "
+                       "loaded again.";
     if (FHost.IsModified()) {
-      if (!QuerySave()) return false;
-    } else if (MessageDlg("The form holds " + users + " of package " + package + ". Unload package " + package +
-                              "? The form keeps them as they are, shown as placeholders until the package is "
-                              "loaded again.",
+      const String file = FHost.DisplayName();
+      const String save = FHost.FileName().empty() ? "Save asks for a file, writes the changes there"
+                                                   : "Save writes the changes to " + file;
+      switch (MessageDlg("Save changes to " + file + "?\n\nThe form has changes that are not saved. " + why + "\n\n" +
+                             save + " and unloads; Discard drops the changes (the form as " + file +
+                             " holds it) and unloads; Cancel keeps the package and the changes.",
+                         mtConfirmation, {mbSave, mbDiscard, mbCancel}, mbSave)) {
+      case mbSave:
+        if (!SaveForm(String())) return false;
+        break;
+      case mbDiscard: FHost.Revert(); break;
+      default: return false;
+      }
+    } else if (MessageDlg("Unload package " + package + "?\n\n" + why +
+                              "\n\nOK unloads the package; Cancel keeps it loaded.",
                           mtConfirmation, {mbOK, mbCancel}, mbCancel) != mbOK) {
       return false;
     }
@@ -346,7 +402,7 @@ bool TDesignerWindow::UnloadPackage(const String& Name)
 
 bool TDesignerWindow::OpenForm(const String& FileName)
 {
-  if (!QuerySave()) return false;
+  if (!QuerySave("Opening " + std::filesystem::path(FileName).filename().string() + " replaces it.")) return false;
   try {
     FHost.LoadFromFile(FileName);
   } catch (const std::exception& e) {
@@ -369,7 +425,7 @@ bool TDesignerWindow::OpenForm(const String& FileName)
 
 bool TDesignerWindow::NewForm()
 {
-  if (!QuerySave()) return false;
+  if (!QuerySave("A new form replaces it.")) return false;
   FHost.New();
   FFormPath->SetText(String());
   FSkips->SetLines(nullptr);
@@ -380,24 +436,53 @@ bool TDesignerWindow::NewForm()
 
 bool TDesignerWindow::SaveForm(const String& FileName)
 {
+  if (FileName.empty() && FHost.FileName().empty()) return SaveFormAs();
   const String target = FileName.empty() ? FHost.FileName() : FileName;
-  if (target.empty()) return SaveFormAs();
+  if (!IsOwnFile(target) && std::filesystem::exists(target) &&
+      MessageDlg("Replace " + target + "?\n\nIt exists and is not the file of this form (" + FHost.DisplayName() +
+                     "). Yes writes this form over it, and what it holds is lost; No leaves it as it is.",
+                 mtConfirmation, {mbYes, mbNo}, mbNo) != mbYes)
+    return false;
+  return SaveTo(target);
+}
+
+bool TDesignerWindow::SaveTo(const String& FileName)
+{
   try {
-    FHost.SaveToFile(target);
+    FHost.SaveToFile(FileName);
   } catch (const std::exception& e) {
     Fail(ExceptionMessage(e));
     return false;
   }
-  FFormPath->SetText(target);
-  Report("Saved " + target);
+  FFormPath->SetText(FileName);
+  Report("Saved " + FileName);
   return true;
+}
+
+bool TDesignerWindow::IsOwnFile(const String& FileName) const
+{
+  const String& own = FHost.FileName();
+  if (own.empty()) return false;
+  if (own == FileName) return true;
+  std::error_code error;
+  return std::filesystem::equivalent(own, FileName, error);
 }
 
 bool TDesignerWindow::SaveFormAs()
 {
   FSaveDialog->SetFileName(FHost.FileName().empty() ? FHost.Form()->GetName() + ".dfm" : FHost.FileName());
   if (!FSaveDialog->Execute()) return false;
-  return SaveForm(FSaveDialog->GetFileName());
+  // The dialog has asked before it let an existing file be chosen.
+  return SaveTo(FSaveDialog->GetFileName());
+}
+
+void TDesignerWindow::DeleteSelection()
+{
+  const TComponent* c = FHost.Selection();
+  if (!c || c == FHost.Form()) return;
+  const String name = c->GetName();
+  FHost.DeleteSelection();
+  Report("Deleted " + name);
 }
 
 bool TDesignerWindow::BrowsePackage()

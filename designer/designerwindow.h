@@ -11,12 +11,13 @@
 // <file>?" (Save / Discard / Cancel) while the form has unsaved changes; the title
 // shows the file's name and a "*" while it has. Keys: Ctrl+Z undoes, Ctrl+Shift+Z
 // (and Ctrl+Y) redoes, Ctrl+S saves, Ctrl+Shift+S saves as, Ctrl+O opens, Ctrl+N
-// makes a new form; on the design form as well.
+// makes a new form, Ctrl+Q closes the window; on the design form as well.
 
 #include <memory>
 
 #include "designhost.h"
 
+class TButton;
 class TComponentTree;
 class TLayoutTools;
 class TEdit;
@@ -28,7 +29,6 @@ class TPropertyList;
 class TDesignSurface;
 class TSaveDialog;
 class TShortcuts;
-class TSpeedButton;
 
 class TDesignerWindow {
 public:
@@ -56,10 +56,11 @@ public:
   bool OpenForm(const String& FileName);
   bool NewForm();
   // Saves to FileName; an empty name saves to the form's file, or asks for one with
-  // the file-save dialog when the form has none.
+  // the file-save dialog when the form has none. A FileName that exists and is not
+  // the form's file is replaced only when the user says so.
   bool SaveForm(const String& FileName);
-  // Asks for the file with the file-save dialog, then saves; a cancelled dialog
-  // changes nothing.
+  // Asks for the file with the file-save dialog (which asks before it lets an
+  // existing file be chosen), then saves; a cancelled dialog changes nothing.
   bool SaveFormAs();
   // Ask for the library or the form file with the file-open dialog, then load or
   // open it; a cancelled dialog changes nothing.
@@ -67,12 +68,14 @@ public:
   bool BrowseForm();
   bool Undo();
   bool Redo();
-  // "Save changes to <file>?" while the form has unsaved changes: true when the user
-  // saved or discarded them, false when the user cancelled or the save failed. True
-  // at once without unsaved changes.
-  bool QuerySave();
+  // "Save changes to <file>?" while the form has unsaved changes, saying Why it asks
+  // ("A new form replaces it.") and what each answer does: true when the user saved
+  // or discarded them, false when the user cancelled or the save failed. True at once
+  // without unsaved changes.
+  bool QuerySave(const String& Why);
 
-  // The message of the status line, and its count of components ("2 components").
+  // The message of the status line, what happened last ("Herald1.ColorTime = 1500",
+  // "Saved unit1.dfm"), and its count of components ("1 component", "2 components").
   String Status() const;
   String CountText() const;
   // The lines of what the last open could not apply; empty when it applied all.
@@ -90,10 +93,14 @@ private:
   // Height are 0.
   void FormDrawn(TComponent* Container, int X, int Y, int Width, int Height);
   void Report(const String& Text);
+  bool SaveTo(const String& FileName);
+  // Whether FileName names the form's own file.
+  bool IsOwnFile(const String& FileName) const;
+  void DeleteSelection();
   void Fail(const String& Text);
   void UpdateTitle();
   void PlaceBesideForm();
-  TSpeedButton* AddButton(TPanel* Bar, const String& Caption, int Left, int Width);
+  TButton* AddButton(TPanel* Bar, const String& Caption, int Left, int Width);
   TPanel* AddBar(const String& Label, TEdit** Edit);
 
   TDesignHost& FHost;
@@ -108,8 +115,8 @@ private:
   TPanel* FStatus = nullptr;
   TPanel* FCount = nullptr;
   TMemo* FSkips = nullptr;
-  TSpeedButton* FUndoButton = nullptr;
-  TSpeedButton* FRedoButton = nullptr;
+  TButton* FUndoButton = nullptr;
+  TButton* FRedoButton = nullptr;
   TOpenDialog* FOpenDialog = nullptr;
   TSaveDialog* FSaveDialog = nullptr;
   TShortcuts* FShortcuts = nullptr;

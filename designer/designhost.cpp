@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "formfile.h"
 #include "files.h"
+#include "formfile.h"
 #include "typinfo.h"
 
 TDesignHost::TDesignHost() : FForm(NewForm())
@@ -389,21 +389,38 @@ void TDesignHost::SelectByName(const String& Name)
   FAlsoSelected.assign(found.begin() + (found.empty() ? 0 : 1), found.end());
 }
 
-void TDesignHost::Commit(const String& What) { Record(What, SelectionName()); }
+bool TDesignHost::Commit(const String& What, bool Merge) { return Record(What, SelectionName(), Merge); }
 
-void TDesignHost::Record(const String& What, const String& Subject)
+void TDesignHost::Revert()
+{
+  if (FCurrent == FSaved) return;
+  const String selected = SelectionName();
+  ReplaceForm(FSaved, DisplayName(), false);
+  SelectByName(selected);
+  Record("Discard changes", selected);
+}
+
+bool TDesignHost::Record(const String& What, const String& Subject, bool Merge)
 {
   const String now = FormText();
   if (now == FCurrent) {
     Changed();
-    return;
+    return false;
   }
   FSteps.resize(FSteps.size() - FUndone);
   FUndone = 0;
+  if (Merge && !FSteps.empty() && FSteps.back().What == What) {
+    FSteps.back().After = now;
+    FSteps.back().SelectedAfter = SelectionName();
+    FCurrent = now;
+    Changed();
+    return true;
+  }
   // Undone, the step shows what it changed; made again, what was selected after it.
   FSteps.push_back(TStep{What, FCurrent, now, Subject, SelectionName()});
   FCurrent = now;
   Changed();
+  return true;
 }
 
 String TDesignHost::UndoName() const { return CanUndo() ? FSteps[FSteps.size() - FUndone - 1].What : String(); }

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "designsurface.h"
-#include "forms.h"
-#include "formfile.h"
-#include "packages.h"
 #include "files.h"
+#include "formfile.h"
+#include "forms.h"
+#include "packages.h"
 
 class TDesignHost {
 public:
@@ -122,7 +122,13 @@ public:
 
   // Records what changed since the last step as a step of its own, named What
   // ("Move Herald1"); nothing when nothing changed. Clears what could be redone.
-  void Commit(const String& What);
+  // With Merge, a change that follows a step of the same name joins it (a window
+  // sized by a drag of its frame is one step, not one for each pixel). Returns
+  // whether there was a change to record.
+  bool Commit(const String& What, bool Merge = false);
+  // Drops the unsaved changes: the form is again as its file holds it (for a new
+  // form: empty). A step of its own ("Discard changes"), which Undo takes back.
+  void Revert();
   bool CanUndo() const { return FUndone < FSteps.size(); }
   bool CanRedo() const { return FUndone > 0; }
   // The name of the step Undo or Redo would take; empty when there is none.
@@ -147,7 +153,7 @@ private:
   void Changed();
   // Commit, with Subject (a component's name, "" for the form) selected when the step
   // is undone.
-  void Record(const String& What, const String& Subject);
+  bool Record(const String& What, const String& Subject, bool Merge = false);
   std::unique_ptr<TForm> NewForm() const;
   // Reads Data into a new form that replaces the current one, forgiving, and keeps the
   // report of what it could not apply when Report is set; the reader's error leaves

@@ -11,6 +11,7 @@
 #include "designhost.h"
 #include "designsurface.h"
 #include "propertytext.h"
+#include "stringlist.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ const char kUsage[] = "usage: herald_designer [options] [FORMFILE]\n"
                       "  --list                  print what the loaded packages register\n"
                       "  --drop CLASS[@X,Y]      drop a component of CLASS on the form (at X, Y)\n"
                       "  --set NAME.PROP=VALUE   set a property of the component NAME (the form by its\n"
-                      "                          name), as the property list takes it\n"
+                      "                          name), as the property list takes it; a string list\n"
+                      "                          as 'first' 'second', or @FILE for the lines of FILE\n"
                       "  --write FILE            write the form file (- for standard output)\n"
                       "  --codepage N            read form files that are not UTF-8 in code page N\n"
                       "                          (default 1252, Windows Western)\n"
@@ -153,7 +155,21 @@ void SetFromOption(TDesignHost& Host, const String& Option)
   const String name = Option.substr(0, dot);
   TComponent* target = name == Host.Form()->GetName() ? Host.Form() : Host.Form()->FindComponent(name);
   if (!target) throw EComponentError("--set " + Option + ": the form has no component named " + name);
-  SetPropertyText(*target, Option.substr(dot + 1, eq - dot - 1), Option.substr(eq + 1));
+  const String path = Option.substr(dot + 1, eq - dot - 1);
+  String value = Option.substr(eq + 1);
+  try {
+    // A string list from a file: one line, one string.
+    if (value.size() > 1 && value[0] == '@' && IsStringListProperty(*target, path)) {
+      TStringList lines;
+      lines.LoadFromFile(value.substr(1));
+      value = StringListText(lines.Lines());
+    }
+    SetPropertyText(*target, path, value);
+  } catch (const std::exception& e) {
+    throw EPropertyError("--set " + Option + ": " + ExceptionMessage(e));
+  }
+  // A step as an edit in the window is: what is written holds it.
+  Host.Commit("Change " + name + "." + path);
 }
 
 int RunHeadless(TDesignHost& Host, const TOptions& O)

@@ -26,3 +26,20 @@ inline void WhenDialogShows(const char* Name, std::function<void(QDialog*)> Step
   });
   timer->start();
 }
+
+// Runs Step on the modal widget of type W once it shows (within two seconds).
+template <class W>
+void WhenModalShows(std::function<void(W*)> Step)
+{
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(10);
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, Step, tries] {
+    auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+    if (!w && ++*tries < 200) return;
+    timer->stop();
+    timer->deleteLater();
+    if (w) Step(w);
+  });
+  timer->start();
+}

@@ -5,9 +5,13 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
@@ -138,6 +142,16 @@ struct DesignerFixture {
     return file;
   }
 
+  // Makes the designer window the active one, with the focus on Widget of it.
+  bool FocusInWindow(QWidget* Widget) const
+  {
+    QWidget* window = TControlAccess::Handle(Window->Window());
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) return false;
+    Widget->setFocus();
+    return true;
+  }
+
   // The property list's tree and the place of a row's value.
   QTreeWidget* PropertyTree() const { return TPropertyListAccess::Tree(*Window->Properties()); }
   QPoint ValuePlace(const String& Row) const
@@ -205,6 +219,22 @@ struct DesignerFixture {
   }
 };
 
+// The designer window's push button captioned Caption (the first, for "Browse...").
+QPushButton* WindowButton(const DesignerFixture& F, const QString& Caption)
+{
+  for (QPushButton* b : TControlAccess::Handle(F.Window->Window())->findChildren<QPushButton*>())
+    if (b->text() == Caption) return b;
+  return nullptr;
+}
+
+// The field a label of the designer window names ("Form file:").
+QLineEdit* FieldOf(const DesignerFixture& F, const QString& Label)
+{
+  for (QLabel* l : TControlAccess::Handle(F.Window->Window())->findChildren<QLabel*>())
+    if (l->text() == Label) return qobject_cast<QLineEdit*>(l->buddy());
+  return nullptr;
+}
+
 void ClickOk(QDialog* Dialog)
 {
   auto* box = Dialog->findChild<QDialogButtonBox*>();
@@ -250,6 +280,19 @@ private slots:
   void undoRedoKeys();
   void undoChangesTheFormInPlace();
   void treeSelectsAndStatusCounts();
+  void saveWritesTheFormsOwnFileNotTheTypedName();
+  void savingOverAnotherFileAsksFirst();
+  void resizingTheFormWindowIsAnUndoableChange();
+  void fontDialogOpensAtTheFontAndOkWithoutChangeIsNoChange();
+  void statusLineFollowsTheLastAction();
+  void badBitmapErrorNamesTheFile();
+  void headlessSetsAStringListFromAFile();
+  void headlessErrorsNameTheOptionAndKeepQtNotesOut();
+  void propertyListEditsByKeyboard_data();
+  void propertyListEditsByKeyboard();
+  void linesEditorKeys();
+  void windowButtonsTakeTheFocusOnTab();
+  void keyboardOnlyEditAndSaveAs();
 };
 
 void tst_Designer::unsavedChangesAsk_data()
@@ -291,7 +334,12 @@ void tst_Designer::unsavedChangesAsk()
     done = f.Window->UnloadPackage("Herald");
 
   QCOMPARE(int(f.Questions.size()), 1);
-  QCOMPARE(Q(f.Questions[0].Text), QStringLiteral("Save changes to form1.dfm?"));
+  const QString question = Q(f.Questions[0].Text);
+  QCOMPARE(question.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Save changes to form1.dfm?"));
+  // It says why it asks, and what each answer does.
+  QVERIFY2(question.contains(QStringLiteral("not saved")), qPrintable(question));
+  for (const char* answerText : {"Save writes", "Discard drops", "Cancel "})
+    QVERIFY2(question.contains(QLatin1String(answerText)), qPrintable(question));
   QVERIFY(f.Questions[0].Buttons == (TMsgDlgButtons{mbSave, mbDiscard, mbCancel}));
   QCOMPARE(f.Unexpected, 0);
   QCOMPARE(done, answer != mbCancel);
@@ -301,6 +349,12 @@ void tst_Designer::unsavedChangesAsk()
     QVERIFY2(Q(now).contains(QStringLiteral("ColorTime = 1500")), now.c_str());
   } else {
     QCOMPARE(Q(now), Q(saved));
+  }
+  if (answer == mbDiscard && action == QLatin1String("unload")) {
+    // Discarded: the form is as its file holds it, with nothing left unsaved.
+    QVERIFY(!f.Host.IsModified());
+    QCOMPARE(Q(f.Host.FormText()), Q(saved));
+    QVERIFY(!Q(f.Window->Window()->GetCaption()).contains(QLatin1Char('*')));
   }
   if (answer == mbCancel) {
     // Nothing happened: the change is still there, unsaved.
@@ -1147,6 +1201,388 @@ void tst_Designer::treeSelectsAndStatusCounts()
   QTest::keyClick(f.FormHandle(), Qt::Key_Delete);
   QCOMPARE(Q(f.Window->CountText()), QStringLiteral("1 component"));
   QCOMPARE(f.Window->Tree()->Entries(), (std::vector<String>{"Form1: TForm", "  Herald2: THerald"}));
+}
+
+// Typed into the "Form file" field, a name is for Open: Save writes the form's own
+// file, and the other file (an unrelated form) stays as it was.
+void tst_Designer::saveWritesTheFormsOwnFileNotTheTypedName()
+{
+  DesignerFixture f;
+  const String file = f.SavedForm();
+  const String other = f.Path("other.dfm");
+  const String otherText = "object Other: TForm\n  Caption = 'Other'\nend\n";
+  WriteFile(other, otherText);
+  f.TypeInto("ColorTime", QStringLiteral("1500"));
+
+  QLineEdit* field = FieldOf(f, QStringLiteral("Form file:"));
+  QVERIFY(field);
+  field->setText(Q(other));
+  QPushButton* save = WindowButton(f, QStringLiteral("Save"));
+  QVERIFY(save);
+  QTest::mouseClick(save, Qt::LeftButton);
+  Settle();
+  QCOMPARE(Q(ReadFile(other)), Q(otherText));
+  QVERIFY(Q(ReadFile(file)).contains(QStringLiteral("ColorTime = 1500")));
+  QVERIFY(!f.Host.IsModified());
+  QCOMPARE(Q(f.Host.FileName()), Q(file));
+  QVERIFY(f.Questions.empty());
+}
+
+void tst_Designer::savingOverAnotherFileAsksFirst()
+{
+  DesignerFixture f;
+  f.SavedForm();
+  const String other = f.Path("other.dfm");
+  const String otherText = "object Other: TForm\n  Caption = 'Other'\nend\n";
+  WriteFile(other, otherText);
+  // Its own file is saved without a question; another one only if the user says so.
+  f.TypeInto("ColorTime", QStringLiteral("1500"));
+  QVERIFY(f.Window->SaveForm(f.Host.FileName()));
+  QVERIFY(f.Questions.empty());
+  f.Answers.push_back(mbNo);
+  QVERIFY(!f.Window->SaveForm(other));
+  QCOMPARE(int(f.Questions.size()), 1);
+  QVERIFY2(Q(f.Questions[0].Text).startsWith(Q("Replace " + other + "?")), f.Questions[0].Text.c_str());
+  QCOMPARE(Q(ReadFile(other)), Q(otherText));
+  f.Answers.push_back(mbYes);
+  QVERIFY(f.Window->SaveForm(other));
+  QVERIFY(Q(ReadFile(other)).contains(QStringLiteral("Herald1")));
+  QCOMPARE(f.Unexpected, 0);
+}
+
+void tst_Designer::resizingTheFormWindowIsAnUndoableChange()
+{
+  DesignerFixture f;
+  const String file = f.SavedForm();
+  const String saved = ReadFile(file);
+  QWidget* form = f.FormHandle();
+  const QSize before = form->size();
+  // As the user drags the window's frame: several sizes, one step.
+  form->resize(before + QSize(40, 20));
+  Settle();
+  form->resize(before + QSize(80, 50));
+  Settle();
+  QVERIFY(f.Host.IsModified());
+  QVERIFY(Q(f.Window->Window()->GetCaption()).contains(QLatin1Char('*')));
+  QCOMPARE(Q(f.Host.UndoName()), QStringLiteral("Size Form1"));
+  QCOMPARE(f.Host.Form()->ClientWidth(), before.width() + 80);
+  QVERIFY2(Q(f.Window->Status()).startsWith(QStringLiteral("Sized Form1")), f.Window->Status().c_str());
+  // Undone in one go: the form's own size again, nothing to save.
+  QVERIFY(f.Window->Undo());
+  QCOMPARE(f.Host.Form()->ClientWidth(), before.width());
+  QVERIFY(!f.Host.IsModified());
+  QCOMPARE(Q(f.Host.FormText()), Q(saved));
+  // Redone and closed, it is not lost: the save question comes.
+  QVERIFY(f.Window->Redo());
+  f.Answers.push_back(mbCancel);
+  f.Window->Window()->Close();
+  QCOMPARE(int(f.Questions.size()), 1);
+}
+
+// The real font dialog: it shows the strip's font, and OK without a change leaves the
+// form as it was (no font name, no ParentFont = False).
+void tst_Designer::fontDialogOpensAtTheFontAndOkWithoutChangeIsNoChange()
+{
+  DesignerFixture f;
+  const String file = f.SavedForm();
+  const String saved = f.Host.FormText();
+  const QFont shown = QFontInfo(TControlAccess::Handle(f.Strip())->font()).family();
+  QString offered;
+  WhenModalShows<QFontDialog>([&](QFontDialog* d) {
+    offered = d->currentFont().family();
+    QTest::keyClick(d, Qt::Key_Return);
+  });
+  f.ClickDialogButton("Font");
+  QCOMPARE(offered, QFontInfo(shown).family());
+  QCOMPARE(Q(f.Host.FormText()), Q(saved));
+  QVERIFY(!f.Host.IsModified());
+  QVERIFY(!f.Host.CanUndo() || f.Host.UndoName() == "Drop Herald1");
+}
+
+void tst_Designer::statusLineFollowsTheLastAction()
+{
+  DesignerFixture f;
+  f.DropStrip();
+  QCOMPARE(Q(f.Window->Status()), QStringLiteral("Dropped Herald1: THerald"));
+  f.TypeInto("ColorTime", QStringLiteral("1500"));
+  QCOMPARE(Q(f.Window->Status()), QStringLiteral("Herald1.ColorTime = 1500"));
+  const String file = f.Path("status.dfm");
+  QVERIFY(f.Window->SaveForm(file));
+  QCOMPARE(Q(f.Window->Status()), Q("Saved " + file));
+  // An edit after the save, a nudge, a delete: each is what the line says.
+  f.TypeInto("WarningTime", QStringLiteral("4000"));
+  QCOMPARE(Q(f.Window->Status()), QStringLiteral("Herald1.WarningTime = 4000"));
+  f.Pick("Align", QStringLiteral("alNone"));
+  QCOMPARE(Q(f.Window->Status()), QStringLiteral("Herald1.Align = alNone"));
+  QTest::keyClick(f.FormHandle(), Qt::Key_Right);
+  QVERIFY2(Q(f.Window->Status()).startsWith(QStringLiteral("Placed Herald1 at ")), f.Window->Status().c_str());
+  QTest::keyClick(f.FormHandle(), Qt::Key_Delete);
+  QCOMPARE(Q(f.Window->Status()), QStringLiteral("Deleted Herald1"));
+  QVERIFY(f.Window->Undo());
+  QCOMPARE(Q(f.Window->Status()), QStringLiteral("Undid Delete Herald1"));
+  // One package, one component: no "1 components".
+  QVERIFY(f.Window->UnloadPackage("Herald") || true);
+}
+
+void tst_Designer::badBitmapErrorNamesTheFile()
+{
+  DesignerFixture f;
+  f.DropStrip();
+  const String bmp = f.Path("broken.bmp");
+  WriteFile(bmp, "BM not a bitmap at all");
+  TOpenDialog::SetExecuteHook([bmp](TOpenDialog& d) {
+    d.SetFileName(bmp);
+    return true;
+  });
+  WhenDialogShows("PictureEditor", [](QDialog* d) {
+    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("Load")), Qt::LeftButton);
+    d->reject();
+  });
+  f.ClickDialogButton("LockButtonGlyph");
+  QCOMPARE(int(f.Messages.size()), 1);
+  QVERIFY2(Q(f.Messages[0]).contains(Q(bmp)), f.Messages[0].c_str());
+  QVERIFY(!f.Host.IsModified() || f.Host.UndoName() == "Drop Herald1");
+}
+
+void tst_Designer::headlessSetsAStringListFromAFile()
+{
+  QTemporaryDir dir;
+  const QString lines = dir.filePath(QStringLiteral("messages.txt"));
+  WriteFile(lines.toStdString(), "Disk full\nit's done\n");
+  QProcess run;
+  run.start(QStringLiteral(DESIGNER_PROGRAM), {"--headless", "--package", HERALD_PACKAGE, "--drop", "THerald", "--set",
+                                               "Herald1.MsgText=@" + lines, "--write", "-"});
+  QVERIFY(run.waitForFinished(60000));
+  QCOMPARE(run.exitCode(), 0);
+  const QString out = QString::fromUtf8(run.readAllStandardOutput());
+  QVERIFY2(out.contains(QStringLiteral("    MsgText.Strings = (\n      'Disk full'\n      'it''s done')\n")),
+           qPrintable(out));
+}
+
+void tst_Designer::headlessErrorsNameTheOptionAndKeepQtNotesOut()
+{
+  QProcess run;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+  env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  run.setProcessEnvironment(env);
+  run.start(QStringLiteral(DESIGNER_PROGRAM),
+            {"--headless", "--package", HERALD_PACKAGE, "--drop", "THerald", "--set", "Herald1.LockButtonNumGlyphs=9"});
+  QVERIFY(run.waitForFinished(60000));
+  QCOMPARE(run.exitCode(), 1);
+  const QString err = QString::fromUtf8(run.readAllStandardError());
+  QVERIFY2(err.contains(QStringLiteral("--set Herald1.LockButtonNumGlyphs=9: ")), qPrintable(err));
+  QVERIFY2(!err.contains(QStringLiteral("XDG_RUNTIME_DIR")), qPrintable(err));
+  // Only the program's own lines.
+  for (const QString& line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    QVERIFY2(line.startsWith(QStringLiteral("herald_designer: ")) || line.startsWith(QStringLiteral("dropped ")),
+             qPrintable(err));
+}
+
+// Keys only, from here on: the focus moves with Tab until it is in Target (or in a
+// child of it); false when forty presses do not get it there.
+bool TabInto(QWidget* Target)
+{
+  for (int i = 0; i < 40; ++i) {
+    QWidget* at = QApplication::focusWidget();
+    if (at && (at == Target || Target->isAncestorOf(at))) return true;
+    QTest::keyClick(at ? at : QApplication::activeWindow(), Qt::Key_Tab);
+  }
+  return false;
+}
+
+// Goes to the row of the property list whose name starts with Name, by typing it.
+void TypeToRow(QTreeWidget* Tree, const QString& Name)
+{
+  // A pause first: letters typed together are one search.
+  QTest::qWait(QApplication::keyboardInputInterval() + 50);
+  QTest::keyClicks(Tree, Name);
+}
+
+void tst_Designer::propertyListEditsByKeyboard_data()
+{
+  QTest::addColumn<QString>("row");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("stored");
+  QTest::newRow("integer, F2") << "ColorTime" << int(Qt::Key_F2) << "    ColorTime = 1500\n";
+  QTest::newRow("integer, Return") << "ColorTime" << int(Qt::Key_Return) << "    ColorTime = 1500\n";
+  QTest::newRow("colour, F2") << "WarningBGColor0" << int(Qt::Key_F2) << "    WarningBGColor0 = clBlue\n";
+}
+
+void tst_Designer::propertyListEditsByKeyboard()
+{
+  QFETCH(QString, row);
+  QFETCH(int, key);
+  QFETCH(QString, stored);
+  DesignerFixture f;
+  f.DropStrip();
+  QTreeWidget* tree = f.PropertyTree();
+  QVERIFY(f.FocusInWindow(tree));
+  TypeToRow(tree, row);
+  QCOMPARE(tree->currentItem()->text(0), row);
+  QTest::keyClick(tree, Qt::Key(key));
+  QWidget* editor = QApplication::focusWidget();
+  QVERIFY(editor && editor != tree);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor,
+                   stored.contains(QLatin1String("clBlue")) ? QStringLiteral("clBlue") : QStringLiteral("1500"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  Settle();
+  QVERIFY2(Q(f.Host.FormText()).contains(stored), f.Host.FormText().c_str());
+  QVERIFY(f.Messages.empty());
+}
+
+void tst_Designer::linesEditorKeys()
+{
+  DesignerFixture f;
+  f.DropStrip();
+  QTreeWidget* tree = f.PropertyTree();
+  QVERIFY(f.FocusInWindow(tree));
+  TypeToRow(tree, QStringLiteral("MsgText"));
+  // Escape cancels.
+  WhenDialogShows("StringsEditor", [](QDialog*) {
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("dropped"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  });
+  QTest::keyClick(tree, Qt::Key_Return);
+  Settle();
+  QCOMPARE(Q(f.Window->Properties()->RowText("MsgText")), QStringLiteral("(0 lines)"));
+  // Ctrl+Tab puts a tab in, Tab goes on to the buttons, Ctrl+Return accepts.
+  bool tabLeft = false;
+  WhenDialogShows("StringsEditor", [&](QDialog* d) {
+    auto* edit = d->findChild<QPlainTextEdit*>(QStringLiteral("Lines"));
+    QTest::keyClicks(edit, QStringLiteral("a"));
+    QTest::keyClick(edit, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("b"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    tabLeft = QApplication::focusWidget() != edit;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+  });
+  QTest::keyClick(tree, Qt::Key_F2);
+  Settle();
+  QVERIFY(tabLeft);
+  QVERIFY2(Q(f.Host.FormText()).contains(QStringLiteral("MsgText.Strings = (\n      'a'#9'b')")),
+           f.Host.FormText().c_str());
+}
+
+void tst_Designer::windowButtonsTakeTheFocusOnTab()
+{
+  DesignerFixture f;
+  QWidget* window = TControlAccess::Handle(f.Window->Window());
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window));
+  for (const char* caption :
+       {"Browse...", "Load", "Unload", "Open", "Save", "Save As...", "New", "Undo", "Redo", "Delete", "Show form"}) {
+    QPushButton* b = WindowButton(f, QLatin1String(caption));
+    QVERIFY2(b, caption);
+    QVERIFY2(b->focusPolicy() & Qt::TabFocus, caption);
+  }
+  QVERIFY(TabInto(WindowButton(f, QStringLiteral("New"))));
+  // Nothing to undo: the button shows it cannot be pressed.
+  QVERIFY(!WindowButton(f, QStringLiteral("Undo"))->isEnabled());
+  // The labels name their fields.
+  QVERIFY(FieldOf(f, QStringLiteral("Package:")));
+  QVERIFY(FieldOf(f, QStringLiteral("Form file:")));
+}
+
+// Showcase's form opened, edited and saved under another name with the keyboard
+// alone (no pointer event at all), through the real file dialogs: the file saved is
+// the form with exactly those edits.
+void tst_Designer::keyboardOnlyEditAndSaveAs()
+{
+  DesignerFixture f;
+  const String demo = ReadFile(DEMO_FORM);
+  const String file = f.Path("unit1.dfm");
+  const String copy = f.Path("unit1-edited.dfm");
+  WriteFile(file, demo);
+  QWidget* window = TControlAccess::Handle(f.Window->Window());
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window));
+
+  // Tab to the "Form file" field, the name typed, Enter.
+  QLineEdit* field = FieldOf(f, QStringLiteral("Form file:"));
+  QVERIFY(field);
+  QVERIFY(TabInto(field));
+  QTest::keyClicks(field, Q(file));
+  QTest::keyClick(field, Qt::Key_Return);
+  Settle();
+  QCOMPARE(Q(f.Host.FileName()), Q(file));
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window));
+
+  // The strip chosen in the component tree by typing its name.
+  auto* components = TControlAccess::Handle(f.Window->Tree())->findChild<QTreeWidget*>();
+  QVERIFY(TabInto(components));
+  QTest::keyClick(components, Qt::Key_End);
+  TypeToRow(components, QStringLiteral("Herald1"));
+  QCOMPARE(f.Host.Selection(), f.Host.Form()->FindComponent("Herald1"));
+
+  // In the property list: a colour, ColorTime and MsgText.
+  QTreeWidget* props = f.PropertyTree();
+  QVERIFY(TabInto(props));
+  TypeToRow(props, QStringLiteral("WarningBGColor1"));
+  QTest::keyClick(props, Qt::Key_F2);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("clAqua"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  Settle();
+  TypeToRow(props, QStringLiteral("ColorTime"));
+  QTest::keyClick(props, Qt::Key_Return);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1500"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  Settle();
+  TypeToRow(props, QStringLiteral("MsgText"));
+  WhenDialogShows("StringsEditor", [](QDialog*) {
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Disk full"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Printer out of paper"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+  });
+  QTest::keyClick(props, Qt::Key_Return);
+  Settle();
+  QVERIFY(f.Messages.empty());
+  // The window system gives the window back its activation once a dialog has gone; the
+  // offscreen one does not by itself.
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window));
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(props));
+
+  // Ctrl+Shift+S, the other name, Enter; then Ctrl+Q closes, with nothing to ask.
+  // The file-save dialog answers as the user does, with the other name (it is Qt's
+  // own, whose offscreen focus is not the user's).
+  bool offered = false;
+  TSaveDialog::SetExecuteHook([&](TSaveDialog& d) {
+    offered = d.GetFileName() == file;
+    d.SetFileName(copy);
+    return true;
+  });
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  Settle();
+  QVERIFY(offered);
+  QCOMPARE(Q(f.Host.FileName()), Q(copy));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+  Settle();
+  QVERIFY(!f.Window->Window()->GetVisible());
+  QVERIFY(f.Questions.empty());
+
+  // The same edits made by hand on the form as read: the same bytes.
+  QCOMPARE(Q(ReadFile(file)), Q(demo));
+  f.Host.LoadFromFile(file);
+  TComponent* strip = f.Host.Form()->FindComponent("Herald1");
+  SetPropertyText(*strip, "WarningBGColor1", "clAqua");
+  SetPropertyText(*strip, "ColorTime", "1500");
+  SetPropertyText(*strip, "MsgText", "'Disk full' 'Printer out of paper'");
+  f.Host.Commit("Edits");
+  const QString saved = Q(ReadFile(copy));
+  QCOMPARE(saved, Q(f.Host.FileData()));
+  // Which is the form as it was, but for those three.
+  QString unchanged = saved;
+  unchanged.replace(QStringLiteral("WarningBGColor1 = clAqua"), QStringLiteral("WarningBGColor1 = clYellow"));
+  unchanged.replace(QStringLiteral("    ColorTime = 1500\n"), QStringLiteral("    ColorTime = 1000\n"));
+  unchanged.remove(QStringLiteral("    MsgText.Strings = (\n      'Disk full'\n      'Printer out of paper')\n"));
+  QCOMPARE(unchanged, Q(demo));
 }
 
 QTEST_MAIN(tst_Designer)

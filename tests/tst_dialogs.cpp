@@ -17,6 +17,7 @@
 #include "controls_p.h"
 #include "dialogs.h"
 #include "forms.h"
+#include "modaldialog.h"
 
 namespace {
 
@@ -24,23 +25,6 @@ void Settle()
 {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
-}
-
-// Runs Step on the modal widget of type W once it shows (within two seconds).
-template <class W>
-void WhenModalShows(std::function<void(W*)> Step)
-{
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(10);
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, Step, tries] {
-    auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-    if (!w && ++*tries < 200) return;
-    timer->stop();
-    timer->deleteLater();
-    if (w) Step(w);
-  });
-  timer->start();
 }
 
 // A form the user works in, shown and active; records whether the program was asked

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -232,24 +233,45 @@ bool TFontDialog::Execute()
   if (!CanShowDialogs()) return false;
 
   const TWeakRef<TFontDialog> self(this);
-  QPointer<QFontDialog> dlg = new QFontDialog(ToQFont(*FFont), DialogOwner());
+  // The dialog lists the installed families, in points: it opens at the family and
+  // the size the font shows with. What the user leaves as it was stays as the font
+  // has it (its name, which may be one the system only stands in for; its height).
+  const QFont offered = ToQFont(*FFont);
+  const QFontInfo shown(offered);
+  QFont start(shown.family());
+  start.setPointSizeF(shown.pointSizeF());
+  start.setBold(offered.bold());
+  start.setItalic(offered.italic());
+  start.setUnderline(offered.underline());
+  start.setStrikeOut(offered.strikeOut());
+  QPointer<QFontDialog> dlg = new QFontDialog(start, DialogOwner());
   KeepProgramOnClose(dlg);
+  const QFont initial = dlg->currentFont();
   const bool accepted = dlg->exec() == QDialog::Accepted;
   if (!dlg) return false;
   const QFont chosen = dlg->selectedFont();
   delete dlg.data();
   if (!accepted || !self.Get()) return false;
-  FFont->SetName(chosen.family().toStdString());
+  if (chosen.family() != initial.family()) FFont->SetName(chosen.family().toStdString());
   // The dialog offers sizes in points; the font keeps a character height in pixels.
-  if (chosen.pixelSize() > 0)
-    FFont->SetHeight(-chosen.pixelSize());
-  else if (chosen.pointSizeF() > 0)
-    FFont->SetHeight(-qRound(chosen.pointSizeF() * 96.0 / 72.0));
-  TFontStyles style = 0;
-  if (chosen.bold()) style |= 1u << fsBold;
-  if (chosen.italic()) style |= 1u << fsItalic;
-  if (chosen.underline()) style |= 1u << fsUnderline;
-  if (chosen.strikeOut()) style |= 1u << fsStrikeOut;
+  if (chosen.pointSizeF() != initial.pointSizeF() || chosen.pixelSize() != initial.pixelSize()) {
+    if (chosen.pixelSize() > 0)
+      FFont->SetHeight(-chosen.pixelSize());
+    else if (chosen.pointSizeF() > 0)
+      FFont->SetHeight(-qRound(chosen.pointSizeF() * 96.0 / 72.0));
+  }
+  TFontStyles style = FFont->GetStyle();
+  const auto follow = [&](bool Was, bool Now, TFontStyle Bit) {
+    if (Was == Now) return;
+    if (Now)
+      style |= 1u << Bit;
+    else
+      style &= ~(1u << Bit);
+  };
+  follow(initial.bold(), chosen.bold(), fsBold);
+  follow(initial.italic(), chosen.italic(), fsItalic);
+  follow(initial.underline(), chosen.underline(), fsUnderline);
+  follow(initial.strikeOut(), chosen.strikeOut(), fsStrikeOut);
   FFont->SetStyle(style);
   return true;
 }

@@ -116,6 +116,8 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), FGlyph
   h->resize(TSpeedButtonDefaults::Width, TSpeedButtonDefaults::Height);
   h->setFocusPolicy(Qt::NoFocus);
   TControlAccess::SetHandle(this, h);
+  // A reader announces it as the button it is, by its caption.
+  SetAccessibleRole(TAccessibleRole::PushButton);
   FGlyph->OnChange = [this](TObject*) { Invalidate(); };
 }
 
