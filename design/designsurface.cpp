@@ -1,13 +1,13 @@
 #include "designsurface.h"
 
-#include <cstdio>
-
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "application.h"
@@ -155,6 +155,7 @@ public:
     setFocusPolicy(Qt::NoFocus);
     setToolTip(Caption + QStringLiteral(" (its class is not loaded: kept as it was read)"));
   }
+  const QString& Caption() const { return FCaption; }
 
 protected:
   void paintEvent(QPaintEvent*) override
@@ -482,7 +483,12 @@ void TDesignSurface::SetPlaceholders(const std::vector<TDesignPlaceholder>& Valu
     if (TControl* c = AsControl(ph.Parent); c && c != form)
       if (QWidget* h = TControlAccess::Handle(c)) parent = h;
     auto* box = new PlaceholderBox(parent, QString::fromStdString(ph.Caption));
-    box->setGeometry(ph.Left, ph.Top, std::max(ph.Width, 24), std::max(ph.Height, 24));
+    // An object stored without a size (a component that does not show) is as big as
+    // its label, so that the label can be read.
+    const QFontMetrics metrics(box->font());
+    const int width = ph.Width > 0 ? ph.Width : metrics.horizontalAdvance(box->Caption()) + 12;
+    const int height = ph.Height > 0 ? ph.Height : metrics.height() + 10;
+    box->setGeometry(ph.Left, ph.Top, std::max(width, 24), std::max(height, 24));
     box->show();
     p->Placeholders.emplace_back(box);
   }

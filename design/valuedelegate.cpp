@@ -67,6 +67,17 @@ bool ValueDelegate::eventFilter(QObject* Editor, QEvent* Event)
   return QStyledItemDelegate::eventFilter(Editor, Event);
 }
 
+void ValueDelegate::updateEditorGeometry(QWidget* Editor, const QStyleOptionViewItem& Option,
+                                         const QModelIndex& Index) const
+{
+  // A colour's list shows its own swatch: over the row's, so that one shows, not two.
+  if (qobject_cast<QComboBox*>(Editor)) {
+    Editor->setGeometry(Option.rect);
+    return;
+  }
+  QStyledItemDelegate::updateEditorGeometry(Editor, Option, Index);
+}
+
 void ValueDelegate::setEditorData(QWidget* Editor, const QModelIndex& Index) const
 {
   if (auto* combo = qobject_cast<QComboBox*>(Editor)) {

@@ -36,6 +36,8 @@ public:
   ValueDelegate(QObject* Parent, std::function<void(const String& Path)> CustomColor);
 
   QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+  void updateEditorGeometry(QWidget* Editor, const QStyleOptionViewItem& Option,
+                            const QModelIndex& Index) const override;
   void setEditorData(QWidget* Editor, const QModelIndex& Index) const override;
   void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override;
 

@@ -293,6 +293,9 @@ private slots:
   void linesEditorKeys();
   void windowButtonsTakeTheFocusOnTab();
   void keyboardOnlyEditAndSaveAs();
+  void undoKeepsTheCurrentRowAndTheDividerStaysPut();
+  void colourEditorShowsOneSwatch();
+  void unsizedPlaceholderFitsItsLabel();
 };
 
 void tst_Designer::unsavedChangesAsk_data()
@@ -1583,6 +1586,54 @@ void tst_Designer::keyboardOnlyEditAndSaveAs()
   unchanged.replace(QStringLiteral("    ColorTime = 1500\n"), QStringLiteral("    ColorTime = 1000\n"));
   unchanged.remove(QStringLiteral("    MsgText.Strings = (\n      'Disk full'\n      'Printer out of paper')\n"));
   QCOMPARE(unchanged, Q(demo));
+}
+
+void tst_Designer::undoKeepsTheCurrentRowAndTheDividerStaysPut()
+{
+  DesignerFixture f;
+  f.DropStrip();
+  QTreeWidget* tree = f.PropertyTree();
+  const int divider = tree->header()->sectionSize(0);
+  f.TypeInto("ColorTime", QStringLiteral("1500"));
+  QCOMPARE(tree->currentItem()->text(0), QStringLiteral("ColorTime"));
+  QVERIFY(f.Window->Undo());
+  QCOMPARE(tree->currentItem()->text(0), QStringLiteral("ColorTime"));
+  // Another component, other names: the divider where it was.
+  f.Host.Select(f.Host.Form());
+  Settle();
+  QCOMPARE(tree->header()->sectionSize(0), divider);
+}
+
+void tst_Designer::colourEditorShowsOneSwatch()
+{
+  DesignerFixture f;
+  f.DropStrip();
+  QTreeWidget* tree = f.PropertyTree();
+  QVERIFY(f.FocusInWindow(tree));
+  TypeToRow(tree, QStringLiteral("WarningBGColor0"));
+  QTest::keyClick(tree, Qt::Key_F2);
+  auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+  if (!combo && QApplication::focusWidget())
+    combo = qobject_cast<QComboBox*>(QApplication::focusWidget()->parentWidget());
+  QVERIFY(combo);
+  // The list covers the whole value, the row's swatch with it.
+  QCOMPARE(combo->geometry().left(), tree->header()->sectionViewportPosition(1));
+  QTest::keyClick(combo, Qt::Key_Escape);
+}
+
+void tst_Designer::unsizedPlaceholderFitsItsLabel()
+{
+  DesignerFixture f;
+  const String file = f.Path("unsized.dfm");
+  WriteFile(file, "object Form1: TForm\n  Left = 0\n  Top = 0\n  Width = 400\n  Height = 300\n"
+                  "  object DatabaseSession1: TDatabaseSession\n    Left = 20\n    Top = 30\n  end\nend\n");
+  QVERIFY(f.Window->OpenForm(file));
+  QWidget* box = nullptr;
+  for (QWidget* w : f.FormHandle()->findChildren<QWidget*>())
+    if (w->toolTip().startsWith(QStringLiteral("DatabaseSession1: TDatabaseSession"))) box = w;
+  QVERIFY(box);
+  QVERIFY(box->width() > box->fontMetrics().horizontalAdvance(QStringLiteral("DatabaseSession1: TDatabaseSession")));
+  QVERIFY(box->height() > box->fontMetrics().height());
 }
 
 QTEST_MAIN(tst_Designer)

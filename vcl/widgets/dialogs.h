@@ -103,7 +103,9 @@ public:
   ~TFontDialog() override;
 
   // Before Execute: the font offered; after a confirmed Execute: the one chosen (its
-  // name, height and style; colour and character set stay as they were).
+  // name, height and style; colour and character set stay as they were). The dialog
+  // opens at the family and size the font shows with; what the user left as it was
+  // (a name the system only stands in for, a height) stays as the font had it.
   TFont* GetFont() const { return FFont.get(); }
   // Copies Value.
   void SetFont(const TFont* Value);
@@ -129,6 +131,8 @@ enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbSave, mbDiscard };
 using TMsgDlgButtons = std::vector<TMsgDlgBtn>;
 
 // Shows Msg with the buttons and waits for the user's answer: the button pressed.
+// The box is titled with Application's title and belongs to the window the user was
+// working in; Save and Discard (Yes, No) answer to Alt and their first letter.
 // Closing the dialog (Escape, the window's close button) answers mbCancel where that
 // is one of the buttons, else mbNo, else Default. Default is the button that Enter
 // presses. Where no dialog can be shown (no windowed application), the answer is the
