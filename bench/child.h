@@ -2,6 +2,7 @@
 // The benchmark programs that run as processes of their own: started beside this one
 // with their standard output on a pipe.
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,8 +27,9 @@ struct TChild {
   pid_t Pid = -1;
   int Output = -1; // the read end of its standard output
 
-  // Starts Program with Args; false when it cannot be started.
-  bool Start(const std::string& Program, const std::vector<std::string>& Args = {})
+  // Starts Program with Args, its standard error on this one's or, with Quiet, nowhere;
+  // false when it cannot be started.
+  bool Start(const std::string& Program, const std::vector<std::string>& Args = {}, bool Quiet = false)
   {
     int out[2];
     if (pipe(out) != 0) return false;
@@ -35,6 +37,7 @@ struct TChild {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (Quiet) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv{const_cast<char*>(Program.c_str())};
     for (const std::string& a : Args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

@@ -27,7 +27,9 @@ public:
   // Starts the X server; false when there is none to start.
   bool StartX11()
   {
-    if (!FServer.Start("/usr/bin/Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}))
+    // Quiet: it reports each display it finds taken while it looks for a free one.
+    if (!FServer.Start("/usr/bin/Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                       true))
       return false;
     const std::string number = FServer.ReadLine();
     if (number.empty()) return false;
