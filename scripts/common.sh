@@ -1,4 +1,4 @@
-# Sourced by the scripts that start a program (run.sh, designer.sh), from the top of the
+# Sourced by the scripts that start programs (run.sh, designer.sh, fuzz/run), from the top of the
 # tree.
 
 # Stops, in one line, when the program could not open a window here, naming the command
