@@ -115,6 +115,7 @@ void HeraldBarPrivate::attach()
   herald->SetBounds(0, 0, q->width(), q->height());
   herald->SetOnTimer([q](TObject*) { Q_EMIT q->timerFired(); });
   herald->SetOnUnlock([this](TObject*) { unlockedByUser(); });
+  herald->SetOnAction([q](TObject*) { Q_EMIT q->actionTriggered(); });
   herald->OnClick = [q](TObject*) { Q_EMIT q->clicked(); };
   QObject::connect(qApp, &QApplication::focusChanged, q,
                    [this](QWidget* old, QWidget* now) { focusChanged(old, now); });
@@ -171,6 +172,7 @@ HERALD_BAR_VALUE(int, warningTime, setWarningTime, GetWarningTime, SetWarningTim
 HERALD_BAR_VALUE(bool, doBeep, setDoBeep, GetDoBeep, SetDoBeep)
 HERALD_BAR_VALUE(bool, pauseOnHover, setPauseOnHover, GetPauseOnHover, SetPauseOnHover)
 HERALD_BAR_VALUE(int, historySize, setHistorySize, GetHistorySize, SetHistorySize)
+HERALD_BAR_VALUE(bool, showClose, setShowClose, GetShowClose, SetShowClose)
 HERALD_BAR_VALUE(int, lockButtonNumGlyphs, setLockButtonNumGlyphs, GetLockButtonNumGlyphs, SetLockButtonNumGlyphs)
 HERALD_BAR_VALUE(int, lockButtonWidth, setLockButtonWidth, GetLockButtonWidth, SetLockButtonWidth)
 HERALD_BAR_VALUE(int, lockButtonTop, setLockButtonTop, GetLockButtonTop, SetLockButtonTop)
@@ -225,6 +227,10 @@ void HeraldBar::setUnlockKey(Qt::Key key)
   d->herald->SetUnlockKey(vk);
   d->unlockKey = key;
 }
+
+QString HeraldBar::actionCaption() const { return QString::fromStdString(d_func()->herald->GetActionCaption()); }
+
+void HeraldBar::setActionCaption(const QString& caption) { d_func()->herald->SetActionCaption(caption.toStdString()); }
 
 QString HeraldBar::msgFile() const { return QString::fromStdString(d_func()->herald->GetMsgFile()); }
 

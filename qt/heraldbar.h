@@ -55,6 +55,16 @@ class HERALD_QT_EXPORT HeraldBar : public QWidget {
   Q_PROPERTY(bool pauseOnHover READ pauseOnHover WRITE setPauseOnHover)
   // How many of the messages it showed the strip keeps, 0 or more; default 0.
   Q_PROPERTY(int historySize READ historySize WRITE setHistorySize)
+  // While true, a close button ("×", named "Close" to screen readers) shows at the
+  // strip's right while a message shows, never while locked: a click on it, or Escape
+  // while it has the focus, ends the display at once as its time running out does (the
+  // message is cleared and timerFired() is emitted). Default false.
+  Q_PROPERTY(bool showClose READ showClose WRITE setShowClose)
+  // While not empty, a flat button of that caption ("Undo", "Details") shows at the
+  // strip's right (left of the close button) while a message shows, never while locked:
+  // a click emits actionTriggered(), then ends the display as its time running out does.
+  // Default empty: no button.
+  Q_PROPERTY(QString actionCaption READ actionCaption WRITE setActionCaption)
   // The message file, one message a line (UTF-8, or Windows-1252 when not valid
   // UTF-8); setting it reads it into msgText at once. Default empty.
   Q_PROPERTY(QString msgFile READ msgFile WRITE setMsgFile)
@@ -118,6 +128,10 @@ public:
   void setPauseOnHover(bool pause);
   int historySize() const;
   void setHistorySize(int size);
+  bool showClose() const;
+  void setShowClose(bool show);
+  QString actionCaption() const;
+  void setActionCaption(const QString& caption);
 
   QString msgFile() const;
   void setMsgFile(const QString& path);
@@ -169,6 +183,9 @@ Q_SIGNALS:
   void timerFired();
   // After the user unlocked a locked warning, once the focus is back.
   void unlocked();
+  // A click on the action button (actionCaption), before the display ends; a warning
+  // shown from here stays.
+  void actionTriggered();
   // A click on the strip.
   void clicked();
 

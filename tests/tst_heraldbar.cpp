@@ -39,6 +39,15 @@ QWidget* PadlockOf(HeraldBar& bar)
       QPoint(bar.lockButtonLeft() + bar.lockButtonWidth() / 2, bar.lockButtonTop() + bar.lockButtonHeight() / 2));
 }
 
+// The strip's button of that caption or accessible name ("Close" for the close
+// button), or null.
+QPushButton* ButtonOf(HeraldBar& bar, const QString& name)
+{
+  for (QPushButton* button : bar.findChildren<QPushButton*>())
+    if (button->text() == name || button->accessibleName() == name) return button;
+  return nullptr;
+}
+
 // Where a Qt program docks a bar at the bottom of its main window.
 void PlacementRows()
 {
@@ -139,6 +148,8 @@ private slots:
   void fontIsTheBars();
   void recentMessages();
   void clickOnTheStrip();
+  void buttonsEndTheDisplay_data();
+  void buttonsEndTheDisplay();
 };
 
 void tst_HeraldBar::propertiesAtCreation()
@@ -152,6 +163,8 @@ void tst_HeraldBar::propertiesAtCreation()
   QCOMPARE(bar.property("unlockKey").value<Qt::Key>(), Qt::Key_Escape);
   QCOMPARE(bar.property("pauseOnHover").toBool(), THeraldDefaults::PauseOnHover);
   QCOMPARE(bar.property("historySize").toInt(), int(THeraldDefaults::HistorySize));
+  QCOMPARE(bar.property("showClose").toBool(), THeraldDefaults::ShowClose);
+  QCOMPARE(bar.property("actionCaption").toString(), QString());
   QCOMPARE(bar.property("msgFile").toString(), QString());
   QCOMPARE(bar.property("msgText").toStringList(), QStringList());
   QVERIFY(bar.property("lockButtonGlyph").value<QPixmap>().isNull());
@@ -197,6 +210,8 @@ void tst_HeraldBar::propertiesTakeWhatIsSet_data()
   QTest::newRow("unlockKey Enter") << QByteArray("unlockKey") << QVariant::fromValue(Qt::Key_Enter);
   QTest::newRow("pauseOnHover") << QByteArray("pauseOnHover") << QVariant(true);
   QTest::newRow("historySize") << QByteArray("historySize") << QVariant(7);
+  QTest::newRow("showClose") << QByteArray("showClose") << QVariant(true);
+  QTest::newRow("actionCaption") << QByteArray("actionCaption") << QVariant(QString::fromUtf8("Rückgängig"));
   QTest::newRow("msgText") << QByteArray("msgText") << QVariant(QStringList{"first", "", "drittes ÄÖÜ"});
   QTest::newRow("lockButtonNumGlyphs") << QByteArray("lockButtonNumGlyphs") << QVariant(2);
   QTest::newRow("lockButtonHeight") << QByteArray("lockButtonHeight") << QVariant(14);
@@ -544,14 +559,18 @@ void tst_HeraldBar::barFreedDuringTheLock()
 void tst_HeraldBar::barFreedByItsOwnSignal_data()
 {
   QTest::addColumn<QByteArray>("signal");
-  QTest::newRow("timerFired") << QByteArray(SIGNAL(timerFired()));
-  QTest::newRow("unlocked") << QByteArray(SIGNAL(unlocked()));
-  QTest::newRow("clicked") << QByteArray(SIGNAL(clicked()));
+  QTest::addColumn<QString>("button"); // clicked while the message shows, or none
+  QTest::newRow("timerFired") << QByteArray(SIGNAL(timerFired())) << QString();
+  QTest::newRow("timerFired by the close button") << QByteArray(SIGNAL(timerFired())) << "Close";
+  QTest::newRow("unlocked") << QByteArray(SIGNAL(unlocked())) << QString();
+  QTest::newRow("clicked") << QByteArray(SIGNAL(clicked())) << QString();
+  QTest::newRow("actionTriggered") << QByteArray(SIGNAL(actionTriggered())) << "Undo";
 }
 
 void tst_HeraldBar::barFreedByItsOwnSignal()
 {
   QFETCH(QByteArray, signal);
+  QFETCH(QString, button);
   BarFixture f;
   f.Show();
   QPointer<HeraldBar> bar(f.Bar);
@@ -562,6 +581,13 @@ void tst_HeraldBar::barFreedByItsOwnSignal()
     QWidget* strip = bar->childAt(bar->width() - 8, bar->height() / 2);
     QVERIFY(strip);
     QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(strip->width() - 8, strip->height() / 2));
+  } else if (!button.isEmpty()) {
+    bar->setShowClose(true);
+    bar->setActionCaption("Undo");
+    bar->warning("x", 0, false);
+    QPointer<QPushButton> target = ButtonOf(*bar, button);
+    QVERIFY(target);
+    QTest::mouseClick(target, Qt::LeftButton);
   } else {
     TClock::At(100, [] { Press(Qt::Key_Escape); });
     bar->warning("x", 0, signal == SIGNAL(unlocked()));
@@ -734,6 +760,65 @@ void tst_HeraldBar::clickOnTheStrip()
   QVERIFY(strip);
   QTest::mouseClick(strip, Qt::LeftButton, {}, strip->mapFrom(f.Bar, QPoint(f.Bar->width() - 8, f.Bar->height() / 2)));
   QTRY_COMPARE(clicked.count(), 1);
+}
+
+void tst_HeraldBar::buttonsEndTheDisplay_data()
+{
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<bool>("byEscape");
+  QTest::addColumn<std::int64_t>("at");
+  QTest::newRow("close clicked in the colour phase") << "Close" << false << std::int64_t(500);
+  QTest::newRow("Escape on the close button while showing") << "Close" << true << std::int64_t(3000);
+  QTest::newRow("action clicked in the colour phase") << "Undo" << false << std::int64_t(500);
+  QTest::newRow("action clicked while showing") << "Undo" << false << std::int64_t(3000);
+}
+
+// The close and action buttons show at the bar's right while a message shows; either
+// ends the display at once as its time running out does (timerFired() once, the normal
+// colours back), the action emitting actionTriggered() first, while its message shows.
+void tst_HeraldBar::buttonsEndTheDisplay()
+{
+  QFETCH(QString, button);
+  QFETCH(bool, byEscape);
+  QFETCH(std::int64_t, at);
+  BarFixture f;
+  f.Show();
+  HeraldBar& bar = *f.Bar;
+  bar.setShowClose(true);
+  bar.setActionCaption("Undo");
+  bar.setWarningBGColor1(Qt::yellow);
+  QStringList emitted;
+  connect(&bar, &HeraldBar::timerFired, &bar, [&] { emitted << "timerFired"; });
+  connect(&bar, &HeraldBar::actionTriggered, &bar, [&] { emitted << "actionTriggered: " + bar.message(); });
+  QPushButton* close = ButtonOf(bar, "Close");
+  QPushButton* action = ButtonOf(bar, "Undo");
+  QVERIFY(close && action);
+  QVERIFY(!close->isVisible() && !action->isVisible());
+  bar.warning("Deleted 3 files", 1, false);
+  QVERIFY(close->isVisible() && action->isVisible());
+  const QRect closeInBar(close->mapTo(&bar, QPoint(0, 0)), close->size());
+  const QRect actionInBar(action->mapTo(&bar, QPoint(0, 0)), action->size());
+  QVERIFY(closeInBar.right() >= bar.width() - 4);
+  QVERIFY(actionInBar.right() < closeInBar.left());
+  QPushButton* target = button == "Close" ? close : action;
+  TClock::At(at, [&] {
+    QVERIFY(emitted.isEmpty());
+    if (byEscape) {
+      target->setFocus();
+      QTest::keyClick(target, Qt::Key_Escape);
+    } else {
+      QTest::mouseClick(target, Qt::LeftButton);
+    }
+  });
+  TClock::Advance(at + kTick / 2);
+  QStringList expected{"timerFired"};
+  if (target == action) expected.prepend("actionTriggered: Deleted 3 files");
+  QCOMPARE(emitted, expected);
+  QCOMPARE(bar.message(), QString());
+  QVERIFY(!close->isVisible() && !action->isVisible());
+  QCOMPARE(GroundOf(bar), QApplication::palette().color(QPalette::Active, QPalette::Button));
+  TClock::Advance(2 * kDisplayEnds);
+  QCOMPARE(emitted, expected);
 }
 
 QTEST_MAIN(tst_HeraldBar)
