@@ -102,6 +102,10 @@ void tst_FormFidelity::openAndSaveKeepsTheBytes_data()
       << QByteArray("object Form5: TForm5\n  Hint = 'one piece of more than sixty-four characters, as another writer "
                     "keeps it'\n  ScaleX = 0.5\n  Glyph.Data = {\n    0A000000}\nend\n")
       << "Form5.Caption=Five" << QByteArray("  Caption = 'Five'\n");
+  QTest::newRow("dfm a property stated twice") << "dfm"
+      << QByteArray("object Form9: TForm9\n  OldCreateOrder = F14\n  OldCreateOrder = False\n  Left = 1\n"
+                    "  Left = 2\nend\n")
+      << "Form9.Left=5" << QByteArray("  Left = 5\n");
   QTest::newRow("lfm closing brackets and trailing blanks") << "lfm"
       << QByteArray("object Form6: TForm6\n  Left = 250\n  Caption = 'Form6'\n  object Memo1: TMemo\n"
                     "    Lines.Strings = (\n      'one'\n      'two'\n    )\n    TabOrder = 0  \n  end\n"

@@ -19,6 +19,22 @@ const TFormProperty* LastNamed(const std::vector<TFormProperty>& Props, const St
   return found;
 }
 
+std::size_t CountNamed(const std::vector<TFormProperty>& Props, const String& Name)
+{
+  std::size_t n = 0;
+  for (const TFormProperty& p : Props)
+    if (SameText(p.Name, Name)) ++n;
+  return n;
+}
+
+// The K-th property named Name (from 0), or null.
+const TFormProperty* Named(const std::vector<TFormProperty>& Props, const String& Name, std::size_t K)
+{
+  for (const TFormProperty& p : Props)
+    if (SameText(p.Name, Name) && K-- == 0) return &p;
+  return nullptr;
+}
+
 // What matches objects nested in the same object across trees: the name, or for an
 // unnamed one its class and its place among the unnamed ones of that class. A name a
 // file gives twice (the second object is kept as read) counts its place too.
@@ -244,9 +260,24 @@ private:
     const String indent = FBinary ? String() : InnerIndent(Src);
     std::size_t anchor = Src.HeaderEnd;
     String anchorIndent = indent;
+    // A name the file gives more than once (a value kept as read, then one the property
+    // took) pairs up by its place among those of that name; where the file holds more of
+    // them than the form writes, the last one is the one that counts when read.
+    const auto source = [&](const String& Name, std::size_t K) {
+      return CountNamed(Src.Properties, Name) == CountNamed(Before.Properties, Name) ? Named(Src.Properties, Name, K)
+                                                                                      : LastNamed(Src.Properties, Name);
+    };
+    std::vector<String> seen;
+    const auto occurrence = [&seen](const String& Name) {
+      const String key = LowerCase(Name);
+      const std::size_t k = static_cast<std::size_t>(std::count(seen.begin(), seen.end(), key));
+      seen.push_back(key);
+      return k;
+    };
     for (const TFormProperty& a : After.Properties) {
-      const TFormProperty* b = LastNamed(Before.Properties, a.Name);
-      const TFormProperty* s = LastNamed(Src.Properties, a.Name);
+      const std::size_t k = occurrence(a.Name);
+      const TFormProperty* b = Named(Before.Properties, a.Name, k);
+      const TFormProperty* s = source(a.Name, k);
       if (!(b && b->Value == a.Value)) {
         if (s)
           Edit(s->Begin, s->End, FBinary ? BinaryProperty(a) : Apart(Layout(TextProperty(a), IndentOf(s->Begin)), s->End));
@@ -260,9 +291,12 @@ private:
         if (!FBinary) anchorIndent = IndentOf(s->Begin);
       }
     }
-    for (const TFormProperty& b : Before.Properties)
-      if (!LastNamed(After.Properties, b.Name))
-        if (const TFormProperty* s = LastNamed(Src.Properties, b.Name)) Remove(s->Begin, s->End);
+    seen.clear();
+    for (const TFormProperty& b : Before.Properties) {
+      const std::size_t k = occurrence(b.Name);
+      if (!Named(After.Properties, b.Name, k))
+        if (const TFormProperty* s = source(b.Name, k)) Remove(s->Begin, s->End);
+    }
   }
 
   void Children(const TFormObject& Src, const TFormObject& Before, const TFormObject& After, int Depth)
