@@ -28,6 +28,13 @@ constexpr THeraldInt kLongestCount = std::numeric_limits<THeraldInt>::max();
 // Pixels between the padlock and the room of an elided caption.
 constexpr int kPadlockGap = 2;
 
+// Text as it is told: after its type's name, where the type has one.
+String Named(const String& Text, TMsgDlgType Type)
+{
+  const String name = MsgDlgTypeName(Type);
+  return name.empty() ? Text : name + ": " + Text;
+}
+
 // The tick count must not wrap round: a display would then never end.
 THeraldInt SaturatingAdd(THeraldInt a, std::int64_t b)
 {
@@ -65,6 +72,9 @@ const TClassInfo& THerald::StaticClassInfo()
       ColorProp<&H::GetWarningFGColor1, &H::SetWarningFGColor1>("WarningFGColor1", D::WarningFGColor),
       ColorProp<&H::GetWarningBGColor2, &H::SetWarningBGColor2>("WarningBGColor2", D::WarningBGColor),
       ColorProp<&H::GetWarningFGColor2, &H::SetWarningFGColor2>("WarningFGColor2", D::WarningFGColor),
+      EnumProp<&H::GetWarningType0, &H::SetWarningType0, MsgDlgTypeNames>("WarningType0", D::WarningType),
+      EnumProp<&H::GetWarningType1, &H::SetWarningType1, MsgDlgTypeNames>("WarningType1", D::WarningType),
+      EnumProp<&H::GetWarningType2, &H::SetWarningType2, MsgDlgTypeNames>("WarningType2", D::WarningType),
       BoolProp<&H::GetDoBeep, &H::SetDoBeep>("DoBeep", D::DoBeep),
       IntProp<&H::GetUnlockKey, &H::SetUnlockKey>("UnlockKey", D::UnlockKey),
       BoolProp<&H::GetPauseOnHover, &H::SetPauseOnHover>("PauseOnHover", D::PauseOnHover),
@@ -289,10 +299,13 @@ void THerald::Display(const String& Msg, THeraldInt Level, bool Lock, const TWea
       caption = FMsgText->Strings(n - 1);
   }
   const int level = std::clamp<int>(Level, 0, 2);
+  const TMsgDlgType type = FWarningType[level];
   {
-    // Caption and colours show together, in the one repaint of Update.
+    // Caption, icon and colours show together, in the one repaint of Update.
     const TRepaintHold hold(this);
     SetCaption(caption);
+    SetIcon(type);
+    UpdateCaptionRoom();
     FElapsed = 0;
     FState = stColored;
     SetColorCombination(FWarningFGColor[level], FWarningBGColor[level]);
@@ -302,8 +315,8 @@ void THerald::Display(const String& Msg, THeraldInt Level, bool Lock, const TWea
   // Readers speak a name change only when the strip has the focus; an announcement
   // they speak wherever the focus is. A locked warning is said once, as the focus
   // moves into the key edit, with what to do.
-  if (!Lock) AccessibleAnnounce(caption);
-  Keep(caption, level);
+  if (!Lock) AccessibleAnnounce(Named(caption, type));
+  Keep(caption, level, type);
   if (FDoBeep) MessageBeep(MB_ICONEXCLAMATION);
 
   if (Lock) {
@@ -342,6 +355,8 @@ void THerald::EndDisplay()
     FBusy = false;
   }
   SetCaption(String());
+  SetIcon(mtCustom);
+  UpdateCaptionRoom();
   AccessibleNotify(TAccessibleChange::Name);
   // Idle before the handler runs: a Warning it starts must keep its own state.
   FState = stIdle;
@@ -437,7 +452,7 @@ void THerald::Lock(const TWeakRef<THerald>& Self)
   LockChanged();
   SetAccessibleDescription(how);
   if (FKeyEdit) {
-    FKeyEdit->SetAccessibleName(GetCaption() + ". " + how);
+    FKeyEdit->SetAccessibleName(Named(GetCaption(), GetIcon()) + ". " + how);
     FKeyEdit->SetFocus();
   }
   while (FLockButton->GetVisible()) {
@@ -491,9 +506,20 @@ void THerald::CheckUnlock(Word& Key)
 void THerald::LockChanged()
 {
   UpdateCloseButton();
+  UpdateCaptionRoom();
+  if (FHistoryKey) FHistoryKey->SetEnabled(!Locked());
+}
+
+void THerald::UpdateCaptionRoom()
+{
   const bool locked = Locked();
-  SetCaptionMargin(locked ? FLockButton->GetLeft() + FLockButton->GetWidth() + kPadlockGap : 0);
-  if (FHistoryKey) FHistoryKey->SetEnabled(!locked);
+  const int padlockEnd = locked ? FLockButton->GetLeft() + FLockButton->GetWidth() + kPadlockGap : 0;
+  if (GetIcon() == mtCustom) {
+    SetCaptionMargin(padlockEnd);
+    return;
+  }
+  SetIconLeft(locked ? padlockEnd : TPanelDefaults::IconLeft);
+  SetCaptionMargin(GetIconLeft() + IconSize() + kPadlockGap);
 }
 
 // ---- Reading time -----------------------------------------------------------------
@@ -544,10 +570,10 @@ void THerald::ClearHistory()
   if (HistoryShowing()) FillHistoryList();
 }
 
-void THerald::Keep(const String& Caption, int Level)
+void THerald::Keep(const String& Caption, int Level, TMsgDlgType Type)
 {
   if (FHistorySize <= 0) return;
-  FHistory.push_front({Caption, static_cast<THeraldInt>(Level), Now()});
+  FHistory.push_front({Caption, static_cast<THeraldInt>(Level), Now(), Type});
   if (FHistory.size() > static_cast<std::size_t>(FHistorySize)) FHistory.pop_back();
   if (HistoryShowing()) FillHistoryList();
 }
@@ -569,8 +595,8 @@ void THerald::FillHistoryList()
 {
   FHistoryList->Clear();
   for (const THeraldHistoryItem& item : FHistory)
-    FHistoryList->Add(TimeToStr(item.Time) + "  " + item.Text, FWarningBGColor[item.Level], FWarningFGColor[item.Level],
-                      "Level " + IntToStr(item.Level));
+    FHistoryList->Add(TimeToStr(item.Time) + "  " + Named(item.Text, item.Type), FWarningBGColor[item.Level],
+                      FWarningFGColor[item.Level], "Level " + IntToStr(item.Level));
 }
 
 void THerald::DblClick()

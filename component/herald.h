@@ -53,6 +53,7 @@ struct THeraldHistoryItem {
   String Text;          // the caption shown
   THeraldInt Level = 0; // the colour pair it was shown in, 0, 1 or 2
   TDateTime Time = 0;   // when it was put on the strip (Now)
+  TMsgDlgType Type = mtCustom; // its level's type then
 };
 
 // The creation values of every strip: the field initialisers, the constructor and the
@@ -67,6 +68,8 @@ struct THeraldDefaults {
   // Every level's pair.
   static constexpr TColor WarningBGColor = clBtnFace;
   static constexpr TColor WarningFGColor = clWindowText;
+  // Every level's type: no icon, no name.
+  static constexpr TMsgDlgType WarningType = mtCustom;
   static constexpr Word UnlockKey = VK_ESCAPE;
   static constexpr THeraldInt LockButtonHeight = 18;
   static constexpr THeraldInt LockButtonWidth = 18;
@@ -144,6 +147,17 @@ public:
   void SetWarningBGColor2(TColor Value) { FWarningBGColor[2] = Value; }
   TColor GetWarningFGColor2() const { return FWarningFGColor[2]; }
   void SetWarningFGColor2(TColor Value) { FWarningFGColor[2] = Value; }
+  // The kind of each level's messages. A level of a type other than mtCustom shows the
+  // style's icon of that type at the strip's left (right of the padlock while locked),
+  // and its messages are announced to screen readers and listed among the messages kept
+  // with the type's name first ("Error: Disk full"). mtCustom, the default, shows
+  // neither. A change shows from the next warning on.
+  TMsgDlgType GetWarningType0() const { return FWarningType[0]; }
+  void SetWarningType0(TMsgDlgType Value) { FWarningType[0] = Value; }
+  TMsgDlgType GetWarningType1() const { return FWarningType[1]; }
+  void SetWarningType1(TMsgDlgType Value) { FWarningType[1] = Value; }
+  TMsgDlgType GetWarningType2() const { return FWarningType[2]; }
+  void SetWarningType2(TMsgDlgType Value) { FWarningType[2] = Value; }
   bool GetDoBeep() const { return FDoBeep; }
   void SetDoBeep(bool Value);
   Word GetUnlockKey() const { return FUnlockKey; }
@@ -226,7 +240,10 @@ private:
   void Lock(const TWeakRef<THerald>& Self);
   // The caption's room and the history's key follow the lock.
   void LockChanged();
-  void Keep(const String& Caption, int Level);
+  // Places the icon beside the padlock or at the left edge, and keeps the caption
+  // clear of both.
+  void UpdateCaptionRoom();
+  void Keep(const String& Caption, int Level, TMsgDlgType Type);
   // The end of a display, by its time or by the close button.
   void EndDisplay();
   // Shows the close and action buttons while a message shows, not while locked; keeps
@@ -244,6 +261,8 @@ private:
                                THeraldDefaults::WarningBGColor};
   TColor FWarningFGColor[3] = {THeraldDefaults::WarningFGColor, THeraldDefaults::WarningFGColor,
                                THeraldDefaults::WarningFGColor};
+  TMsgDlgType FWarningType[3] = {THeraldDefaults::WarningType, THeraldDefaults::WarningType,
+                                 THeraldDefaults::WarningType};
   Word FUnlockKey = THeraldDefaults::UnlockKey;
   TEdit* FKeyEdit = nullptr;
   TSpeedButton* FLockButton = nullptr;

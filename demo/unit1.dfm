@@ -297,6 +297,9 @@ object Form1: TForm1
     WarningBGColor0 = clRed
     WarningBGColor1 = clYellow
     WarningBGColor2 = clLime
+    WarningType0 = mtError
+    WarningType1 = mtWarning
+    WarningType2 = mtInformation
     PauseOnHover = True
     HistorySize = 10
   end

@@ -51,6 +51,8 @@ private slots:
   void warningsAreAnnounced_data();
   void warningsAreAnnounced();
   void clearIsAChangeNotAnAlert();
+  void kindIsSaidBeforeTheMessage_data();
+  void kindIsSaidBeforeTheMessage();
   void lockTellsHowToContinue_data();
   void lockTellsHowToContinue();
   void lockIsSaidOnceByTheKeyEditBesideTheStrip();
@@ -169,6 +171,41 @@ void tst_Accessibility::clearIsAChangeNotAnAlert()
   const auto names = Of(strip, QAccessible::NameChanged);
   QCOMPARE(names.size(), std::size_t(1));
   QCOMPARE(names[0].Name, QString());
+}
+
+void tst_Accessibility::kindIsSaidBeforeTheMessage_data()
+{
+  QTest::addColumn<int>("type");
+  QTest::addColumn<bool>("lock");
+  QTest::addColumn<QString>("said");
+  QTest::newRow("error") << int(mtError) << false << "Error: Serious Error";
+  QTest::newRow("information") << int(mtInformation) << false << "Information: Serious Error";
+  QTest::newRow("custom has no name") << int(mtCustom) << false << "Serious Error";
+  QTest::newRow("locked warning") << int(mtWarning) << true << "Warning: Serious Error. Locked: press";
+}
+
+// The kind is heard, not only seen in the icon and the colours.
+void tst_Accessibility::kindIsSaidBeforeTheMessage()
+{
+  QFETCH(int, type);
+  QFETCH(bool, lock);
+  QFETCH(QString, said);
+  HeraldFixture f;
+  f.Show();
+  f.Herald->SetWarningType1(static_cast<TMsgDlgType>(type));
+  TClock::At(100, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
+  f.Herald->Warning("Serious Error", 1, lock);
+  QString heard;
+  for (const Seen& s : FSeen) {
+    if (!lock && s.Type == QAccessible::ObjectShow) heard = NotificationText(s.Object);
+    if (lock && s.Type == QAccessible::Focus && s.Object == TControlAccess::Handle(Inside(f.Herald).KeyEdit()))
+      heard = s.Name;
+  }
+  QVERIFY2(heard.startsWith(said), qPrintable(heard));
+  if (!lock) QCOMPARE(heard, said);
+  // The strip's own name stays the message, as it is shown.
+  QCOMPARE(QAccessible::queryAccessibleInterface(TControlAccess::Handle(f.Herald))->text(QAccessible::Name),
+           QString("Serious Error"));
 }
 
 void tst_Accessibility::lockTellsHowToContinue_data()

@@ -53,6 +53,8 @@ private slots:
   void warningPaintsOnceWithoutWakingTheLoop();
   void longCaption_data();
   void longCaption();
+  void kindIconHasItsRoom_data();
+  void kindIconHasItsRoom();
   void pauseOnHover_data();
   void pauseOnHover();
   void pauseOnHoverTurnedOnAndOffWhileHovered();
@@ -122,6 +124,8 @@ void tst_Herald::creationValues()
   QCOMPARE(h->GetMsgText()->Count(), 0);
   QCOMPARE(h->GetPauseOnHover(), D::PauseOnHover);
   QCOMPARE(h->GetHistorySize(), D::HistorySize);
+  for (TMsgDlgType t : {h->GetWarningType0(), h->GetWarningType1(), h->GetWarningType2()}) QCOMPARE(t, D::WarningType);
+  QCOMPARE(h->GetIcon(), mtCustom);
   QCOMPARE(h->HistoryCount(), 0);
   QCOMPARE(h->State(), THeraldInt(THerald::stIdle));
   QVERIFY(!h->Busy());
@@ -146,6 +150,7 @@ void tst_Herald::defaultsAreTheDocumentedOnes()
   QCOMPARE(D::UnlockKey, Word(27));
   QCOMPARE(D::PauseOnHover, false);
   QCOMPARE(D::HistorySize, THeraldInt(0));
+  QCOMPARE(D::WarningType, mtCustom);
   QCOMPARE(D::LockButtonHeight, THeraldInt(18));
   QCOMPARE(D::LockButtonWidth, THeraldInt(18));
   QCOMPARE(D::LockButtonTop, THeraldInt(2));
@@ -768,6 +773,57 @@ void tst_Herald::longCaption()
   // Once the display has ended the tooltip goes with the text.
   TClock::Advance(5100);
   QCOMPARE(TooltipOf(f.Herald), QString());
+}
+
+void tst_Herald::kindIconHasItsRoom_data()
+{
+  QTest::addColumn<int>("type");
+  QTest::addColumn<bool>("lock");
+  QTest::addColumn<int>("iconLeft"); // while locked, if locked; -1: no icon
+  QTest::newRow("custom: no icon, the whole width") << int(mtCustom) << false << -1;
+  QTest::newRow("custom beside the padlock") << int(mtCustom) << true << -1;
+  QTest::newRow("warning at the left") << int(mtWarning) << false << 2;
+  QTest::newRow("error beside the padlock") << int(mtError) << true << 2 + 18 + 2;
+}
+
+// The icon of a level's kind stands at the strip's left, beside the padlock while locked,
+// and an elided caption keeps clear of it; it goes with the message.
+void tst_Herald::kindIconHasItsRoom()
+{
+  QFETCH(int, type);
+  QFETCH(bool, lock);
+  QFETCH(int, iconLeft);
+  HeraldFixture f;
+  f.Herald->SetWarningType2(static_cast<TMsgDlgType>(type));
+  f.Show();
+  const int side = f.Herald->IconSize();
+  const int padlockEnd = lock ? 2 + 18 + 2 : 0;
+  const auto room = [&](int left) { return left < 0 ? padlockEnd : left + side + 2; };
+  TMsgDlgType iconWhileLocked = mtCustom;
+  int leftWhileLocked = -1, marginWhileLocked = -1;
+  if (lock) {
+    TClock::At(100, [&] {
+      iconWhileLocked = f.Herald->GetIcon();
+      leftWhileLocked = f.Herald->GetIconLeft();
+      marginWhileLocked = f.Herald->GetCaptionMargin();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+  }
+  f.Herald->Warning(kTooLong, 2, lock);
+  if (lock) {
+    QCOMPARE(iconWhileLocked, static_cast<TMsgDlgType>(type));
+    if (iconLeft >= 0) QCOMPARE(leftWhileLocked, iconLeft);
+    QCOMPARE(marginWhileLocked, room(iconLeft));
+  }
+  // Shown (after the unlock, back at the left edge).
+  QCOMPARE(f.Herald->GetIcon(), static_cast<TMsgDlgType>(type));
+  const int shownLeft = iconLeft < 0 ? -1 : 2;
+  if (shownLeft >= 0) QCOMPARE(f.Herald->GetIconLeft(), shownLeft);
+  QCOMPARE(f.Herald->GetCaptionMargin(), shownLeft < 0 ? 0 : shownLeft + side + 2);
+  QVERIFY(QString::fromStdString(f.Herald->ShownCaption()).endsWith(QChar(0x2026)));
+  TClock::Advance(kDisplayEnds);
+  QCOMPARE(f.Herald->GetIcon(), mtCustom);
+  QCOMPARE(f.Herald->GetCaptionMargin(), 0);
 }
 
 // Hovering from a time to another, on the driven clock (-1: from before the warning),

@@ -57,6 +57,7 @@ private slots:
   void freshStripStoresOnlyWhatIsAlwaysStored();
   void roundTrip();
   void readingTimeAndHistoryStoredOnlyAwayFromTheirDefaults();
+  void warningTypesStoredOnlyAwayFromTheirDefault();
   void publishesEveryPropertyOfThePanel();
   void panelPropertyOnTheStripReadsBack_data();
   void panelPropertyOnTheStripReadsBack();
@@ -108,7 +109,7 @@ void tst_HeraldForm::freshStripStoresOnlyWhatIsAlwaysStored()
                                   line("WarningTime", D::WarningTime)};
   for (const QString& stored : alwaysStored) QVERIFY2(text.contains(stored), qPrintable(stored));
   for (const char* defaulted : {"WarningBGColor", "WarningFGColor", "DoBeep", "UnlockKey", "MsgFile", "MsgText",
-                                "LockButtonGlyph", "OnTimer", "OnUnlock", "PauseOnHover", "HistorySize"})
+                                "LockButtonGlyph", "OnTimer", "OnUnlock", "PauseOnHover", "HistorySize", "WarningType"})
     QVERIFY2(!text.contains(defaulted), defaulted);
   // Nothing of the strip's own children is written.
   QCOMPARE(text.count("object "), 2);
@@ -208,6 +209,31 @@ void tst_HeraldForm::readingTimeAndHistoryStoredOnlyAwayFromTheirDefaults()
   QCOMPARE(HeraldOf(plain)->GetHistorySize(), THeraldInt(0));
   QVERIFY(!HeraldOf(plain)->GetShowClose());
   QVERIFY(HeraldOf(plain)->GetActionCaption().empty());
+}
+
+void tst_HeraldForm::warningTypesStoredOnlyAwayFromTheirDefault()
+{
+  TTestForm form(nullptr);
+  auto* h = new THerald(&form);
+  h->SetName("Herald1");
+  h->SetParent(&form);
+  h->SetWarningType0(mtError);
+  h->SetWarningType1(mtConfirmation);
+  const QString text = QString::fromStdString(WriteComponentText(form));
+  QVERIFY(text.contains("WarningType0 = mtError\n"));
+  QVERIFY(text.contains("WarningType1 = mtConfirmation\n"));
+  QVERIFY(!text.contains("WarningType2"));
+  for (const String& written : {text.toStdString(), WriteComponentBinary(form)}) {
+    TTestForm read(nullptr);
+    ReadComponent(written, &read, "read.dfm");
+    QCOMPARE(HeraldOf(read)->GetWarningType0(), mtError);
+    QCOMPARE(HeraldOf(read)->GetWarningType1(), mtConfirmation);
+    QCOMPARE(HeraldOf(read)->GetWarningType2(), THeraldDefaults::WarningType);
+  }
+  // Set back to the default, it is no longer written.
+  h->SetWarningType0(mtCustom);
+  h->SetWarningType1(mtCustom);
+  QVERIFY(!QString::fromStdString(WriteComponentText(form)).contains("WarningType"));
 }
 
 // The strip is a panel: what a panel publishes, the strip publishes too, with the
@@ -448,6 +474,8 @@ void tst_HeraldForm::badValuesAreRefusedWithTheirLine_data()
                                  << "line 3";
   QTest::newRow("unknown colour") << "    WarningBGColor0 = clPlaid\n"
                                   << "line 3";
+  QTest::newRow("unknown message type") << "    WarningType1 = mtShout\n"
+                                        << "line 3";
   QTest::newRow("unknown method") << "    OnTimer = NoSuchHandler\n"
                                   << "line 3";
   QTest::newRow("bad bitmap") << "    LockButtonGlyph.Data = {0400000001020304}\n"

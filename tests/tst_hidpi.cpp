@@ -1,4 +1,6 @@
-// Runs with QT_SCALE_FACTOR set by CTest (2 and 1.5).
+// Runs with QT_SCALE_FACTOR set by CTest (2 and 1.5; the strip's icon at 1 too).
+#include <QPainter>
+#include <QStyle>
 #include <QToolButton>
 #include <QtTest>
 
@@ -40,6 +42,7 @@ private slots:
   void checkBoxShowsItsWholeCaption_data();
   void checkBoxShowsItsWholeCaption();
   void paletteIconStaysCrisp();
+  void stripIconIsDrawnFromDevicePixels();
 };
 
 void tst_HiDpi::paletteIconStaysCrisp()
@@ -158,6 +161,47 @@ void tst_HiDpi::checkBoxShowsItsWholeCaption()
   const QImage with = h->grab().toImage();
   box->SetCaption("");
   QVERIFY(with != h->grab().toImage());
+}
+
+// The icon of a level's kind is the style's picture made for the screen's pixels, at
+// the strip's left, put on the strip pixel for pixel: nothing scaled up from the logical
+// size, which blurs.
+void tst_HiDpi::stripIconIsDrawnFromDevicePixels()
+{
+  HeraldFixture f;
+  f.Herald->SetWarningType0(mtError);
+  f.Herald->SetWarningBGColor0(clWhite);
+  f.Show();
+  QWidget* strip = TControlAccess::Handle(f.Herald);
+  const QImage before = strip->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  f.Herald->Warning("Serious Error", 0, false);
+  const qreal dpr = strip->devicePixelRatioF();
+  const int side = f.Herald->IconSize();
+  QVERIFY(side > 0 && side <= f.Herald->GetHeight());
+  QImage icon = strip->style()
+                    ->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, strip)
+                    .pixmap(QSize(side, side), dpr)
+                    .toImage();
+  QCOMPARE(icon.width(), qRound(side * dpr));
+  icon.setDevicePixelRatio(1); // compared pixel for pixel
+  QImage expected(icon.size(), QImage::Format_RGB32);
+  expected.fill(Qt::white);
+  {
+    QPainter p(&expected);
+    p.drawImage(0, 0, icon);
+  }
+  const QRect at(qRound(2 * dpr), qRound((f.Herald->GetHeight() - side) / 2 * dpr), icon.width(), icon.height());
+  QImage shown = strip->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(at);
+  shown.setDevicePixelRatio(1);
+  QCOMPARE(shown, expected);
+  int drawn = 0;
+  for (int y = 0; y < expected.height(); ++y)
+    for (int x = 0; x < expected.width(); ++x) drawn += (expected.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+  QVERIFY(drawn > expected.width());
+
+  // Gone with the message.
+  TClock::Advance(kDisplayEnds);
+  QCOMPARE(strip->grab().toImage().convertToFormat(QImage::Format_RGB32), before);
 }
 
 QTEST_MAIN(tst_HiDpi)

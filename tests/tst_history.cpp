@@ -78,6 +78,7 @@ private slots:
   void noListDuringALock();
   void lockClosesTheList();
   void screenReadersReadAList();
+  void rowsNameTheKindTheMessageWasShownAs();
 };
 
 void tst_History::keepsNothingByDefault()
@@ -337,6 +338,25 @@ void tst_History::screenReadersReadAList()
   const int withList = strip->childCount();
   QTest::keyClick(HistoryFixture::List(), Qt::Key_Escape);
   QCOMPARE(strip->childCount(), withList - 1);
+}
+
+void tst_History::rowsNameTheKindTheMessageWasShownAs()
+{
+  HistoryFixture f;
+  f.Herald->SetHistorySize(5);
+  f.Herald->SetWarningType0(mtError);
+  f.Show3({"Serious Error", "Toner low"}, {0, 2});
+  // A later change of the level's kind leaves what was shown as it was.
+  f.Herald->SetWarningType0(mtWarning);
+  QCOMPARE(f.Herald->HistoryItem(1).Type, mtError);
+  QCOMPARE(f.Texts(), QStringList({"Toner low", "Serious Error"}));
+  QCOMPARE(f.Herald->HistoryItem(0).Type, mtCustom);
+  f.PressKey();
+  QListWidget* list = HistoryFixture::List();
+  QVERIFY(list);
+  QCOMPARE(list->count(), 2);
+  QVERIFY2(list->item(0)->text().endsWith("  Toner low"), qPrintable(list->item(0)->text()));
+  QVERIFY2(list->item(1)->text().endsWith("  Error: Serious Error"), qPrintable(list->item(1)->text()));
 }
 
 QTEST_MAIN(tst_History)

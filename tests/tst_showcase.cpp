@@ -340,6 +340,10 @@ void tst_Showcase::startState()
   QVERIFY(h->GetDoBeep());
   QCOMPARE(h->GetUnlockKey(), Word(27));
   // What the form shows besides: the recent messages and the time to read.
+  // ... and the levels' kinds, so that colour is not their only sign.
+  QCOMPARE(h->GetWarningType0(), mtError);
+  QCOMPARE(h->GetWarningType1(), mtWarning);
+  QCOMPARE(h->GetWarningType2(), mtInformation);
   QVERIFY(h->GetPauseOnHover());
   QCOMPARE(h->GetHistorySize(), THeraldInt(10));
   QCOMPARE(Inside(h).SavedColor(), clBtnFace);
@@ -625,8 +629,11 @@ void tst_Showcase::stripGrabIsRedInTheColourPhase()
   QVERIFY(!during.isNull());
   QVERIFY2(ShareOf(during, Qt::red) > 0.8, "the strip is not red while coloured");
   TClock::Advance(600);
+  // Beside the error's icon, red itself, which stays while the message shows.
+  QCOMPARE(f.Herald()->GetIcon(), mtError);
   const QImage after = TControlAccess::Handle(f.Herald())->grab().toImage();
-  QCOMPARE(ShareOf(after, Qt::red), 0.0);
+  const int iconEnd = qCeil(f.Herald()->GetCaptionMargin() * after.devicePixelRatio());
+  QCOMPARE(ShareOf(after.copy(iconEnd, 0, after.width() - iconEnd, after.height()), Qt::red), 0.0);
 }
 
 void tst_Showcase::rowNumberWithAndWithoutFile_data()

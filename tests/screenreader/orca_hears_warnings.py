@@ -1,6 +1,6 @@
-"""Orca, the real screen reader, reads Showcase: each row's warning is spoken at its
-level without the focus moving and kept for braille, and a locked warning is spoken
-once with what to do.
+"""Orca, the real screen reader, reads Showcase: each row's warning is spoken after
+its level's kind ("Warning: Warning") without the focus moving and kept for braille,
+and a locked warning is spoken once, after its kind, with what to do.
 
 Usage: orca_hears_warnings.py SHOWCASE
 Exit status 0 when everything was heard, 1 when not, 77 (skipped) when Orca or the
@@ -63,7 +63,7 @@ def test(s, _):
     s.click(*LABEL_MESSAGE_TIME)
     heard.wait_for_speech("Form1 frame", "the window as a frame")
 
-    for row, message in ((2, "Warning"), (3, "Message")):
+    for row, message in ((2, "Warning: Warning"), (3, "Information: Message")):
         heard = Heard(s)
         s.click(*SHOW[row])
         heard.wait_for_notification(message)
@@ -73,11 +73,11 @@ def test(s, _):
     # instruction, once: it said the message three times before the instruction.
     heard = Heard(s)
     s.click(*SHOW[1])
-    heard.wait_for_speech("Serious Error. " + LOCK_INSTRUCTION, "the lock's instruction")
+    heard.wait_for_speech("Error: Serious Error. " + LOCK_INSTRUCTION, "the lock's instruction")
     time.sleep(2)  # anything more it would say
     spoken = heard.spoken()
     said = [line for line in spoken if "Serious Error" in line or "Locked" in line]
-    if len(said) != 1 or not said[0].startswith("Serious Error. " + LOCK_INSTRUCTION):
+    if len(said) != 1 or not said[0].startswith("Error: Serious Error. " + LOCK_INSTRUCTION):
         raise session.Failure("Orca did not say the message and its instruction once, message first: %s" % spoken)
     print("row 1 (level 0, locked): Orca said %r" % said[0])
     heard = Heard(s)

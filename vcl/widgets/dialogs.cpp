@@ -339,6 +339,22 @@ struct TBoxButton {
 
 } // namespace
 
+const TEnumNames MsgDlgTypeNames{{{mtWarning, "mtWarning"},
+                                  {mtError, "mtError"},
+                                  {mtInformation, "mtInformation"},
+                                  {mtConfirmation, "mtConfirmation"},
+                                  {mtCustom, "mtCustom"}}};
+
+String MsgDlgTypeName(TMsgDlgType Type)
+{
+  // The one table of the names: translators find them all under one context.
+  static const char* const names[] = {
+      QT_TRANSLATE_NOOP("TMsgDlgType", "Warning"), QT_TRANSLATE_NOOP("TMsgDlgType", "Error"),
+      QT_TRANSLATE_NOOP("TMsgDlgType", "Information"), QT_TRANSLATE_NOOP("TMsgDlgType", "Confirmation")};
+  if (Type < mtWarning || Type >= mtCustom) return String();
+  return QCoreApplication::translate("TMsgDlgType", names[Type]).toStdString();
+}
+
 void SetMessageDlgHook(TMessageDlgHook Hook) { MessageHook() = std::move(Hook); }
 
 TMsgDlgBtn MessageDlg(const String& Msg, TMsgDlgType DlgType, const TMsgDlgButtons& Buttons, TMsgDlgBtn Default)

@@ -124,6 +124,11 @@ private:
 // ---- Message dialogs --------------------------------------------------------------
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+VCL_API extern const TEnumNames MsgDlgTypeNames;
+// What the type is called to the user ("Warning", "Error", "Information",
+// "Confirmation"), in the application's language where a translation of the context
+// "TMsgDlgType" is installed; empty for mtCustom, which has no name of its own.
+VCL_API String MsgDlgTypeName(TMsgDlgType Type);
 // The buttons a message dialog offers, each with its usual caption ("Save",
 // "Discard", ...).
 enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbSave, mbDiscard };

@@ -3,6 +3,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QToolTip>
 
 #include <algorithm>
@@ -62,6 +63,23 @@ protected:
       const QString shown = Shown(FCaption, p.fontMetrics(), r);
       // A caption that fits is drawn as ever, centred in all the room there is.
       p.drawText(shown == FCaption ? r : CaptionRoom(r), Qt::AlignCenter | Qt::TextSingleLine, shown);
+    }
+    if (FPanel->GetIcon() != mtCustom) {
+      const int side = FPanel->IconSize();
+      // A picture of the device's own pixels: one scaled up from the logical size blurs.
+      const QPixmap icon = style()
+                               ->standardIcon(StandardPixmapOf(FPanel->GetIcon()), nullptr, this)
+                               .pixmap(QSize(side, side), devicePixelRatioF());
+      p.drawPixmap(QRect(FPanel->GetIconLeft(), (height() - side) / 2, side, side), icon);
+    }
+  }
+  static QStyle::StandardPixmap StandardPixmapOf(TMsgDlgType Type)
+  {
+    switch (Type) {
+    case mtWarning: return QStyle::SP_MessageBoxWarning;
+    case mtError: return QStyle::SP_MessageBoxCritical;
+    case mtInformation: return QStyle::SP_MessageBoxInformation;
+    default: return QStyle::SP_MessageBoxQuestion;
     }
   }
 
@@ -201,6 +219,26 @@ void TCustomPanel::SetCaptionMargin(int Value)
   if (Value == FCaptionMargin) return;
   FCaptionMargin = Value;
   Invalidate();
+}
+
+void TCustomPanel::SetIcon(TMsgDlgType Value)
+{
+  if (Value == FIcon) return;
+  FIcon = Value;
+  Invalidate();
+}
+
+void TCustomPanel::SetIconLeft(int Value)
+{
+  if (Value == FIconLeft) return;
+  FIconLeft = Value;
+  Invalidate();
+}
+
+int TCustomPanel::IconSize() const
+{
+  const QWidget* h = TControlAccess::Handle(this);
+  return h->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, h);
 }
 
 String TCustomPanel::ShownCaption() const

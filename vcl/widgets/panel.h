@@ -3,6 +3,7 @@
 // in its Font, and fires OnClick and OnDblClick for the left button.
 
 #include "controls.h"
+#include "dialogs.h"
 #include "vclexport.h"
 
 enum TBevelCut { bvNone, bvLowered, bvRaised };
@@ -20,6 +21,8 @@ struct TPanelDefaults {
   static constexpr int BorderWidth = 0; // pixels
   static constexpr bool ElideCaption = false;
   static constexpr int CaptionMargin = 0; // pixels
+  static constexpr TMsgDlgType Icon = mtCustom; // none
+  static constexpr int IconLeft = 2;            // pixels
 };
 
 class VCL_API TCustomPanel : public TWinControl {
@@ -54,6 +57,17 @@ public:
   // The caption as it is drawn now: the whole caption, or its start and "…".
   String ShownCaption() const;
 
+  // The style's standard icon of a message type, drawn IconLeft pixels from the panel's
+  // left and centred from top to bottom, IconSize() pixels square, from a picture made
+  // for the screen's pixel ratio; mtCustom (the default) draws none. The caption does
+  // not move for it: a control keeps it clear through CaptionMargin.
+  TMsgDlgType GetIcon() const { return FIcon; }
+  void SetIcon(TMsgDlgType Value);
+  int GetIconLeft() const { return FIconLeft; }
+  void SetIconLeft(int Value);
+  // The style's small icon size, in pixels.
+  int IconSize() const;
+
 protected:
   void TextChanged() override;
   void ColorChanged() override;
@@ -66,6 +80,8 @@ private:
   int FBorderWidth = TPanelDefaults::BorderWidth;
   bool FElideCaption = TPanelDefaults::ElideCaption;
   int FCaptionMargin = TPanelDefaults::CaptionMargin;
+  TMsgDlgType FIcon = TPanelDefaults::Icon;
+  int FIconLeft = TPanelDefaults::IconLeft;
 };
 
 class VCL_API TPanel : public TCustomPanel {
