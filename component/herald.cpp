@@ -139,6 +139,9 @@ THerald::THerald(TComponent* AOwner) : TPanel(AOwner)
   // A message too long for the strip still shows where it ends, and whole as the
   // tooltip; screen readers have it whole as the name.
   SetElideCaption(true);
+  // A level's fixed background keeps its system text colour readable in a dark or a
+  // high-contrast theme, and so do the normal colours after the theme changes.
+  SetReadableColors(true);
 
   // A panel made in code is never loaded: without this it would turn black at the
   // end of its first colour phase.
@@ -594,9 +597,13 @@ void THerald::ShowHistory()
 void THerald::FillHistoryList()
 {
   FHistoryList->Clear();
-  for (const THeraldHistoryItem& item : FHistory)
-    FHistoryList->Add(TimeToStr(item.Time) + "  " + Named(item.Text, item.Type), FWarningBGColor[item.Level],
-                      FWarningFGColor[item.Level], "Level " + IntToStr(item.Level));
+  for (const THeraldHistoryItem& item : FHistory) {
+    // Each row readable as the strip draws its level.
+    TTextColors c{FWarningFGColor[item.Level], FWarningBGColor[item.Level]};
+    if (GetReadableColors()) c = ReadableTextColors(c.Font, c.Back);
+    FHistoryList->Add(TimeToStr(item.Time) + "  " + Named(item.Text, item.Type), c.Back, c.Font,
+                      "Level " + IntToStr(item.Level));
+  }
 }
 
 void THerald::DblClick()

@@ -17,7 +17,9 @@
 // being the strip's tooltip and its name to screen readers. With PauseOnHover the
 // display's time stands while the pointer rests on the strip; with a HistorySize the
 // strip keeps the messages it last showed, for the program (HistoryItem) and for the
-// user (a double click on the strip, or Ctrl+Shift+H, lists them).
+// user (a double click on the strip, or Ctrl+Shift+H, lists them). Every colour pair
+// it shows is drawn readable in the theme of the moment (TCustomPanel::ReadableColors,
+// on for every strip), the recent messages' rows too.
 //
 // Build switch HERALD_COMPACT: 16-bit integer fields and properties, a message file
 // name of at most 79 characters, and message files read by the compact text rules

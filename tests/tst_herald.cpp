@@ -4,7 +4,9 @@
 #include <QtTest>
 
 #include <QAccessible>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolTip>
 
 #include "button.h"
@@ -12,6 +14,7 @@
 #include "edit.h"
 #include "heraldfixture.h"
 #include "speedbutton.h"
+#include "themepalette.h"
 #include "timer.h"
 #include "typinfo.h"
 
@@ -64,6 +67,9 @@ private slots:
   void withoutShowCloseThereIsNoCloseButton();
   void actionButtonFiresOnActionAndEndsTheDisplay_data();
   void actionButtonFiresOnActionAndEndsTheDisplay();
+  void levelColoursReadableInEveryTheme_data();
+  void levelColoursReadableInEveryTheme();
+  void paletteChangeRepaintsTheNormalColoursReadable();
 };
 
 namespace {
@@ -91,6 +97,24 @@ TButton* ButtonOf(const THerald* Herald, const String& Caption)
   for (int i = 0; i < Herald->ComponentCount(); ++i)
     if (auto* b = dynamic_cast<TButton*>(Herald->Components(i)); b && b->GetCaption() == Caption) return b;
   return nullptr;
+}
+
+// What the window system has of the strip: the pixels last painted into its window,
+// not a picture drawn afresh.
+QImage OnScreen(const THerald* Herald)
+{
+  const QWidget* strip = TControlAccess::Handle(Herald);
+  const QWidget* window = strip->window();
+  const QPoint at = strip->mapTo(window, QPoint(0, 0));
+  return window->screen()->grabWindow(window->winId(), at.x(), at.y(), strip->width(), strip->height()).toImage();
+}
+
+// A strip with a caption large and bold enough for pixels wholly in its colour.
+void UseLargeCaption(THerald* Herald)
+{
+  Herald->SetHeight(32);
+  Herald->GetFont()->SetHeight(-22);
+  Herald->GetFont()->SetStyle(1u << fsBold);
 }
 
 } // namespace
@@ -1063,6 +1087,81 @@ void tst_Herald::actionButtonFiresOnActionAndEndsTheDisplay()
   TClock::Advance(2 * kDisplayEnds);
   QCOMPARE(f.TimerEvents, 1);
   QCOMPARE(int(actions.size()), 1);
+}
+
+void tst_Herald::levelColoursReadableInEveryTheme_data()
+{
+  QTest::addColumn<QString>("theme");
+  QTest::addColumn<int>("back");
+  QTest::addColumn<int>("font");
+  // As drawn, RGB.
+  QTest::addColumn<int>("paintedBack");
+  QTest::addColumn<int>("paintedFont");
+  QTest::newRow("light: system text on yellow") << "light" << clYellow << clWindowText << clYellow << clBlack;
+  QTest::newRow("dark: system text on yellow") << "dark" << clYellow << clWindowText << clYellow << clBlack;
+  QTest::newRow("dark: two fixed colours") << "dark" << clYellow << clWhite << clYellow << clWhite;
+  QTest::newRow("high contrast: two system colours")
+      << "high contrast" << clBtnFace << clWindowText << clBlack << clWhite;
+  QTest::newRow("high contrast: fixed text on the system face")
+      << "high contrast" << clBtnFace << clNavy << clWhite << clNavy;
+}
+
+void tst_Herald::levelColoursReadableInEveryTheme()
+{
+  QFETCH(QString, theme);
+  QFETCH(int, back);
+  QFETCH(int, font);
+  QFETCH(int, paintedBack);
+  QFETCH(int, paintedFont);
+  const PaletteScope palette(ThemePalette(theme));
+  HeraldFixture f;
+  UseLargeCaption(f.Herald);
+  f.Herald->SetWarningBGColor1(back);
+  f.Herald->SetWarningFGColor1(font);
+  f.Herald->SetHistorySize(1);
+  f.Show();
+  f.Herald->Warning("Disk almost full", 1, false);
+  QCOMPARE(f.Herald->PaintedColors(), (TTextColors{paintedFont, paintedBack}));
+  QCOMPARE(f.Herald->GetColor(), back);
+  QCOMPARE(f.Herald->GetFont()->GetColor(), font);
+  const QImage shown = OnScreen(f.Herald);
+  QCOMPARE(shown.pixelColor(shown.width() - 4, shown.height() / 2).rgb(), RgbColor(paintedBack).rgb());
+  QVERIFY(PixelsOf(shown, paintedFont) > 50);
+
+  // The recent messages list the row as the strip drew it.
+  TClock::Advance(kColourEnds);
+  f.Herald->ShowHistory();
+  auto* list = qobject_cast<QListWidget*>(QApplication::activePopupWidget());
+  QVERIFY(list);
+  QCOMPARE(list->item(0)->background().color(), RgbColor(paintedBack));
+  QCOMPARE(list->item(0)->foreground().color(), RgbColor(paintedFont));
+  list->close();
+}
+
+void tst_Herald::paletteChangeRepaintsTheNormalColoursReadable()
+{
+  const PaletteScope palette(ThemePalette("light"));
+  HeraldFixture f;
+  UseLargeCaption(f.Herald);
+  f.Herald->SetColor(clCream);
+  f.Herald->Loaded(); // as a form read with these normal colours
+  f.Show();
+  f.Herald->Warning("Saved", 0, false);
+  TClock::Advance(kColourEnds);
+  QApplication::processEvents();
+  const auto bevel = [&] { return OnScreen(f.Herald).pixelColor(0, 0).rgb(); };
+  QCOMPARE(bevel(), ThemePalette("light").color(QPalette::Light).rgb());
+  QVERIFY(PixelsOf(OnScreen(f.Herald), clBlack) > 50);
+
+  // The theme turns dark while the message shows; the strip itself does nothing.
+  QApplication::setPalette(ThemePalette("dark"));
+  // Qt repaints it from the event loop.
+  QTRY_COMPARE(bevel(), ThemePalette("dark").color(QPalette::Light).rgb());
+  // The dark theme's text colour would be light on cream: black instead.
+  QCOMPARE(f.Herald->PaintedColors(), (TTextColors{clBlack, clCream}));
+  QCOMPARE(f.Herald->GetFont()->GetColor(), clWindowText);
+  QVERIFY(PixelsOf(OnScreen(f.Herald), clBlack) > 50);
+  QCOMPARE(PixelsOf(OnScreen(f.Herald), clWhite), 0);
 }
 
 QTEST_MAIN(tst_Herald)

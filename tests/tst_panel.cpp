@@ -13,6 +13,7 @@
 #include "panel.h"
 #include "showform.h"
 #include "speedbutton.h"
+#include "themepalette.h"
 
 // A shown panel on a form, in a colour no bevel has.
 struct PanelFixture {
@@ -101,6 +102,9 @@ private slots:
   void tooltipOfAnElidedCaptionIsTheWholeCaption();
   void clickAndDoubleClick();
   void pointerComingAndGoing();
+  void contrastRatioOfKnownPairs();
+  void readableColorsUnderATheme_data();
+  void readableColorsUnderATheme();
 };
 
 void tst_Panel::bevelsAndBorderPaint_data()
@@ -294,6 +298,83 @@ void tst_Panel::pointerComingAndGoing()
   QTest::mouseMove(form, QPoint(200, 50));
   QCOMPARE(f.Leaves, 1);
   QCOMPARE(f.Enters, 1);
+}
+
+void tst_Panel::contrastRatioOfKnownPairs()
+{
+  QCOMPARE(ContrastRatio(clBlack, clWhite), 21.0);
+  QCOMPARE(ContrastRatio(clWhite, clBlack), 21.0);
+  QCOMPARE(ContrastRatio(clYellow, clYellow), 1.0);
+  // The darkest grey that reads on white, and the lightest that does not.
+  QCOMPARE(qRound(ContrastRatio(0x767676, clWhite) * 100), 454);
+  QCOMPARE(qRound(ContrastRatio(0x777777, clWhite) * 100), 448);
+  QVERIFY(IsSystemColor(clWindowText) && IsSystemColor(clBtnFace) && IsSystemColor(clDefault));
+  QVERIFY(!IsSystemColor(clYellow) && !IsSystemColor(clBlack) && !IsSystemColor(clNone));
+}
+
+void tst_Panel::readableColorsUnderATheme_data()
+{
+  QTest::addColumn<QString>("theme");
+  QTest::addColumn<bool>("readable");
+  QTest::addColumn<int>("font");
+  QTest::addColumn<int>("back");
+  // As drawn, RGB.
+  QTest::addColumn<int>("paintedFont");
+  QTest::addColumn<int>("paintedBack");
+  for (const char* theme : {"light", "dark"}) {
+    const bool light = QByteArray(theme) == "light";
+    const TColor text = light ? clBlack : clWhite, face = light ? kLightFace : kDarkFace;
+    const auto row = [&](const char* Name) -> QTestData& {
+      return QTest::addRow("%s: %s", theme, Name) << QString(theme) << true;
+    };
+    row("system text on a fixed background") << clWindowText << clYellow << clBlack << clYellow;
+    // Yellow on a light face is faint; on a dark one it reads.
+    row("fixed text on a system background") << clYellow << clBtnFace << clYellow << (light ? clBlack : face);
+    row("two fixed colours, faint") << clWhite << clYellow << clWhite << clYellow;
+    row("two system colours, faint") << clBtnFace << clWindow << face << (light ? clWhite : kDarkWindow);
+    // Black text reads on grey 0x75 (4.56:1), not on 0x74 (4.49:1); white text on 0x76
+    // (4.54:1), not on 0x77 (4.48:1).
+    const TColor above = light ? 0x757575 : 0x767676, below = light ? 0x747474 : 0x777777;
+    row("contrast just above 4.5:1") << clWindowText << above << text << above;
+    row("contrast just below 4.5:1") << clWindowText << below << (light ? clWhite : clBlack) << below;
+  }
+  QTest::newRow("dark, switched off: drawn as set")
+      << "dark" << false << clWindowText << clYellow << clWhite << clYellow;
+  const auto contrast = [](const char* Name) -> QTestData& {
+    return QTest::addRow("high contrast: %s", Name) << "high contrast" << true;
+  };
+  contrast("two system colours") << clWindowText << clBtnFace << clWhite << clBlack;
+  contrast("system text on a fixed background") << clWindowText << clYellow << clBlack << clYellow;
+  contrast("fixed text on a system background") << clNavy << clBtnFace << clNavy << clWhite;
+}
+
+void tst_Panel::readableColorsUnderATheme()
+{
+  QFETCH(QString, theme);
+  QFETCH(bool, readable);
+  QFETCH(int, font);
+  QFETCH(int, back);
+  QFETCH(int, paintedFont);
+  QFETCH(int, paintedBack);
+  const PaletteScope palette(ThemePalette(theme));
+  PanelForm f;
+  f.Panel->SetBevelOuter(bvNone);
+  // Stems wide enough for pixels wholly in the text colour.
+  f.Panel->GetFont()->SetHeight(-24);
+  f.Panel->GetFont()->SetStyle(1u << fsBold);
+  f.Panel->SetCaption("HHHH");
+  f.Panel->SetReadableColors(readable);
+  f.Panel->SetColor(back);
+  f.Panel->GetFont()->SetColor(font);
+  f.Show();
+  QCOMPARE(f.Panel->PaintedColors(), (TTextColors{paintedFont, paintedBack}));
+  // Only the drawing changes.
+  QCOMPARE(f.Panel->GetColor(), back);
+  QCOMPARE(f.Panel->GetFont()->GetColor(), font);
+
+  const QImage picture = f.Picture();
+  QCOMPARE(picture.pixelColor(2, picture.height() / 2).rgb(), RgbColor(paintedBack).rgb());
+  QVERIFY(PixelsOf(picture, paintedFont) > 100);
 }
 
 QTEST_MAIN(tst_Panel)

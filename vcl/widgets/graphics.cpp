@@ -5,6 +5,9 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+
 #include "graphics_p.h"
 
 namespace {
@@ -139,12 +142,24 @@ QPalette::ColorRole RoleOf(unsigned index, bool& ok)
   }
 }
 
+bool IsSystemIndex(TColor Color) { return (static_cast<std::uint32_t>(Color) & 0xFF000000u) == 0x80000000u; }
+
+// Of an RGB value, as the accessibility guidelines define it: 0 black, 1 white.
+double RelativeLuminance(TColor Rgb)
+{
+  const auto linear = [](int Channel) {
+    const double c = Channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(Rgb & 0xFF) + 0.7152 * linear((Rgb >> 8) & 0xFF) + 0.0722 * linear((Rgb >> 16) & 0xFF);
+}
+
 } // namespace
 
 TColor ColorToRGB(TColor Color)
 {
   const auto u = static_cast<std::uint32_t>(Color);
-  if ((u & 0xFF000000u) == 0x80000000u) {
+  if (IsSystemIndex(Color)) {
     bool ok = false;
     const QPalette::ColorRole role = RoleOf(u & 0xFFu, ok);
     if (!ok) return clBlack;
@@ -155,6 +170,24 @@ TColor ColorToRGB(TColor Color)
   // The default colour of a control is a window's background here.
   if (Color == clDefault) return ColorToRGB(clWindow);
   return static_cast<TColor>(u & 0x00FFFFFFu);
+}
+
+bool IsSystemColor(TColor Color) { return IsSystemIndex(Color) || Color == clDefault; }
+
+double ContrastRatio(TColor A, TColor B)
+{
+  const double a = RelativeLuminance(ColorToRGB(A)), b = RelativeLuminance(ColorToRGB(B));
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+TTextColors ReadableTextColors(TColor FontColor, TColor BackColor)
+{
+  const bool systemFont = IsSystemColor(FontColor);
+  if (systemFont == IsSystemColor(BackColor) || ContrastRatio(FontColor, BackColor) >= MinTextContrast)
+    return {FontColor, BackColor};
+  const TColor fixed = systemFont ? BackColor : FontColor;
+  const TColor plain = ContrastRatio(clBlack, fixed) >= ContrastRatio(clWhite, fixed) ? clBlack : clWhite;
+  return systemFont ? TTextColors{plain, BackColor} : TTextColors{FontColor, plain};
 }
 
 String ColorToIdent(TColor Color)

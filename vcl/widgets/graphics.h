@@ -76,6 +76,31 @@ constexpr TColor RGB(int R, int G, int B) { return static_cast<TColor>((B << 16)
 
 // The RGB value a colour shows as now (system colours through the desktop palette).
 VCL_API TColor ColorToRGB(TColor Color);
+// Whether Color follows the desktop's palette: a system colour (clWindowText,
+// clBtnFace, ...) or clDefault. Every other colour is fixed, the same in every theme.
+VCL_API bool IsSystemColor(TColor Color);
+
+// The WCAG 2 contrast ratio of two colours: of the relative luminances L1 >= L2 of
+// their RGB values (system colours as they show now), (L1 + 0.05) / (L2 + 0.05), from
+// 1 (alike) to 21 (black and white).
+VCL_API double ContrastRatio(TColor A, TColor B);
+// The least contrast of text on its background that reads well (level AA).
+constexpr double MinTextContrast = 4.5;
+
+// A text colour and its background.
+struct TTextColors {
+  TColor Font;
+  TColor Back;
+  bool operator==(const TTextColors& o) const { return Font == o.Font && Back == o.Back; }
+};
+// The colours to draw FontColor on BackColor in so that the text reads in every theme.
+// When exactly one of them is a system colour and their contrast under the palette of
+// now is below MinTextContrast, that one becomes clBlack or clWhite, whichever
+// contrasts more with the fixed one (clBlack when both do alike); either then reaches
+// MinTextContrast. The other colour, and a pair of two fixed or two system colours (the
+// program's and the theme's own choice), come back as given.
+VCL_API TTextColors ReadableTextColors(TColor FontColor, TColor BackColor);
+
 // "clRed" for clRed; empty for a colour without a name. clLtGray and clDkGray are
 // other names of clSilver and clGray, which are the ones given.
 VCL_API String ColorToIdent(TColor Color);

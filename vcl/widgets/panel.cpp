@@ -54,12 +54,13 @@ protected:
   {
     if (!Control()) return;
     QPainter p(this);
-    p.fillRect(rect(), ToQColor(FPanel->GetColor()));
+    const TTextColors colors = FPanel->PaintedColors();
+    p.fillRect(rect(), ToQColor(colors.Back));
     const QRect r = Frame(&p);
     if (!FCaption.isEmpty() && r.isValid()) {
       // The painter starts with the handle's font, which is the panel's (TControl keeps
       // it so); a Qt font made anew here had to be looked up again on every paint.
-      p.setPen(ToQColor(FPanel->GetFont()->GetColor()));
+      p.setPen(ToQColor(colors.Font));
       const QString shown = Shown(FCaption, p.fontMetrics(), r);
       // A caption that fits is drawn as ever, centred in all the room there is.
       p.drawText(shown == FCaption ? r : CaptionRoom(r), Qt::AlignCenter | Qt::TextSingleLine, shown);
@@ -233,6 +234,20 @@ void TCustomPanel::SetIconLeft(int Value)
   if (Value == FIconLeft) return;
   FIconLeft = Value;
   Invalidate();
+}
+
+void TCustomPanel::SetReadableColors(bool Value)
+{
+  if (Value == FReadableColors) return;
+  FReadableColors = Value;
+  Invalidate();
+}
+
+TTextColors TCustomPanel::PaintedColors() const
+{
+  const TColor font = GetFont()->GetColor(), back = GetColor();
+  const TTextColors c = FReadableColors ? ReadableTextColors(font, back) : TTextColors{font, back};
+  return {ColorToRGB(c.Font), ColorToRGB(c.Back)};
 }
 
 int TCustomPanel::IconSize() const

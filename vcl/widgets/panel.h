@@ -23,6 +23,7 @@ struct TPanelDefaults {
   static constexpr int CaptionMargin = 0; // pixels
   static constexpr TMsgDlgType Icon = mtCustom; // none
   static constexpr int IconLeft = 2;            // pixels
+  static constexpr bool ReadableColors = false;
 };
 
 class VCL_API TCustomPanel : public TWinControl {
@@ -68,6 +69,18 @@ public:
   // The style's small icon size, in pixels.
   int IconSize() const;
 
+  // While true, the caption and the background are drawn in
+  // ReadableTextColors(Font.Color, Color), worked out afresh at every paint under the
+  // application's palette of then: a fixed background with a system text colour stays
+  // readable when the theme turns dark at run time, the panel being repainted on every
+  // change of the application's palette. Color and Font.Color keep the values given;
+  // only the drawing differs. False by default: drawn in Color and Font.Color as they
+  // are. Not published (no form file stores it).
+  bool GetReadableColors() const { return FReadableColors; }
+  void SetReadableColors(bool Value);
+  // The colours the caption and the background are drawn in now, as RGB values.
+  TTextColors PaintedColors() const;
+
 protected:
   void TextChanged() override;
   void ColorChanged() override;
@@ -82,6 +95,7 @@ private:
   int FCaptionMargin = TPanelDefaults::CaptionMargin;
   TMsgDlgType FIcon = TPanelDefaults::Icon;
   int FIconLeft = TPanelDefaults::IconLeft;
+  bool FReadableColors = TPanelDefaults::ReadableColors;
 };
 
 class VCL_API TPanel : public TCustomPanel {
