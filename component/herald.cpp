@@ -1,6 +1,7 @@
 #include "herald.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "application.h"
@@ -25,8 +26,14 @@ constexpr TTextRules kMsgFileRules{};
 
 constexpr THeraldInt kLongestCount = std::numeric_limits<THeraldInt>::max();
 
-// Pixels between the padlock and the room of an elided caption.
+// Pixels between the room of an elided caption and what it keeps clear of (the
+// padlock, the icon, the buttons).
 constexpr int kPadlockGap = 2;
+
+// The close and action buttons: square close buttons, as high as the strip leaves
+// inside its bevels, kButtonGap pixels from one another and from the strip's right edge.
+constexpr int kButtonGap = 2;
+int ButtonSide(int Height) { return std::max(Height - 4, 1); }
 
 // Text as it is told: after its type's name, where the type has one.
 String Named(const String& Text, TMsgDlgType Type)
@@ -395,19 +402,32 @@ void THerald::SetShowClose(bool Value)
 
 void THerald::UpdateCloseButton()
 {
+  // When changing the places, also update ButtonsRoom.
   const bool showing = FState != stIdle && !Locked();
-  const int side = std::max(GetHeight() - 4, 1);
-  int right = GetWidth() - 2;
+  const int side = ButtonSide(GetHeight());
+  int right = GetWidth() - kButtonGap;
   if (FCloseButton) {
     FCloseButton->SetBounds(right - side, (GetHeight() - side) / 2, side, side);
     FCloseButton->SetVisible(FShowClose && showing);
-    if (FShowClose) right -= side + 2;
+    if (FShowClose) right -= side + kButtonGap;
   }
   if (FActionButton) {
     const int width = FActionButton->CaptionWidth();
     FActionButton->SetBounds(right - width, (GetHeight() - side) / 2, width, side);
     FActionButton->SetVisible(!FActionCaption.empty() && showing);
   }
+  UpdateCaptionRoom();
+}
+
+int THerald::ButtonsRoom(int Height) const
+{
+  const bool close = FCloseButton && FShowClose;
+  const bool action = FActionButton && !FActionCaption.empty();
+  if (!close && !action) return 0;
+  int room = kButtonGap + kPadlockGap;
+  if (close) room += ButtonSide(Height) + (action ? kButtonGap : 0);
+  if (action) room += FActionButton->CaptionWidth();
+  return room;
 }
 
 // ---- The action -------------------------------------------------------------------
@@ -508,21 +528,35 @@ void THerald::CheckUnlock(Word& Key)
 
 void THerald::LockChanged()
 {
-  UpdateCloseButton();
-  UpdateCaptionRoom();
+  UpdateCloseButton(); // and the caption's room
   if (FHistoryKey) FHistoryKey->SetEnabled(!Locked());
+}
+
+int THerald::LeftRoom(bool WhileLocked, bool WithIcon) const
+{
+  const int padlockEnd =
+      WhileLocked && FLockButton ? FLockButton->GetLeft() + FLockButton->GetWidth() + kPadlockGap : 0;
+  if (!WithIcon) return padlockEnd;
+  return (WhileLocked ? padlockEnd : TPanelDefaults::IconLeft) + IconSize() + kPadlockGap;
 }
 
 void THerald::UpdateCaptionRoom()
 {
   const bool locked = Locked();
-  const int padlockEnd = locked ? FLockButton->GetLeft() + FLockButton->GetWidth() + kPadlockGap : 0;
-  if (GetIcon() == mtCustom) {
-    SetCaptionMargin(padlockEnd);
-    return;
-  }
-  SetIconLeft(locked ? padlockEnd : TPanelDefaults::IconLeft);
-  SetCaptionMargin(GetIconLeft() + IconSize() + kPadlockGap);
+  const bool icon = GetIcon() != mtCustom;
+  if (icon) SetIconLeft(locked ? LeftRoom(true, false) : TPanelDefaults::IconLeft);
+  // The margin is the same at both sides, so that the caption stays centred: the wider
+  // of the two sides' rooms.
+  const bool buttons = (FCloseButton && FCloseButton->GetVisible()) || (FActionButton && FActionButton->GetVisible());
+  SetCaptionMargin(std::max(LeftRoom(locked, icon), buttons ? ButtonsRoom(GetHeight()) : 0));
+}
+
+int THerald::GreatestCaptionMargin(int Height) const
+{
+  const bool icon =
+      std::any_of(std::begin(FWarningType), std::end(FWarningType), [](TMsgDlgType Type) { return Type != mtCustom; });
+  // Locked, the padlock and the icon show; unlocked, the icon and the buttons.
+  return std::max({LeftRoom(true, icon), LeftRoom(false, icon), ButtonsRoom(Height)});
 }
 
 // ---- Reading time -----------------------------------------------------------------
@@ -601,8 +635,11 @@ void THerald::FillHistoryList()
     // Each row readable as the strip draws its level.
     TTextColors c{FWarningFGColor[item.Level], FWarningBGColor[item.Level]};
     if (GetReadableColors()) c = ReadableTextColors(c.Font, c.Back);
+    // A reader hears the row's text, then this: the kind, where the level has one, says
+    // more to a listener than the level's number.
+    const String kind = MsgDlgTypeName(item.Type);
     FHistoryList->Add(TimeToStr(item.Time) + "  " + Named(item.Text, item.Type), c.Back, c.Font,
-                      "Level " + IntToStr(item.Level));
+                      kind.empty() ? "Level " + IntToStr(item.Level) : kind);
   }
 }
 

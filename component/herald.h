@@ -210,6 +210,13 @@ public:
   void ShowHistory();
   bool HistoryShowing() const;
 
+  // ---- Room ----------------------------------------------------------------------
+  // The widest CaptionMargin the strip takes at Height pixels high, with its settings
+  // now: for the padlock and an icon while locked, for an icon or the close and action
+  // buttons while a message shows. A strip twice as wide and a caption's "…" wider
+  // shows some of every message beside them.
+  int GreatestCaptionMargin(int Height) const;
+
   // ---- State, read-only ----------------------------------------------------------
   // The display phase: Idle, Colored while the warning's colours show, Showing
   // while the message still shows in the normal colours.
@@ -243,13 +250,18 @@ private:
   // The caption's room and the history's key follow the lock.
   void LockChanged();
   // Places the icon beside the padlock or at the left edge, and keeps the caption
-  // clear of both.
+  // clear of both and of the buttons that show.
   void UpdateCaptionRoom();
+  // What the caption keeps clear of at the left: the padlock (WhileLocked), the icon.
+  int LeftRoom(bool WhileLocked, bool WithIcon) const;
+  // What it keeps clear of at the right while the close and action buttons show, on a
+  // strip Height pixels high.
+  int ButtonsRoom(int Height) const;
   void Keep(const String& Caption, int Level, TMsgDlgType Type);
   // The end of a display, by its time or by the close button.
   void EndDisplay();
   // Shows the close and action buttons while a message shows, not while locked; keeps
-  // them at the right.
+  // them at the right, and the caption's room beside them.
   void UpdateCloseButton();
   void ActionClick();
   void FillHistoryList();

@@ -58,6 +58,8 @@ private slots:
   void longCaption();
   void kindIconHasItsRoom_data();
   void kindIconHasItsRoom();
+  void captionKeepsClearOfTheButtons_data();
+  void captionKeepsClearOfTheButtons();
   void pauseOnHover_data();
   void pauseOnHover();
   void pauseOnHoverTurnedOnAndOffWhileHovered();
@@ -847,6 +849,66 @@ void tst_Herald::kindIconHasItsRoom()
   QVERIFY(QString::fromStdString(f.Herald->ShownCaption()).endsWith(QChar(0x2026)));
   TClock::Advance(kDisplayEnds);
   QCOMPARE(f.Herald->GetIcon(), mtCustom);
+  QCOMPARE(f.Herald->GetCaptionMargin(), 0);
+}
+
+void tst_Herald::captionKeepsClearOfTheButtons_data()
+{
+  QTest::addColumn<bool>("close");
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<int>("type");
+  QTest::addColumn<bool>("lock");
+  QTest::addColumn<QSize>("sizeAfter"); // the strip's size once shown, or empty: as it is
+  const QSize asItIs;
+  QTest::newRow("close button") << true << "" << int(mtCustom) << false << asItIs;
+  QTest::newRow("action button") << false << "Details" << int(mtCustom) << false << asItIs;
+  QTest::newRow("both") << true << "Undo" << int(mtCustom) << false << asItIs;
+  QTest::newRow("both, and an icon at the left") << true << "Undo" << int(mtError) << false << asItIs;
+  QTest::newRow("both, once unlocked") << true << "Undo" << int(mtCustom) << true << asItIs;
+  QTest::newRow("both, the strip made narrower") << true << "Undo" << int(mtCustom) << false << QSize(250, 20);
+  QTest::newRow("both, the strip made taller") << true << "Undo" << int(mtWarning) << false << QSize(400, 40);
+}
+
+// An elided caption, centred, ends before the buttons at the strip's right and starts
+// after the icon at its left; once they are gone it has the whole width again.
+void tst_Herald::captionKeepsClearOfTheButtons()
+{
+  QFETCH(bool, close);
+  QFETCH(QString, action);
+  QFETCH(int, type);
+  QFETCH(bool, lock);
+  QFETCH(QSize, sizeAfter);
+  HeraldFixture f;
+  f.Herald->SetShowClose(close);
+  f.Herald->SetActionCaption(action.toStdString());
+  f.Herald->SetWarningType0(static_cast<TMsgDlgType>(type));
+  f.Show();
+  if (lock) TClock::At(100, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
+  f.Herald->Warning(kTooLong, 0, lock);
+  if (!sizeAfter.isEmpty()) {
+    f.Form->SetWidth(sizeAfter.width() + TForm::FrameWidth);
+    f.Herald->SetHeight(sizeAfter.height());
+    QCOMPARE(QSize(f.Herald->GetWidth(), f.Herald->GetHeight()), sizeAfter);
+  }
+  std::vector<String> buttons;
+  if (close) buttons.push_back("\u00D7");
+  if (!action.isEmpty()) buttons.push_back(action.toStdString());
+  int buttonsLeft = f.Herald->GetWidth();
+  for (const String& caption : buttons) {
+    TButton* b = ButtonOf(f.Herald, caption);
+    QVERIFY(b && b->GetVisible());
+    buttonsLeft = std::min(buttonsLeft, b->GetLeft());
+  }
+  QVERIFY(buttonsLeft < f.Herald->GetWidth() - 2);
+  const QString shown = QString::fromStdString(f.Herald->ShownCaption());
+  QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+  QWidget* h = TControlAccess::Handle(f.Herald);
+  const int width = QFontMetrics(h->font(), h).horizontalAdvance(shown);
+  const int textLeft = (f.Herald->GetWidth() - width) / 2;
+  QVERIFY2(textLeft + width <= buttonsLeft,
+           qPrintable(QString("%1 + %2 > %3").arg(textLeft).arg(width).arg(buttonsLeft)));
+  if (type != mtCustom) QVERIFY(textLeft >= f.Herald->GetIconLeft() + f.Herald->IconSize());
+  TClock::Advance(kDisplayEnds);
   QCOMPARE(f.Herald->GetCaptionMargin(), 0);
 }
 

@@ -357,6 +357,11 @@ void tst_History::rowsNameTheKindTheMessageWasShownAs()
   QCOMPARE(list->count(), 2);
   QVERIFY2(list->item(0)->text().endsWith("  Toner low"), qPrintable(list->item(0)->text()));
   QVERIFY2(list->item(1)->text().endsWith("  Error: Serious Error"), qPrintable(list->item(1)->text()));
+  // Readers hear the kind after the row, where the level has one; its number otherwise.
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(list);
+  QVERIFY(a);
+  QCOMPARE(a->child(0)->text(QAccessible::Description), QString("Level 2"));
+  QCOMPARE(a->child(1)->text(QAccessible::Description), QString("Error"));
 }
 
 QTEST_MAIN(tst_History)
