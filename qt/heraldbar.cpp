@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "application.h"
 #include "bitmap.h"
@@ -73,6 +74,30 @@ private:
   }
   static inline int depth = 0;
 };
+
+// Each kind of the bar and the strip's message type for it.
+constexpr std::pair<HeraldBar::MessageType, TMsgDlgType> kMessageTypes[] = {
+    {HeraldBar::Custom, mtCustom},           {HeraldBar::Warning, mtWarning},       {HeraldBar::Error, mtError},
+    {HeraldBar::Information, mtInformation}, {HeraldBar::Question, mtConfirmation},
+};
+
+HeraldBar::MessageType messageTypeOf(TMsgDlgType type)
+{
+  for (const auto& [kind, dlgType] : kMessageTypes)
+    if (dlgType == type) return kind;
+  return HeraldBar::Custom;
+}
+
+// Whether Type is one of the bar's kinds; Result is then its message type.
+bool toMsgDlgType(HeraldBar::MessageType type, TMsgDlgType& result)
+{
+  for (const auto& [kind, dlgType] : kMessageTypes)
+    if (kind == type) {
+      result = dlgType;
+      return true;
+    }
+  return false;
+}
 
 // TDateTime counts days from 1899-12-30, local time.
 QDateTime toQDateTime(TDateTime time)
@@ -172,21 +197,24 @@ HERALD_BAR_VALUE(int, warningTime, setWarningTime, GetWarningTime, SetWarningTim
 HERALD_BAR_VALUE(bool, doBeep, setDoBeep, GetDoBeep, SetDoBeep)
 HERALD_BAR_VALUE(bool, pauseOnHover, setPauseOnHover, GetPauseOnHover, SetPauseOnHover)
 HERALD_BAR_VALUE(int, historySize, setHistorySize, GetHistorySize, SetHistorySize)
-HERALD_BAR_VALUE(bool, showClose, setShowClose, GetShowClose, SetShowClose)
 HERALD_BAR_VALUE(int, lockButtonNumGlyphs, setLockButtonNumGlyphs, GetLockButtonNumGlyphs, SetLockButtonNumGlyphs)
-HERALD_BAR_VALUE(int, lockButtonWidth, setLockButtonWidth, GetLockButtonWidth, SetLockButtonWidth)
 HERALD_BAR_VALUE(int, lockButtonTop, setLockButtonTop, GetLockButtonTop, SetLockButtonTop)
-HERALD_BAR_VALUE(int, lockButtonLeft, setLockButtonLeft, GetLockButtonLeft, SetLockButtonLeft)
 #undef HERALD_BAR_VALUE
 
-int HeraldBar::lockButtonHeight() const { return d_func()->herald->GetLockButtonHeight(); }
+// Values the bar's least size leaves room for.
+#define HERALD_BAR_ROOM(Type, getter, setter, Get, Set)                                                                \
+  Type HeraldBar::getter() const { return d_func()->herald->Get(); }                                                   \
+  void HeraldBar::setter(Type value)                                                                                   \
+  {                                                                                                                    \
+    Q_D(HeraldBar);                                                                                                    \
+    if (d->call(#setter, [&] { d->herald->Set(value); })) updateGeometry();                                            \
+  }
 
-void HeraldBar::setLockButtonHeight(int height)
-{
-  d_func()->herald->SetLockButtonHeight(height);
-  // The bar's least height leaves room for the padlock.
-  updateGeometry();
-}
+HERALD_BAR_ROOM(bool, showClose, setShowClose, GetShowClose, SetShowClose)
+HERALD_BAR_ROOM(int, lockButtonHeight, setLockButtonHeight, GetLockButtonHeight, SetLockButtonHeight)
+HERALD_BAR_ROOM(int, lockButtonWidth, setLockButtonWidth, GetLockButtonWidth, SetLockButtonWidth)
+HERALD_BAR_ROOM(int, lockButtonLeft, setLockButtonLeft, GetLockButtonLeft, SetLockButtonLeft)
+#undef HERALD_BAR_ROOM
 
 #define HERALD_BAR_COLOR(getter, setter, resetter, Get, Set, Default)                                                  \
   QColor HeraldBar::getter() const { return toQColor(d_func()->herald->Get()); }                                       \
@@ -228,9 +256,38 @@ void HeraldBar::setUnlockKey(Qt::Key key)
   d->unlockKey = key;
 }
 
+#define HERALD_BAR_TYPE(n)                                                                                             \
+  HeraldBar::MessageType HeraldBar::warningType##n() const                                                             \
+  {                                                                                                                    \
+    return messageTypeOf(d_func()->herald->GetWarningType##n());                                                       \
+  }                                                                                                                    \
+  void HeraldBar::setWarningType##n(MessageType type)                                                                  \
+  {                                                                                                                    \
+    Q_D(HeraldBar);                                                                                                    \
+    TMsgDlgType dlgType = mtCustom;                                                                                    \
+    if (!toMsgDlgType(type, dlgType)) {                                                                                \
+      qWarning("HeraldBar: setWarningType" #n ": %d is not a message type", static_cast<int>(type));                   \
+      return;                                                                                                          \
+    }                                                                                                                  \
+    if (dlgType == d->herald->GetWarningType##n()) return;                                                             \
+    d->herald->SetWarningType##n(dlgType);                                                                             \
+    /* The least width makes room for the icon. */                                                                     \
+    updateGeometry();                                                                                                  \
+    Q_EMIT warningType##n##Changed(type);                                                                              \
+  }
+
+HERALD_BAR_TYPE(0)
+HERALD_BAR_TYPE(1)
+HERALD_BAR_TYPE(2)
+#undef HERALD_BAR_TYPE
+
 QString HeraldBar::actionCaption() const { return QString::fromStdString(d_func()->herald->GetActionCaption()); }
 
-void HeraldBar::setActionCaption(const QString& caption) { d_func()->herald->SetActionCaption(caption.toStdString()); }
+void HeraldBar::setActionCaption(const QString& caption)
+{
+  d_func()->herald->SetActionCaption(caption.toStdString());
+  updateGeometry();
+}
 
 QString HeraldBar::msgFile() const { return QString::fromStdString(d_func()->herald->GetMsgFile()); }
 
@@ -310,7 +367,10 @@ QSize HeraldBar::minimumSizeHint() const
   Q_D(const HeraldBar);
   // A line of text with room above and below, and room for the padlock.
   const int height = std::max(fontMetrics().height() + 8, d->herald->GetLockButtonHeight() + 4);
-  return QSize(d->herald->GetLockButtonLeft() + d->herald->GetLockButtonWidth() + 4, height);
+  // The caption keeps the same room at both sides, for the padlock, the icon and the
+  // buttons at the widest: between them, at least a message's "…" shows.
+  const int width = 2 * d->herald->GreatestCaptionMargin(height) + fontMetrics().horizontalAdvance(QChar(0x2026));
+  return QSize(width, height);
 }
 
 void HeraldBar::warning(const QString& message, int level, bool lock)

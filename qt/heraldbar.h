@@ -65,6 +65,13 @@ class HERALD_QT_EXPORT HeraldBar : public QWidget {
   // a click emits actionTriggered(), then ends the display as its time running out does.
   // Default empty: no button.
   Q_PROPERTY(QString actionCaption READ actionCaption WRITE setActionCaption)
+  // The kind of each level's messages: a kind other than Custom shows its icon at the
+  // strip's left (beside the padlock while locked), and screen readers and the recent
+  // messages have its name before the message ("Error: Disk full"). Default Custom: no
+  // icon, no name. A change shows from the next warning on.
+  Q_PROPERTY(MessageType warningType0 READ warningType0 WRITE setWarningType0 NOTIFY warningType0Changed)
+  Q_PROPERTY(MessageType warningType1 READ warningType1 WRITE setWarningType1 NOTIFY warningType1Changed)
+  Q_PROPERTY(MessageType warningType2 READ warningType2 WRITE setWarningType2 NOTIFY warningType2Changed)
   // The message file, one message a line (UTF-8, or Windows-1252 when not valid
   // UTF-8); setting it reads it into msgText at once. Default empty.
   Q_PROPERTY(QString msgFile READ msgFile WRITE setMsgFile)
@@ -86,6 +93,12 @@ class HERALD_QT_EXPORT HeraldBar : public QWidget {
   Q_PROPERTY(bool locked READ isLocked STORED false)
 
 public:
+  // The kinds of messages a level shows. Question is the style's question icon and the
+  // name "Confirmation". Of a fixed type, so that any number a property write passes on
+  // is a value its setter can refuse.
+  enum MessageType : int { Custom, Warning, Error, Information, Question };
+  Q_ENUM(MessageType)
+
   // A message the strip kept (historyItem).
   struct HistoryItem {
     QString text;
@@ -132,6 +145,14 @@ public:
   void setShowClose(bool show);
   QString actionCaption() const;
   void setActionCaption(const QString& caption);
+
+  // A value outside MessageType is refused.
+  MessageType warningType0() const;
+  void setWarningType0(MessageType type);
+  MessageType warningType1() const;
+  void setWarningType1(MessageType type);
+  MessageType warningType2() const;
+  void setWarningType2(MessageType type);
 
   QString msgFile() const;
   void setMsgFile(const QString& path);
@@ -188,6 +209,10 @@ Q_SIGNALS:
   void actionTriggered();
   // A click on the strip.
   void clicked();
+  // A level's kind was set to another one.
+  void warningType0Changed(HeraldBar::MessageType type);
+  void warningType1Changed(HeraldBar::MessageType type);
+  void warningType2Changed(HeraldBar::MessageType type);
 
 protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -1,9 +1,12 @@
 #include <QtTest>
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -46,6 +49,35 @@ QPushButton* ButtonOf(HeraldBar& bar, const QString& name)
   for (QPushButton* button : bar.findChildren<QPushButton*>())
     if (button->text() == name || button->accessibleName() == name) return button;
   return nullptr;
+}
+
+// What shows where the style's small icon goes at the bar's left (2 pixels from it), one
+// pixel for each of the screen's.
+QImage IconPlaceOf(HeraldBar& bar)
+{
+  const int side = bar.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &bar);
+  QImage image =
+      bar.grab(QRect(2, (bar.height() - side) / 2, side, side)).toImage().convertToFormat(QImage::Format_RGB32);
+  image.setDevicePixelRatio(1);
+  return image;
+}
+
+// The style's icon of that kind (a QStyle::StandardPixmap, or -1 for none) on a ground
+// of that colour, as IconPlaceOf shows it.
+QImage IconOn(HeraldBar& bar, int kind, const QColor& ground)
+{
+  const int side = bar.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &bar);
+  const QSize pixels = QSize(side, side) * bar.devicePixelRatioF();
+  QImage expected(pixels, QImage::Format_RGB32);
+  expected.fill(ground);
+  if (kind < 0) return expected;
+  QImage icon = bar.style()
+                    ->standardIcon(static_cast<QStyle::StandardPixmap>(kind), nullptr, &bar)
+                    .pixmap(QSize(side, side), bar.devicePixelRatioF())
+                    .toImage();
+  icon.setDevicePixelRatio(1);
+  QPainter(&expected).drawImage(0, 0, icon);
+  return expected;
 }
 
 // Where a Qt program docks a bar at the bottom of its main window.
@@ -150,6 +182,10 @@ private slots:
   void clickOnTheStrip();
   void buttonsEndTheDisplay_data();
   void buttonsEndTheDisplay();
+  void kindShowsItsIcon_data();
+  void kindShowsItsIcon();
+  void leastWidthLeavesRoomForWhatShows_data();
+  void leastWidthLeavesRoomForWhatShows();
 };
 
 void tst_HeraldBar::propertiesAtCreation()
@@ -165,6 +201,8 @@ void tst_HeraldBar::propertiesAtCreation()
   QCOMPARE(bar.property("historySize").toInt(), int(THeraldDefaults::HistorySize));
   QCOMPARE(bar.property("showClose").toBool(), THeraldDefaults::ShowClose);
   QCOMPARE(bar.property("actionCaption").toString(), QString());
+  for (const char* name : {"warningType0", "warningType1", "warningType2"})
+    QCOMPARE(bar.property(name).value<HeraldBar::MessageType>(), HeraldBar::Custom);
   QCOMPARE(bar.property("msgFile").toString(), QString());
   QCOMPARE(bar.property("msgText").toStringList(), QStringList());
   QVERIFY(bar.property("lockButtonGlyph").value<QPixmap>().isNull());
@@ -212,6 +250,11 @@ void tst_HeraldBar::propertiesTakeWhatIsSet_data()
   QTest::newRow("historySize") << QByteArray("historySize") << QVariant(7);
   QTest::newRow("showClose") << QByteArray("showClose") << QVariant(true);
   QTest::newRow("actionCaption") << QByteArray("actionCaption") << QVariant(QString::fromUtf8("Rückgängig"));
+  QTest::newRow("warningType0") << QByteArray("warningType0") << QVariant::fromValue(HeraldBar::Error);
+  QTest::newRow("warningType1") << QByteArray("warningType1") << QVariant::fromValue(HeraldBar::Warning);
+  QTest::newRow("warningType2 Information")
+      << QByteArray("warningType2") << QVariant::fromValue(HeraldBar::Information);
+  QTest::newRow("warningType2 Question") << QByteArray("warningType2") << QVariant::fromValue(HeraldBar::Question);
   QTest::newRow("msgText") << QByteArray("msgText") << QVariant(QStringList{"first", "", "drittes ÄÖÜ"});
   QTest::newRow("lockButtonNumGlyphs") << QByteArray("lockButtonNumGlyphs") << QVariant(2);
   QTest::newRow("lockButtonHeight") << QByteArray("lockButtonHeight") << QVariant(14);
@@ -240,6 +283,8 @@ void tst_HeraldBar::refusedValuesChangeNothing_data()
                                << "HeraldBar: setLockButtonNumGlyphs: NumGlyphs must be 1 to 4, not 5";
   QTest::newRow("modifier as unlock key") << QByteArray("unlockKey") << QVariant::fromValue(Qt::Key_Shift)
                                           << "HeraldBar: setUnlockKey: key 0x1000020 cannot end a lock";
+  QTest::newRow("no such message type") << QByteArray("warningType1") << QVariant(9)
+                                        << "HeraldBar: setWarningType1: 9 is not a message type";
   QTest::newRow("missing message file") << QByteArray("msgFile") << QVariant("/nonexistent/herald/none.msg")
                                         << "HeraldBar: setMsgFile: Cannot open file /nonexistent/herald/none.msg";
 }
@@ -819,6 +864,116 @@ void tst_HeraldBar::buttonsEndTheDisplay()
   QCOMPARE(GroundOf(bar), QApplication::palette().color(QPalette::Active, QPalette::Button));
   TClock::Advance(2 * kDisplayEnds);
   QCOMPARE(emitted, expected);
+}
+
+void tst_HeraldBar::kindShowsItsIcon_data()
+{
+  QTest::addColumn<int>("level");
+  QTest::addColumn<HeraldBar::MessageType>("kind");
+  QTest::addColumn<int>("icon"); // QStyle::StandardPixmap, or -1: none
+  QTest::newRow("level 0 of errors") << 0 << HeraldBar::Error << int(QStyle::SP_MessageBoxCritical);
+  QTest::newRow("level 1 of warnings") << 1 << HeraldBar::Warning << int(QStyle::SP_MessageBoxWarning);
+  QTest::newRow("level 2 of information") << 2 << HeraldBar::Information << int(QStyle::SP_MessageBoxInformation);
+  QTest::newRow("level 2 of questions") << 2 << HeraldBar::Question << int(QStyle::SP_MessageBoxQuestion);
+  QTest::newRow("level 1 of its own kind: none") << 1 << HeraldBar::Custom << -1;
+}
+
+// A level's kind reaches the strip: its messages show the style's icon at the bar's
+// left, gone with them; a change is told once.
+void tst_HeraldBar::kindShowsItsIcon()
+{
+  QFETCH(int, level);
+  QFETCH(HeraldBar::MessageType, kind);
+  QFETCH(int, icon);
+  BarFixture f;
+  f.Show();
+  HeraldBar& bar = *f.Bar;
+  const QByteArray n = QByteArray::number(level);
+  QVERIFY(bar.setProperty("warningBGColor" + n, QColor(Qt::white)));
+  const QMetaProperty type = bar.metaObject()->property(bar.metaObject()->indexOfProperty("warningType" + n));
+  QSignalSpy changed(&bar, type.notifySignal());
+  QVERIFY(changed.isValid());
+  for (int twice = 0; twice < 2; ++twice) QVERIFY(type.write(&bar, QVariant::fromValue(kind)));
+  QCOMPARE(changed.count(), kind == HeraldBar::Custom ? 0 : 1);
+  if (!changed.isEmpty()) QCOMPARE(changed[0][0].value<HeraldBar::MessageType>(), kind);
+  const QImage before = IconPlaceOf(bar);
+  bar.warning("Serious Error", level, false);
+  if (icon >= 0) QVERIFY(IconOn(bar, icon, Qt::white) != IconOn(bar, -1, Qt::white));
+  QCOMPARE(IconPlaceOf(bar), IconOn(bar, icon, Qt::white));
+  TClock::Advance(kDisplayEnds);
+  QCOMPARE(IconPlaceOf(bar), before);
+}
+
+void tst_HeraldBar::leastWidthLeavesRoomForWhatShows_data()
+{
+  QTest::addColumn<bool>("showClose");
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<HeraldBar::MessageType>("kind");
+  QTest::addColumn<bool>("lock");
+  QTest::newRow("nothing but the message") << false << "" << HeraldBar::Custom << false;
+  QTest::newRow("close button") << true << "" << HeraldBar::Custom << false;
+  QTest::newRow("action button") << false << "Details" << HeraldBar::Custom << false;
+  QTest::newRow("an icon") << false << "" << HeraldBar::Information << false;
+  QTest::newRow("both buttons and an icon") << true << "Undo" << HeraldBar::Error << false;
+  QTest::newRow("the padlock") << false << "" << HeraldBar::Custom << true;
+  QTest::newRow("the padlock and an icon") << true << "Undo" << HeraldBar::Warning << true;
+}
+
+// A bar as narrow as its layout lets it be (its least width, which follows its settings)
+// shows its padlock, icon and buttons clear of one another, and between them at least
+// the "…" of a long message.
+void tst_HeraldBar::leastWidthLeavesRoomForWhatShows()
+{
+  QFETCH(bool, showClose);
+  QFETCH(QString, action);
+  QFETCH(HeraldBar::MessageType, kind);
+  QFETCH(bool, lock);
+  BarFixture f;
+  QWidget window;
+  auto* layout = new QHBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* bar = new HeraldBar;
+  layout->addWidget(bar);
+  window.resize(1, 40);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  bar->setWarningBGColor0(Qt::white);
+  bar->setWarningFGColor0(Qt::black);
+  // Each set alone in a row of its own: each makes the layout ask again.
+  if (showClose) bar->setShowClose(true);
+  if (!action.isEmpty()) bar->setActionCaption(action);
+  if (kind != HeraldBar::Custom) bar->setWarningType0(kind);
+  QTRY_COMPARE(bar->width(), bar->minimumSizeHint().width());
+  const int side = bar->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, bar);
+  int leftEnd = lock ? bar->lockButtonLeft() + bar->lockButtonWidth() : 0;
+  if (kind != HeraldBar::Custom) leftEnd += 2 + side;
+  int rightStart = bar->width() - 2;
+  bool checked = false;
+  const auto check = [&] {
+    for (QPushButton* button : bar->findChildren<QPushButton*>()) {
+      if (!button->isVisible()) continue;
+      const QRect at(button->mapTo(bar, QPoint(0, 0)), button->size());
+      QVERIFY2(at.left() >= leftEnd && at.right() < bar->width(), qPrintable(button->text()));
+      rightStart = std::min(rightStart, at.left());
+    }
+    QCOMPARE(rightStart < bar->width() - 2, (showClose || !action.isEmpty()) && !lock);
+    const QImage shown = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int dark = 0;
+    for (int y = shown.height() / 4; y < shown.height() * 3 / 4; ++y)
+      for (int x = leftEnd + 1; x < rightStart; ++x) dark += qGray(shown.pixel(x, y)) < 128;
+    QVERIFY2(dark > 0, "no text between the left and the right");
+    checked = true;
+  };
+  if (lock)
+    TClock::At(100, [&] {
+      check();
+      QWidget* padlock = PadlockOf(*bar);
+      QVERIFY(padlock);
+      QTest::mouseClick(padlock, Qt::LeftButton);
+    });
+  bar->warning("The printer in room 4 has run out of paper and the jobs wait for it", 0, lock);
+  if (!lock) check();
+  QVERIFY(checked);
 }
 
 QTEST_MAIN(tst_HeraldBar)

@@ -69,6 +69,17 @@ void tst_HeraldBarPlugin::createsTheBar()
   QCOMPARE(bar->colorTime(), 300);
   QVERIFY(bar->setProperty("unlockKey", QVariant::fromValue(Qt::Key_Return)));
   QCOMPARE(bar->unlockKey(), Qt::Key_Return);
+  // The kinds are offered by their names, as the property editor lists an enumeration's
+  // keys, and set by them.
+  for (const char* name : {"warningType0", "warningType1", "warningType2"}) {
+    const QMetaProperty p = bar->metaObject()->property(bar->metaObject()->indexOfProperty(name));
+    QVERIFY2(p.isDesignable() && p.isEnumType(), name);
+    QStringList keys;
+    for (int i = 0; i < p.enumerator().keyCount(); ++i) keys << p.enumerator().key(i);
+    QCOMPARE(keys, QStringList({"Custom", "Warning", "Error", "Information", "Question"}));
+  }
+  QVERIFY(bar->setProperty("warningType2", "Question"));
+  QCOMPARE(bar->warningType2(), HeraldBar::Question);
 }
 
 void tst_HeraldBarPlugin::formLoaderReadsTheBarFromAForm()
@@ -90,6 +101,9 @@ void tst_HeraldBarPlugin::formLoaderReadsTheBarFromAForm()
   QCOMPARE(bar->unlockKey(), Qt::Key_Escape);
   QVERIFY(bar->pauseOnHover());
   QCOMPARE(bar->historySize(), 10);
+  QCOMPARE(bar->warningType0(), HeraldBar::Error);
+  QCOMPARE(bar->warningType1(), HeraldBar::Warning);
+  QCOMPARE(bar->warningType2(), HeraldBar::Information);
 }
 
 QTEST_MAIN(tst_HeraldBarPlugin)

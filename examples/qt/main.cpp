@@ -1,6 +1,6 @@
 // A Qt program's main window with the strip docked at its bottom: three buttons show
-// a note, a warning and a locked error (Escape or the padlock unlock it, and the focus
-// goes back to the name box). The strip keeps a message up while the pointer rests on
+// a note, a warning and a locked error, each with its kind's icon (Escape or the padlock
+// unlock the error, and the focus goes back to the name box). The strip keeps a message up while the pointer rests on
 // it and keeps the last ten: a double click on it, or Ctrl+Shift+H, lists them. The
 // window and the strip's settings come from mainwindow.ui.
 #include <QApplication>
