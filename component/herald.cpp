@@ -7,6 +7,7 @@
 #include "application.h"
 #include "button.h"
 #include "edit.h"
+#include "notify.h"
 #include "popuplist.h"
 #include "sound.h"
 #include "speedbutton.h"
@@ -91,6 +92,7 @@ const TClassInfo& THerald::StaticClassInfo()
       EventProp<&H::GetOnUnlock, &H::SetOnUnlock>("OnUnlock"),
       StrProp<&H::GetActionCaption, &H::SetActionCaption>("ActionCaption", ""),
       EventProp<&H::GetOnAction, &H::SetOnAction>("OnAction"),
+      BoolProp<&H::GetNotifyInactive, &H::SetNotifyInactive>("NotifyInactive", D::NotifyInactive),
   };
   static const TClassInfo info("THerald", &TPanel::StaticClassInfo(), FactoryOf<THerald>(), props);
   return info;
@@ -164,6 +166,7 @@ THerald::~THerald()
   FMsgText.reset();
   FHistoryKey.reset();
   FHistoryList.reset();
+  FNotification.reset();
 }
 
 void THerald::Loaded()
@@ -328,6 +331,7 @@ void THerald::Display(const String& Msg, THeraldInt Level, bool Lock, const TWea
   if (!Lock) AccessibleAnnounce(Named(caption, type));
   Keep(caption, level, type);
   if (FDoBeep) MessageBeep(MB_ICONEXCLAMATION);
+  NotifyInactiveUser(Named(caption, type), type, Lock);
 
   if (Lock) {
     this->Lock(Self);
@@ -368,6 +372,7 @@ void THerald::EndDisplay()
   SetIcon(mtCustom);
   UpdateCaptionRoom();
   AccessibleNotify(TAccessibleChange::Name);
+  CloseNotification();
   // Idle before the handler runs: a Warning it starts must keep its own state.
   FState = stIdle;
   UpdateCloseButton();
@@ -458,6 +463,30 @@ void THerald::ActionClick()
   EndDisplay();
 }
 
+// ---- A user in another window ----------------------------------------------------
+
+void THerald::SetNotifyInactive(bool Value)
+{
+  FNotifyInactive = Value;
+  if (!Value) CloseNotification();
+}
+
+void THerald::NotifyInactiveUser(const String& Text, TMsgDlgType Type, bool Lock)
+{
+  if (!FNotifyInactive || IsDesigning() || !(Lock || Type == mtError) || WindowActive(this)) {
+    CloseNotification();
+    return;
+  }
+  RequestAttention(this);
+  if (!FNotification) FNotification = std::make_unique<TDesktopNotification>(this);
+  FNotification->Show(Text, Type);
+}
+
+void THerald::CloseNotification()
+{
+  if (FNotification) FNotification->Close();
+}
+
 // ---- The lock ---------------------------------------------------------------------
 
 void THerald::Lock(const TWeakRef<THerald>& Self)
@@ -516,6 +545,7 @@ void THerald::CheckUnlock(Word& Key)
   LockChanged();
   SetAccessibleDescription(String());
   if (FKeyEdit) FKeyEdit->SetAccessibleName(String());
+  CloseNotification();
   TWinControl* prev = FPrevFocus.Get();
   FPrevFocus.Reset();
   FTimer->SetEnabled(true);

@@ -42,6 +42,7 @@ class TEdit;
 class TSpeedButton;
 class TPopupList;
 class TWindowShortCut;
+class TDesktopNotification;
 
 #ifdef HERALD_COMPACT
 using THeraldInt = std::int16_t;
@@ -82,6 +83,7 @@ struct THeraldDefaults {
   static constexpr bool PauseOnHover = false;
   static constexpr THeraldInt HistorySize = 0; // keeps none
   static constexpr bool ShowClose = false;
+  static constexpr bool NotifyInactive = false;
   // Opens the messages kept, wherever the focus is in the strip's window.
   static constexpr TShortCut HistoryKey = ShortCut('H', ssCtrl | ssShift);
 };
@@ -197,6 +199,21 @@ public:
   TNotifyEvent GetOnAction() const { return FOnAction; }
   void SetOnAction(TNotifyEvent Value) { FOnAction = std::move(Value); }
 
+  // While true, a warning that matters shown while the strip's window is not the active
+  // one (the user is in another program, or the window is minimised) reaches the user
+  // there: a locked warning, and one whose level's type is mtError. The window asks
+  // the desktop for attention (on X11 it demands attention) until the user activates
+  // it, and a desktop notification goes to the freedesktop notification service with
+  // the message as it is announced ("Error: Disk full"), its type's icon
+  // ("dialog-error", ...) and the application's title; activating the notification
+  // raises and activates the window. It is closed when the display ends or the lock is
+  // released, and so is one that a later warning replaces. Other warnings (a strip that
+  // shows frequent ordinary messages) never reach the desktop. Where no notification
+  // service runs, nothing happens and nothing is printed. Not in design mode. False by
+  // default; setting it false closes a notification that shows.
+  bool GetNotifyInactive() const { return FNotifyInactive; }
+  void SetNotifyInactive(bool Value);
+
   // ---- The messages kept ---------------------------------------------------------
   int HistoryCount() const { return static_cast<int>(FHistory.size()); }
   // 0 is the newest. Raises EListError outside 0 .. HistoryCount() - 1.
@@ -265,6 +282,10 @@ private:
   void UpdateCloseButton();
   void ActionClick();
   void FillHistoryList();
+  // Reaches a user in another window with Text, where NotifyInactive asks it of this
+  // display; closes an earlier display's notification otherwise.
+  void NotifyInactiveUser(const String& Text, TMsgDlgType Type, bool Lock);
+  void CloseNotification();
 
   TAlign FAlign = THeraldDefaults::Align;
   TTimer* FTimer = nullptr;
@@ -316,4 +337,6 @@ private:
   TNotifyEvent FOnAction;
   TButton* FActionButton = nullptr; // made when ActionCaption is first set
   std::uint64_t FDisplays = 0;      // how many displays began
+  bool FNotifyInactive = THeraldDefaults::NotifyInactive;
+  std::unique_ptr<TDesktopNotification> FNotification; // made with the first one shown
 };

@@ -15,6 +15,8 @@ packages=(
   xvfb xauth x11-utils libxcb1-dev xdotool openbox
   qt6-wayland sway grim wtype libwayland-dev libxkbcommon-dev
   orca speech-dispatcher at-spi2-core dbus python3-pyatspi
+  # The session bus of the notification test's own (tests/notificationbus.h).
+  dbus-daemon
   # The Debian packages (scripts/package.sh, and the suite's test of it): debhelper
   # builds them, dpkg-shlibdeps (dpkg-dev) finds their dependencies with file's help,
   # lintian checks them.

@@ -150,6 +150,7 @@ void tst_Herald::creationValues()
   QCOMPARE(h->GetMsgText()->Count(), 0);
   QCOMPARE(h->GetPauseOnHover(), D::PauseOnHover);
   QCOMPARE(h->GetHistorySize(), D::HistorySize);
+  QCOMPARE(h->GetNotifyInactive(), D::NotifyInactive);
   for (TMsgDlgType t : {h->GetWarningType0(), h->GetWarningType1(), h->GetWarningType2()}) QCOMPARE(t, D::WarningType);
   QCOMPARE(h->GetIcon(), mtCustom);
   QCOMPARE(h->HistoryCount(), 0);

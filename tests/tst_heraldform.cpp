@@ -109,7 +109,8 @@ void tst_HeraldForm::freshStripStoresOnlyWhatIsAlwaysStored()
                                   line("WarningTime", D::WarningTime)};
   for (const QString& stored : alwaysStored) QVERIFY2(text.contains(stored), qPrintable(stored));
   for (const char* defaulted : {"WarningBGColor", "WarningFGColor", "DoBeep", "UnlockKey", "MsgFile", "MsgText",
-                                "LockButtonGlyph", "OnTimer", "OnUnlock", "PauseOnHover", "HistorySize", "WarningType"})
+                                "LockButtonGlyph", "OnTimer", "OnUnlock", "PauseOnHover", "HistorySize", "WarningType",
+                                "NotifyInactive"})
     QVERIFY2(!text.contains(defaulted), defaulted);
   // Nothing of the strip's own children is written.
   QCOMPARE(text.count("object "), 2);
@@ -177,37 +178,44 @@ void tst_HeraldForm::readingTimeAndHistoryStoredOnlyAwayFromTheirDefaults()
   h->SetHistorySize(12);
   h->SetShowClose(true);
   h->SetActionCaption("Undo");
+  h->SetNotifyInactive(true);
   QString text = QString::fromStdString(WriteComponentText(form));
   QVERIFY(text.contains("ActionCaption = 'Undo'"));
   QVERIFY(text.contains("PauseOnHover = True"));
   QVERIFY(text.contains("HistorySize = 12"));
   QVERIFY(text.contains("ShowClose = True"));
+  QVERIFY(text.contains("NotifyInactive = True"));
   // Its parts are the strip's own, not the form's: written as properties only.
   QVERIFY(!text.contains("TButton"));
   TTestForm read(nullptr);
   ReadComponent(text.toStdString(), &read, "read.dfm");
   QVERIFY(HeraldOf(read)->GetShowClose());
+  QVERIFY(HeraldOf(read)->GetNotifyInactive());
   QCOMPARE(QString::fromStdString(HeraldOf(read)->GetActionCaption()), QString("Undo"));
   const String binary = WriteComponentBinary(form);
   TTestForm readBinary(nullptr);
   ReadComponent(binary, &readBinary, "read.bin");
   QVERIFY(HeraldOf(readBinary)->GetShowClose());
+  QVERIFY(HeraldOf(readBinary)->GetNotifyInactive());
   QCOMPARE(QString::fromStdString(HeraldOf(readBinary)->GetActionCaption()), QString("Undo"));
   h->SetPauseOnHover(false);
   h->SetHistorySize(0);
   h->SetShowClose(false);
   h->SetActionCaption("");
+  h->SetNotifyInactive(false);
   text = QString::fromStdString(WriteComponentText(form));
   QVERIFY(!text.contains("ActionCaption"));
   QVERIFY(!text.contains("PauseOnHover"));
   QVERIFY(!text.contains("HistorySize"));
   QVERIFY(!text.contains("ShowClose"));
+  QVERIFY(!text.contains("NotifyInactive"));
   // A form file of a strip without them reads them as their defaults.
   TTestForm plain(nullptr);
   ReadComponent(FormText("    ColorTime = 300\n"), &plain, "plain.dfm");
   QVERIFY(!HeraldOf(plain)->GetPauseOnHover());
   QCOMPARE(HeraldOf(plain)->GetHistorySize(), THeraldInt(0));
   QVERIFY(!HeraldOf(plain)->GetShowClose());
+  QVERIFY(!HeraldOf(plain)->GetNotifyInactive());
   QVERIFY(HeraldOf(plain)->GetActionCaption().empty());
 }
 

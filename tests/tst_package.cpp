@@ -207,6 +207,7 @@ void tst_Package::droppedStripIsInDesignMode()
       {"MsgText.Strings", ""},
       {"PauseOnHover", "False"},
       {"HistorySize", "0"},
+      {"NotifyInactive", "False"},
   };
   for (const auto& [prop, value] : creationValues) QCOMPARE(Q(GetPropertyText(*c, prop)), QString(value));
 
@@ -228,7 +229,8 @@ void tst_Package::savedFormStoresAlwaysStoredPropertiesOnly()
                              "LockButtonLeft = 2", "LockButtonNumGlyphs = 1", "ColorTime = 1000", "WarningTime = 5000"})
     QVERIFY2(text.contains(QString(stored)), stored);
   for (const char* defaulted : {"WarningBGColor", "WarningFGColor", "DoBeep", "UnlockKey", "MsgFile", "MsgText",
-                                "LockButtonGlyph", "OnTimer", "OnUnlock", "Visible", "PauseOnHover", "HistorySize"})
+                                "LockButtonGlyph", "OnTimer", "OnUnlock", "Visible", "PauseOnHover", "HistorySize",
+                                "NotifyInactive"})
     QVERIFY2(!text.contains(QString(defaulted)), defaulted);
 
   // A changed default is stored, and the file reads back into a design form whose
@@ -526,6 +528,9 @@ void tst_Package::windowShowsPaletteDropsAndEdits()
   QVERIFY(!window.Properties()->EditRow("HistorySize", "-1"));
   QCOMPARE(Q(window.Properties()->RowText("HistorySize")), QStringLiteral("10"));
   QCOMPARE(f.Messages.size(), std::size_t(3));
+  QCOMPARE(Q(window.Properties()->RowText("NotifyInactive")), QStringLiteral("False"));
+  QVERIFY(window.Properties()->EditRow("NotifyInactive", "True"));
+  QCOMPARE(Q(GetPropertyText(*strip, "NotifyInactive")), QStringLiteral("True"));
 
   // With the pointer, a click selects what it hits: the form's empty part, the strip.
   QTest::mouseClick(formHandle, Qt::LeftButton, {}, QPoint(40, 40));

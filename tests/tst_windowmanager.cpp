@@ -1,6 +1,6 @@
 // The real programs on a virtual X server with a real window manager (openbox),
 // driven by real keys and clicks (xdotool): what only a window manager shows, such as
-// which window a message box belongs to. Skipped, with the reason, where Xvfb,
+// which window a message box belongs to, or which window demands attention. Skipped, with the reason, where Xvfb,
 // openbox, xdotool or xprop is missing.
 #include <QDir>
 #include <QFileInfo>
@@ -136,6 +136,7 @@ class tst_WindowManager : public QObject {
 private slots:
   void errorAfterAFileDialogKeepsTheProgram_data();
   void errorAfterAFileDialogKeepsTheProgram();
+  void errorWhileAnotherWindowIsActiveDemandsAttention();
 };
 
 void tst_WindowManager::errorAfterAFileDialogKeepsTheProgram_data()
@@ -194,6 +195,33 @@ void tst_WindowManager::errorAfterAFileDialogKeepsTheProgram()
   QVERIFY(!x.WaitForFocus(program == QLatin1String("designer") ? QStringLiteral("Herald designer$")
                                                                : QStringLiteral("^Form1$"))
                .isEmpty());
+}
+
+// A strip that reaches a user in another window (NotifyInactive): its window demands
+// attention, which the window manager shows, until the user comes back to it.
+void tst_WindowManager::errorWhileAnotherWindowIsActiveDemandsAttention()
+{
+  XSession x;
+  if (const QString why = x.Start(); !why.isEmpty()) QSKIP(qPrintable(why));
+  const QString window = x.Run(QStringLiteral(NOTIFY_PROBE), {}, QStringLiteral("^Notify probe$"));
+  QVERIFY2(!window.isEmpty(), "the probe opened no window");
+  QVERIFY2(!x.WaitForFocus(QStringLiteral("^Other window$")).isEmpty(), "its other window did not become active");
+  const auto demandsAttention = [&] {
+    return x.Tool(QStringLiteral("xprop"), {"-id", window, "_NET_WM_STATE"})
+        .contains(QLatin1String("_NET_WM_STATE_DEMANDS_ATTENTION"));
+  };
+  QVERIFY(!demandsAttention());
+
+  x.Program.write("warn\n");
+  QByteArray answer;
+  QDeadlineTimer warned(20000);
+  while (!answer.contains('\n') && !warned.hasExpired() && x.Program.waitForReadyRead(100))
+    answer += x.Program.readAllStandardOutput();
+  QCOMPARE(answer, QByteArray("warned\n"));
+  QTRY_VERIFY_WITH_TIMEOUT(demandsAttention(), 20000);
+
+  QVERIFY(x.Xdotool({"windowactivate", "--sync", window}));
+  QTRY_VERIFY_WITH_TIMEOUT(!demandsAttention(), 20000);
 }
 
 QTEST_MAIN(tst_WindowManager)
