@@ -839,6 +839,18 @@ void tst_Designer::propertyEditorsRoundTrip_data()
                                         << "Font.Style.fsBold"
                                         << ""
                                         << "    Font.Style = [fsBold]\n";
+  QTest::newRow("message type, from its list") << "pick"
+                                               << "WarningType1"
+                                               << "mtWarning"
+                                               << "    WarningType1 = mtWarning\n";
+  QTest::newRow("close button, from its list") << "pick"
+                                               << "ShowClose"
+                                               << "True"
+                                               << "    ShowClose = True\n";
+  QTest::newRow("action caption, typed") << "type"
+                                         << "ActionCaption"
+                                         << "Undo"
+                                         << "    ActionCaption = 'Undo'\n";
   QTest::newRow("colour, from its list") << "pick"
                                          << "WarningBGColor0"
                                          << "clRed"
