@@ -1,10 +1,13 @@
 // A window with one strip and buttons that show warnings on it. The strip keeps a
 // message up while the pointer rests on it, draws one too long for it cut with "…"
 // (the whole text is its tooltip), and keeps the last ten: a double click on the
-// strip, or Ctrl+Shift+H, lists them. Push buttons, so that the keyboard and screen
+// strip, or Ctrl+Shift+H, lists them. Its two levels are of a kind (information and
+// warning: an icon and a name, not colour alone), and a message shows with a
+// "Details" button and a close button. Push buttons, so that the keyboard and screen
 // readers reach them too (Tab moves between them, Space presses one).
 #include "application.h"
 #include "button.h"
+#include "dialogs.h"
 #include "forms.h"
 #include "herald.h"
 #include "label.h"
@@ -26,8 +29,17 @@ int main(int argc, char** argv)
   herald->SetWarningBGColor0(clYellow);
   herald->SetWarningBGColor1(clRed);
   herald->SetWarningFGColor1(clWhite);
+  herald->SetWarningType0(mtInformation);
+  herald->SetWarningType1(mtWarning);
   herald->SetPauseOnHover(true);
   herald->SetHistorySize(10);
+  herald->SetShowClose(true);
+  // The whole of the message shown, in a box of its own: the strip may show it cut.
+  herald->SetActionCaption("Details");
+  herald->SetOnAction([herald](TObject*) {
+    const THeraldHistoryItem shown = herald->HistoryItem(0);
+    MessageDlg(shown.Text + "\n\nShown at " + TimeToStr(shown.Time) + ".", shown.Type, {mbOK}, mbOK);
+  });
 
   auto* show = new TButton(form);
   show->SetParent(form);

@@ -1,6 +1,6 @@
 """Orca, the real screen reader, reads the strip's recent messages: the list that
 Ctrl+Shift+H opens over the strip of the example program is spoken, at every opening,
-as a list by its name and size, its newest message first with its level, the next one
+as a list by its name and size, its newest message first with its kind, the next one
 on Down; the example's buttons are push buttons the keyboard reaches.
 
 Usage: orca_hears_history.py HERALD_EXAMPLE
@@ -64,7 +64,8 @@ def test(s, _):
         wait_for_speech(s, start, lambda line: "Recent messages" in line, "the list's name (opening %d)" % opening)
         wait_for_speech(s, start, lambda line: line.startswith("List with 2 items"), "a list of two")
         wait_for_speech(s, start, lambda line: LONG_START in line, "the newest message, first")
-        wait_for_speech(s, start, lambda line: line.startswith("Level 1"), "the newest message's level")
+        # The row's description: its level's kind (the example's level 1 is a warning).
+        wait_for_speech(s, start, lambda line: line.strip() == "Warning", "the newest message's kind")
         print("opening %d: Orca said %r" % (opening, spoken(s, start)))
         start = len(s.orca_said())
         s.key("Down")
