@@ -389,6 +389,7 @@ void THerald::SetShowClose(bool Value)
     FCloseButton = new TButton(this);
     FCloseButton->SetParent(this);
     FCloseButton->Hide();
+    FCloseButton->SetFlat(true);
     FCloseButton->SetCaption("\u00D7");
     FCloseButton->SetAccessibleName("Close");
     FCloseButton->SetHint("Close the message (Escape)");
@@ -401,6 +402,7 @@ void THerald::SetShowClose(bool Value)
       Key = 0;
       EndDisplay();
     };
+    UpdateButtonColors();
   }
   UpdateCloseButton();
 }
@@ -435,6 +437,37 @@ int THerald::ButtonsRoom(int Height) const
   return room;
 }
 
+void THerald::UpdateButtonColors()
+{
+  // Flat, the buttons show the strip's own background: their captions take its text
+  // colour as it is painted, which can differ from Font.Color (ReadableColors), and
+  // the button's own (the style's) could be lost on the level's colour.
+  const TColor text = PaintedColors().Font;
+  for (TButton* b : {FCloseButton, FActionButton}) {
+    if (!b) continue;
+    b->GetFont()->Assign(*GetFont());
+    b->GetFont()->SetColor(text);
+  }
+}
+
+void THerald::ColorChanged()
+{
+  TPanel::ColorChanged();
+  UpdateButtonColors();
+}
+
+void THerald::FontChanged()
+{
+  TPanel::FontChanged();
+  UpdateButtonColors();
+}
+
+void THerald::ThemeChanged()
+{
+  TPanel::ThemeChanged();
+  UpdateButtonColors();
+}
+
 // ---- The action -------------------------------------------------------------------
 
 void THerald::SetActionCaption(const String& Value)
@@ -446,6 +479,7 @@ void THerald::SetActionCaption(const String& Value)
     FActionButton->Hide();
     FActionButton->SetFlat(true);
     FActionButton->OnClick = [this](TObject*) { ActionClick(); };
+    UpdateButtonColors();
   }
   if (FActionButton) FActionButton->SetCaption(Value);
   UpdateCloseButton();

@@ -249,6 +249,10 @@ public:
 protected:
   // Keeps the lock button centred vertically.
   void Resize() override;
+  // The close and action buttons' captions follow the strip's colours and font.
+  void ColorChanged() override;
+  void FontChanged() override;
+  void ThemeChanged() override;
   // Opens the messages kept, once OnDblClick has run.
   void DblClick() override;
   void MouseEnter() override;
@@ -280,6 +284,7 @@ private:
   // Shows the close and action buttons while a message shows, not while locked; keeps
   // them at the right, and the caption's room beside them.
   void UpdateCloseButton();
+  void UpdateButtonColors();
   void ActionClick();
   void FillHistoryList();
   // Reaches a user in another window with Text, where NotifyInactive asks it of this

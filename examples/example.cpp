@@ -19,7 +19,7 @@ int main(int argc, char** argv)
   TForm* form = nullptr;
   Application->CreateForm(form);
   form->SetCaption("Herald example");
-  form->SetClientWidth(360);
+  form->SetClientWidth(420);
   form->SetClientHeight(140);
   form->SetPosition(poScreenCenter);
 

@@ -72,6 +72,8 @@ private slots:
   void levelColoursReadableInEveryTheme_data();
   void levelColoursReadableInEveryTheme();
   void paletteChangeRepaintsTheNormalColoursReadable();
+  void buttonsTakeTheStripsTextColour_data();
+  void buttonsTakeTheStripsTextColour();
 };
 
 namespace {
@@ -1225,6 +1227,75 @@ void tst_Herald::paletteChangeRepaintsTheNormalColoursReadable()
   QCOMPARE(f.Herald->GetFont()->GetColor(), clWindowText);
   QVERIFY(PixelsOf(OnScreen(f.Herald), clBlack) > 50);
   QCOMPARE(PixelsOf(OnScreen(f.Herald), clWhite), 0);
+}
+
+void tst_Herald::buttonsTakeTheStripsTextColour_data()
+{
+  QTest::addColumn<QString>("theme");
+  QTest::addColumn<int>("back");
+  QTest::addColumn<int>("font");
+  QTest::addColumn<int>("shown"); // the buttons' text while the level's colours show, RGB
+  QTest::newRow("light: white on red") << "light" << clRed << clWhite << clWhite;
+  QTest::newRow("light: system text on red") << "light" << clRed << clWindowText << clBlack;
+  QTest::newRow("dark: system text on yellow, made readable") << "dark" << clYellow << clWindowText << clBlack;
+}
+
+// Flat, the close and action buttons show on the strip's own colours; their captions
+// are drawn in its text colour as painted, through the level's colours, the normal ones
+// and a change of theme.
+void tst_Herald::buttonsTakeTheStripsTextColour()
+{
+  QFETCH(QString, theme);
+  QFETCH(int, back);
+  QFETCH(int, font);
+  QFETCH(int, shown);
+  const PaletteScope palette(ThemePalette(theme));
+  HeraldFixture f;
+  f.Herald->SetWidth(400);
+  UseLargeCaption(f.Herald);
+  f.Herald->SetShowClose(true);
+  f.Herald->SetActionCaption("Details");
+  f.Herald->SetWarningBGColor0(back);
+  f.Herald->SetWarningFGColor0(font);
+  f.Show();
+  TButton* close = ButtonOf(f.Herald, "\u00D7");
+  TButton* action = ButtonOf(f.Herald, "Details");
+  QVERIFY(close && action);
+  // The button's font is Rgb, and its caption is drawn in it on the strip as shown:
+  // a pixel inside the button close to Rgb, antialiasing aside.
+  const auto drawnIn = [&f](TButton* b, TColor Rgb) {
+    if (ColorToRGB(b->GetFont()->GetColor()) != Rgb) return false;
+    const QImage strip = OnScreen(f.Herald);
+    const QRect r(b->GetLeft(), b->GetTop(), b->GetWidth(), b->GetHeight());
+    const QColor want = RgbColor(Rgb);
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) {
+        const QColor c = strip.pixelColor(x, y);
+        if (std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) + std::abs(c.blue() - want.blue()) < 60)
+          return true;
+      }
+    return false;
+  };
+
+  f.Herald->Warning("Saved", 0, false);
+  QTRY_VERIFY(drawnIn(close, shown));
+  QTRY_VERIFY(drawnIn(action, shown));
+  // No face of their own: the strip's colour shows inside them.
+  for (TButton* b : {close, action})
+    QCOMPARE(OnScreen(f.Herald).pixelColor(b->GetLeft() + 2, b->GetTop() + 2), RgbColor(ColorToRGB(back)));
+
+  TClock::Advance(kColourEnds);
+  const TColor normal = ColorToRGB(clWindowText); // on clBtnFace: the theme's own pair
+  QTRY_VERIFY(drawnIn(close, normal));
+  QTRY_VERIFY(drawnIn(action, normal));
+
+  // The theme changes while the message shows in the normal colours.
+  const QString other = theme == "light" ? "dark" : "light";
+  QApplication::setPalette(ThemePalette(other));
+  QTRY_COMPARE(ColorToRGB(close->GetFont()->GetColor()), ColorToRGB(clWindowText));
+  QVERIFY(ColorToRGB(clWindowText) != normal);
+  QTRY_VERIFY(drawnIn(close, ColorToRGB(clWindowText)));
+  QTRY_VERIFY(drawnIn(action, ColorToRGB(clWindowText)));
 }
 
 QTEST_MAIN(tst_Herald)

@@ -125,7 +125,12 @@ protected:
         return true;
       }
     }
-    return TControlHandle<QWidget>::event(e);
+    const bool handled = TControlHandle<QWidget>::event(e);
+    // The application's palette reaches a widget of no palette of its own (the layer
+    // gives a panel none) as a change of its own palette.
+    if ((e->type() == QEvent::ApplicationPaletteChange || e->type() == QEvent::PaletteChange) && Control())
+      FPanel->ThemeChanged();
+    return handled;
   }
 
   // A click is a press and a release of the left button on the panel; the second

@@ -80,6 +80,10 @@ public:
   void SetReadableColors(bool Value);
   // The colours the caption and the background are drawn in now, as RGB values.
   TTextColors PaintedColors() const;
+  // Called once the application's palette has changed (the desktop's theme changed at
+  // run time), the panel being repainted in it; system colours show differently from
+  // then on. Does nothing here.
+  virtual void ThemeChanged() {}
 
 protected:
   void TextChanged() override;
