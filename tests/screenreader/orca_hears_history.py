@@ -65,7 +65,7 @@ def test(s, _):
         wait_for_speech(s, start, lambda line: line.startswith("List with 2 items"), "a list of two")
         wait_for_speech(s, start, lambda line: LONG_START in line, "the newest message, first")
         # The row's description: its level's kind (the example's level 1 is a warning).
-        wait_for_speech(s, start, lambda line: line.strip() == "Warning", "the newest message's kind")
+        wait_for_speech(s, start, lambda line: line.strip().rstrip(".") == "Warning", "the newest message's kind")
         print("opening %d: Orca said %r" % (opening, spoken(s, start)))
         start = len(s.orca_said())
         s.key("Down")
