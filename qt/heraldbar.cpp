@@ -197,6 +197,7 @@ HERALD_BAR_VALUE(int, warningTime, setWarningTime, GetWarningTime, SetWarningTim
 HERALD_BAR_VALUE(bool, doBeep, setDoBeep, GetDoBeep, SetDoBeep)
 HERALD_BAR_VALUE(bool, pauseOnHover, setPauseOnHover, GetPauseOnHover, SetPauseOnHover)
 HERALD_BAR_VALUE(int, historySize, setHistorySize, GetHistorySize, SetHistorySize)
+HERALD_BAR_VALUE(bool, notifyInactive, setNotifyInactive, GetNotifyInactive, SetNotifyInactive)
 HERALD_BAR_VALUE(int, lockButtonNumGlyphs, setLockButtonNumGlyphs, GetLockButtonNumGlyphs, SetLockButtonNumGlyphs)
 HERALD_BAR_VALUE(int, lockButtonTop, setLockButtonTop, GetLockButtonTop, SetLockButtonTop)
 #undef HERALD_BAR_VALUE

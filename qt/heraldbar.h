@@ -65,6 +65,10 @@ class HERALD_QT_EXPORT HeraldBar : public QWidget {
   // a click emits actionTriggered(), then ends the display as its time running out does.
   // Default empty: no button.
   Q_PROPERTY(QString actionCaption READ actionCaption WRITE setActionCaption)
+  // While true, a locked warning, or one of the kind Error, given while the bar's window
+  // is not the active one asks for the window's attention and goes to the desktop's
+  // notification service, where one runs. Default false.
+  Q_PROPERTY(bool notifyInactive READ notifyInactive WRITE setNotifyInactive)
   // The kind of each level's messages: a kind other than Custom shows its icon at the
   // strip's left (beside the padlock while locked), and screen readers and the recent
   // messages have its name before the message ("Error: Disk full"). Default Custom: no
@@ -145,6 +149,8 @@ public:
   void setShowClose(bool show);
   QString actionCaption() const;
   void setActionCaption(const QString& caption);
+  bool notifyInactive() const;
+  void setNotifyInactive(bool notify);
 
   // A value outside MessageType is refused.
   MessageType warningType0() const;

@@ -201,6 +201,7 @@ void tst_HeraldBar::propertiesAtCreation()
   QCOMPARE(bar.property("historySize").toInt(), int(THeraldDefaults::HistorySize));
   QCOMPARE(bar.property("showClose").toBool(), THeraldDefaults::ShowClose);
   QCOMPARE(bar.property("actionCaption").toString(), QString());
+  QCOMPARE(bar.property("notifyInactive").toBool(), THeraldDefaults::NotifyInactive);
   for (const char* name : {"warningType0", "warningType1", "warningType2"})
     QCOMPARE(bar.property(name).value<HeraldBar::MessageType>(), HeraldBar::Custom);
   QCOMPARE(bar.property("msgFile").toString(), QString());
@@ -249,6 +250,7 @@ void tst_HeraldBar::propertiesTakeWhatIsSet_data()
   QTest::newRow("pauseOnHover") << QByteArray("pauseOnHover") << QVariant(true);
   QTest::newRow("historySize") << QByteArray("historySize") << QVariant(7);
   QTest::newRow("showClose") << QByteArray("showClose") << QVariant(true);
+  QTest::newRow("notifyInactive") << QByteArray("notifyInactive") << QVariant(true);
   QTest::newRow("actionCaption") << QByteArray("actionCaption") << QVariant(QString::fromUtf8("Rückgängig"));
   QTest::newRow("warningType0") << QByteArray("warningType0") << QVariant::fromValue(HeraldBar::Error);
   QTest::newRow("warningType1") << QByteArray("warningType1") << QVariant::fromValue(HeraldBar::Warning);
