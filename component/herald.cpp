@@ -397,14 +397,18 @@ void THerald::SetShowClose(bool Value)
     FCloseButton->OnClick = [this](TObject*) {
       if (FState != stIdle && !Locked()) EndDisplay();
     };
-    FCloseButton->OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) {
-      if (Key != VK_ESCAPE || Shift != 0 || FState == stIdle || Locked()) return;
-      Key = 0;
-      EndDisplay();
-    };
+    FCloseButton->OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) { CloseKey(Key, Shift); };
     UpdateButtonColors();
   }
   UpdateCloseButton();
+}
+
+void THerald::CloseKey(Word& Key, TShiftState Shift)
+{
+  // Escape anywhere in the strip (on either of its buttons) closes, as the close button.
+  if (!FShowClose || Key != VK_ESCAPE || Shift != 0 || FState == stIdle || Locked()) return;
+  Key = 0;
+  EndDisplay();
 }
 
 void THerald::UpdateCloseButton()
@@ -479,6 +483,7 @@ void THerald::SetActionCaption(const String& Value)
     FActionButton->Hide();
     FActionButton->SetFlat(true);
     FActionButton->OnClick = [this](TObject*) { ActionClick(); };
+    FActionButton->OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) { CloseKey(Key, Shift); };
     UpdateButtonColors();
   }
   if (FActionButton) FActionButton->SetCaption(Value);

@@ -182,10 +182,10 @@ public:
   THeraldInt GetHistorySize() const { return FHistorySize; }
   void SetHistorySize(THeraldInt Value);
 
-  // While true, a close button ("×", named "Close" to screen readers) shows at the
+  // While true, a flat close button ("×", named "Close" to screen readers) shows at the
   // strip's right while a message shows, never while locked; a click on it, or Escape
-  // while it has the focus (Tab reaches it), ends the display at once, as its time
-  // running out does: the caption is cleared and OnTimer fires.
+  // while it or the action button has the focus (Tab reaches them), ends the display at
+  // once, as its time running out does: the caption is cleared and OnTimer fires.
   bool GetShowClose() const { return FShowClose; }
   void SetShowClose(bool Value);
 
@@ -285,6 +285,8 @@ private:
   // them at the right, and the caption's room beside them.
   void UpdateCloseButton();
   void UpdateButtonColors();
+  // Escape on the close or the action button, while ShowClose: the close button's click.
+  void CloseKey(Word& Key, TShiftState Shift);
   void ActionClick();
   void FillHistoryList();
   // Reaches a user in another window with Text, where NotifyInactive asks it of this

@@ -991,11 +991,12 @@ void tst_Herald::pauseOnHoverTurnedOnAndOffWhileHovered()
 void tst_Herald::closeButtonEndsTheDisplay_data()
 {
   QTest::addColumn<std::int64_t>("closedAt");
-  QTest::addColumn<bool>("byEscape");
-  QTest::newRow("clicked in the colour phase") << std::int64_t(500) << false;
-  QTest::newRow("clicked while showing") << std::int64_t(3000) << false;
-  QTest::newRow("Escape in the colour phase") << std::int64_t(500) << true;
-  QTest::newRow("Escape while showing") << std::int64_t(3000) << true;
+  QTest::addColumn<QString>("how"); // a click, or Escape on the close or the action button
+  QTest::newRow("clicked in the colour phase") << std::int64_t(500) << "click";
+  QTest::newRow("clicked while showing") << std::int64_t(3000) << "click";
+  QTest::newRow("Escape in the colour phase") << std::int64_t(500) << "Escape";
+  QTest::newRow("Escape while showing") << std::int64_t(3000) << "Escape";
+  QTest::newRow("Escape on the action button") << std::int64_t(3000) << "Escape on the action";
 }
 
 // The close button ends the display as its time running out does: caption cleared,
@@ -1003,10 +1004,15 @@ void tst_Herald::closeButtonEndsTheDisplay_data()
 void tst_Herald::closeButtonEndsTheDisplay()
 {
   QFETCH(std::int64_t, closedAt);
-  QFETCH(bool, byEscape);
+  QFETCH(QString, how);
   HeraldFixture f;
   f.Herald->SetShowClose(true);
   f.Herald->SetWarningBGColor0(clRed);
+  int actions = 0;
+  if (how == "Escape on the action") {
+    f.Herald->SetActionCaption("Undo");
+    f.Herald->SetOnAction([&](TObject*) { ++actions; });
+  }
   f.Show();
   TButton* close = ButtonOf(f.Herald, "\u00D7");
   QVERIFY(close);
@@ -1026,7 +1032,12 @@ void tst_Herald::closeButtonEndsTheDisplay()
     });
   TClock::At(closedAt, [&] {
     QCOMPARE(f.TimerEvents, 0);
-    if (byEscape) {
+    if (how == "Escape on the action") {
+      TButton* action = ButtonOf(f.Herald, "Undo");
+      action->SetFocus();
+      QTest::keyClick(TControlAccess::Handle(action), Qt::Key_Escape);
+      QCOMPARE(actions, 0);
+    } else if (how == "Escape") {
       close->SetFocus();
       QTest::keyClick(h, Qt::Key_Escape);
     } else {
