@@ -497,8 +497,10 @@ void THerald::ActionClick()
   const std::uint64_t display = FDisplays;
   const TNotifyEvent handler = FOnAction;
   if (handler) handler(this);
-  // The handler may have freed the strip, or shown a warning of its own, which stays.
-  if (!self.Get() || FDisplays != display) return;
+  // The handler may have freed the strip, or shown a warning of its own, which stays;
+  // one that kept the event loop running (a message box) may have outlasted the display,
+  // which then ended by its time.
+  if (!self.Get() || FDisplays != display || FState == stIdle) return;
   EndDisplay();
 }
 

@@ -69,6 +69,7 @@ private slots:
   void withoutShowCloseThereIsNoCloseButton();
   void actionButtonFiresOnActionAndEndsTheDisplay_data();
   void actionButtonFiresOnActionAndEndsTheDisplay();
+  void actionHandlerOutlastingTheDisplay();
   void levelColoursReadableInEveryTheme_data();
   void levelColoursReadableInEveryTheme();
   void paletteChangeRepaintsTheNormalColoursReadable();
@@ -1163,6 +1164,28 @@ void tst_Herald::actionButtonFiresOnActionAndEndsTheDisplay()
   TClock::Advance(2 * kDisplayEnds);
   QCOMPARE(f.TimerEvents, 1);
   QCOMPARE(int(actions.size()), 1);
+}
+
+// A handler that keeps the event loop running (a message box, say) past the display's
+// time: the display ended by its time, once, and the click ends nothing more.
+void tst_Herald::actionHandlerOutlastingTheDisplay()
+{
+  HeraldFixture f;
+  f.Herald->SetActionCaption("Details");
+  f.Show();
+  TButton* action = ButtonOf(f.Herald, "Details");
+  QVERIFY(action);
+  int timersInHandler = -1;
+  f.Herald->SetOnAction([&](TObject*) {
+    TClock::Advance(kDisplayEnds);
+    timersInHandler = f.TimerEvents;
+  });
+  f.Herald->Warning("Deleted 3 files", 0, false);
+  TClock::Advance(3000);
+  QTest::mouseClick(TControlAccess::Handle(action), Qt::LeftButton);
+  QCOMPARE(timersInHandler, 1);
+  QCOMPARE(f.TimerEvents, 1);
+  QCOMPARE(f.Herald->State(), THeraldInt(THerald::stIdle));
 }
 
 void tst_Herald::levelColoursReadableInEveryTheme_data()
