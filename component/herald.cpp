@@ -328,10 +328,11 @@ void THerald::Display(const String& Msg, THeraldInt Level, bool Lock, const TWea
   // Readers speak a name change only when the strip has the focus; an announcement
   // they speak wherever the focus is. A locked warning is said once, as the focus
   // moves into the key edit, with what to do.
-  if (!Lock) AccessibleAnnounce(Named(caption, type));
+  const String told = Named(caption, type);
+  if (!Lock) AccessibleAnnounce(told);
   Keep(caption, level, type);
   if (FDoBeep) MessageBeep(MB_ICONEXCLAMATION);
-  NotifyInactiveUser(Named(caption, type), type, Lock);
+  NotifyInactiveUser(told, type, Lock);
 
   if (Lock) {
     this->Lock(Self);
